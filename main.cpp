@@ -1,0 +1,4 @@
+// The game's entry point.
+int main() {
+  return 0;
+}

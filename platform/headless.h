@@ -1,0 +1,78 @@
+// Test and tool support: running the game library without a person.
+//
+// Nothing here is reached from the game's own command line or environment:
+// tests and tools call it before StartDxLib.
+//
+// Headless: offscreen video on the same GL renderer (Mesa's llvmpipe), dummy
+// audio mixed on the virtual clock, no message boxes, and a virtual clock
+// that moves only through the library's waits (WaitMilliseconds, SpinWait,
+// WaitVerticalBlanks, FlipScreen with vertical sync), so a run goes as fast
+// as the machine allows and is the same on every run.
+#pragma once
+
+#include <cstdint>
+
+struct HeadlessOptions {
+  bool render = true;          // false: no renderer at all, the draw trace only
+  bool trace = false;          // record every draw call
+  uint32_t startClockMs = 100000;  // what GetTimeMilliseconds reads at start
+  int joypadCount = 0;         // joypads the library reports
+};
+
+// Must be called before StartDxLib. After EndDxLib the library may be
+// started again (headless or not) within the same process.
+void HeadlessStart(const HeadlessOptions& options);
+bool IsHeadless();
+
+// --- virtual clock ---------------------------------------------------------
+uint64_t HeadlessClockMicros();                           // virtual time since start
+void HeadlessAdvanceMicros(uint64_t micros);
+
+// --- input injection -------------------------------------------------------
+// The raw input bits (as GetInputState reports them) of the keyboard
+// (device 0) or of joypad 1..4, held until changed.
+void HeadlessSetRawInput(int device, uint32_t rawBits);
+// Called at the start of every ProcessWindowMessages, with the number of
+// calls so far (0 for the first); a scripted run sets the input of the
+// coming frame from it. nullptr removes the hook.
+using HeadlessFrameHook = void (*)(uint64_t pumpCount, void* context);
+void HeadlessSetFrameHook(HeadlessFrameHook hook, void* context);
+// The window counts as closing from the next ProcessWindowMessages on.
+void HeadlessRequestClose();
+
+// --- draw trace ------------------------------------------------------------
+enum TraceOp : uint8_t {
+  TRACE_GRAPH, TRACE_MIRRORED, TRACE_ROTA, TRACE_EXTEND, TRACE_MODI,
+  TRACE_RECTANGLE, TRACE_CIRCLE, TRACE_STRING, TRACE_FLIP,
+};
+struct TraceEntry {
+  TraceOp op;
+  uint8_t blendMode;
+  uint8_t blendStrength;
+  uint8_t filter;
+  uint8_t brightR, brightG, brightB;
+  uint8_t transparentOrFill;
+  int32_t handle;              // graphic handle; colour for rectangles, circles and strings
+  int32_t coords[8];           // x, y (and further points) as passed
+  double scale;                // DrawRotaGraph only
+  double angle;                // DrawRotaGraph only
+  uint32_t textHash;           // DrawStringDefaultFont only
+};
+void HeadlessTraceEnable(bool on);
+int HeadlessTraceCount();
+const TraceEntry* HeadlessTraceEntries();                 // valid until the next draw call
+void HeadlessTraceClear();
+// A 64-bit digest of every entry recorded so far (order included).
+uint64_t HeadlessTraceDigest();
+
+// --- screen ------------------------------------------------------------------
+// Writes the last presented frame (640x480) to a PNG file; 0 or -1.
+int HeadlessSaveScreenshot(const char* path);
+// Reads one pixel (0x00RRGGBB) of the last presented frame; -1 without renderer.
+int64_t HeadlessReadPixel(int x, int y);
+
+// --- sound -------------------------------------------------------------------
+// Linear gain (0.0 .. 1.0) the mixer applies to a sound handle now.
+double HeadlessSoundGain(int handle);
+// Samples of a handle played so far (its position), for tests of looping.
+int64_t HeadlessSoundPosition(int handle);

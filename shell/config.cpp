@@ -1,0 +1,4 @@
+#include "shell/config.h"
+
+ConfigRecord Config;
+int32_t ConfigFileImage[CONFIG_WORDS];

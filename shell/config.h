@@ -1,0 +1,74 @@
+// The player's settings and the game's progress: 48 words kept in
+// "kvconfig.cfg", masked with the random generator.
+#pragma once
+
+#include <cstdint>
+
+constexpr int CONFIG_WORDS = 48;
+constexpr int CONFIG_FILE_BYTES = CONFIG_WORDS * 4;
+constexpr int FILE_VERSION = 101;
+
+// Word order is the file format: never reorder.
+struct ConfigRecord {
+  int32_t reserved0;            // 0
+  int32_t inputTypes[4];        // 1..4   input type per pad index
+  int32_t clearedAreas;         // 5      bit (difficulty * 6 + area - 1)
+  int32_t continueCode;         // 6      bits 0-3 area, 4-7 / 8-11 weapons + 1, 12-15 difficulty
+  int32_t maskSeed;             // 7      0 in memory
+  int32_t clearedCharacters;    // 8
+  int32_t breakFlags;           // 9
+  int32_t lastRelic;            // 10
+  int32_t lastMatrix;           // 11
+  int32_t noContinueClears;     // 12
+  int32_t reserved13;           // 13
+  int32_t reserved14;           // 14
+  int32_t imperialUnlocked;     // 15
+  int32_t reserved16;           // 16
+  int32_t keyMasks[12];         // 17..28 player 1 then player 2: SHOT, MANA, BOMB, FLIP, SLOW, PAUSE
+  int32_t padIndex[2];          // 29..30
+  int32_t reserved31;           // 31
+  int32_t reserved32;           // 32
+  int32_t difficulty;           // 33
+  int32_t defaultLives;         // 34   (configuration rows 0..10 are words 34..44)
+  int32_t autoBombOff;          // 35
+  int32_t windowed;             // 36
+  int32_t frameRate;            // 37   0 = 60 FPS, 1 = 30 FPS
+  int32_t frameControl;         // 38   0 VSYNC, 1 TIMER, 2 NONWAIT
+  int32_t colourMode;           // 39   0 32-bit, 1 16-bit
+  int32_t storyDemoOff;         // 40
+  int32_t bgmVolume;            // 41
+  int32_t seVolume;             // 42
+  int32_t rowValues[2];         // 43..44
+  int32_t reserved45;           // 45
+  int32_t reserved46;           // 46
+  int32_t version;              // 47
+};
+static_assert(sizeof(ConfigRecord) == CONFIG_FILE_BYTES, "the settings file is 48 words");
+
+// Offsets of the named words, for code that walks the record by index.
+enum ConfigWord : int {
+  CFG_INPUT_TYPES = 1,
+  CFG_CLEARED_AREAS = 5,
+  CFG_CONTINUE_CODE = 6,
+  CFG_MASK_SEED = 7,
+  CFG_KEY_MASKS = 17,
+  CFG_PAD_INDEX = 29,
+  CFG_DIFFICULTY = 33,
+  CFG_DEFAULT_LIVES = 34,
+  CFG_WINDOWED = 36,
+  CFG_FRAME_RATE = 37,
+  CFG_FRAME_CONTROL = 38,
+  CFG_COLOUR_MODE = 39,
+  CFG_BGM_VOLUME = 41,
+  CFG_SE_VOLUME = 42,
+  CFG_VERSION = 47,
+};
+
+// Key-mask order within one player's six.
+enum KeyMaskSlot : int { KEY_SHOT = 0, KEY_MANA = 1, KEY_BOMB = 2, KEY_FLIP = 3, KEY_SLOW = 4, KEY_PAUSE = 5 };
+
+extern ConfigRecord Config;
+extern int32_t ConfigFileImage[CONFIG_WORDS];
+
+// The record as 48 words (word i of the file format).
+inline int32_t* ConfigWords() { return reinterpret_cast<int32_t*>(&Config); }
