@@ -1,0 +1,89 @@
+#include "shell/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Long enough for every name the game writes ("replay/kvrpy001.rpy" and the
+// like) with a suffix; longer names are refused rather than cut short.
+constexpr int NAME_MAX_BYTES = 512;
+
+bool BuildName(char* out, const char* path, const char* suffix) {
+  int n = std::snprintf(out, NAME_MAX_BYTES, "%s%s", path, suffix);
+  return n > 0 && n < NAME_MAX_BYTES;
+}
+
+// Flushes the folder that holds path, so that a rename in it survives a
+// power cut. Best effort: the file itself is already on disk.
+void SyncFolderOf(const char* path) {
+  char folder[NAME_MAX_BYTES];
+  if (!BuildName(folder, path, "")) return;
+  char* slash = std::strrchr(folder, '/');
+  if (slash == nullptr) {
+    std::strcpy(folder, ".");
+  } else if (slash == folder) {
+    folder[1] = '\0';
+  } else {
+    *slash = '\0';
+  }
+  int fd = open(folder, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+bool NameTaken(const char* path) {
+  struct stat info;
+  return lstat(path, &info) == 0;
+}
+
+}  // namespace
+
+int WriteWholeFile(const char* path, const void* data, int bytes) {
+  if (path == nullptr || bytes < 0 || (data == nullptr && bytes > 0)) return -1;
+  char temporary[NAME_MAX_BYTES];
+  if (!BuildName(temporary, path, ".tmp")) return -1;
+
+  FILE* file = std::fopen(temporary, "wb");
+  if (file == nullptr) return -1;
+  bool written = std::fwrite(data, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes);
+  written = written && std::fflush(file) == 0;
+  written = written && fsync(fileno(file)) == 0;
+  written = (std::fclose(file) == 0) && written;
+  // Only a complete copy replaces the old file; the rename is all or nothing.
+  if (!written || std::rename(temporary, path) != 0) {
+    std::remove(temporary);
+    return -1;
+  }
+  SyncFolderOf(path);
+  return bytes;
+}
+
+int GetFileSizeByName(const char* path) {
+  struct stat info;
+  if (path == nullptr || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(info.st_size)));
+}
+
+int MoveFileAside(const char* path) {
+  if (path == nullptr) return -1;
+  char aside[NAME_MAX_BYTES];
+  for (int n = 1; n <= 999; n++) {
+    char suffix[16];
+    if (n == 1) {
+      std::strcpy(suffix, ".bad");
+    } else {
+      std::snprintf(suffix, sizeof suffix, ".bad%d", n);
+    }
+    if (!BuildName(aside, path, suffix)) return -1;
+    if (NameTaken(aside)) continue;
+    return std::rename(path, aside) == 0 ? 0 : -1;
+  }
+  return -1;
+}

@@ -1,0 +1,13 @@
+// Whole-file reading and writing for the game's own files.
+#pragma once
+
+// Writes bytes from data as the whole content of path, safely: a temporary
+// file beside the target is written, checked, flushed to disk and renamed
+// over the target. Returns bytes, or -1 (the old file is then left whole).
+int WriteWholeFile(const char* path, const void* data, int bytes);
+// The file's size in bytes (low 32 bits), or -1 when it cannot be examined.
+int GetFileSizeByName(const char* path);
+// Moves a damaged file out of the way without destroying anything: renames
+// path to "<path>.bad", or "<path>.bad2" .. "<path>.bad999" when that name is
+// taken. 0, or -1 when it could not be moved.
+int MoveFileAside(const char* path);

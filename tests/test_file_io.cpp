@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shell/file_io.h"
+
+namespace {
+
+std::vector<char> ReadBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const char* path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+bool Exists(const char* path) { return std::filesystem::exists(path); }
+
+// Each test runs in a fresh folder of its own, the game's folder stand-in.
+class FileIoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kvfileioXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_, previous_;
+};
+
+TEST_F(FileIoTest, WritesWholeContentAndReplacesOldFile) {
+  WriteBytes("data.bin", std::string(1000, 'x'));
+  const char fresh[] = "new content";
+  EXPECT_EQ(WriteWholeFile("data.bin", fresh, 11), 11);
+  std::vector<char> got = ReadBytes("data.bin");
+  EXPECT_EQ(std::string(got.begin(), got.end()), "new content");  // the longer old file is gone entirely
+  EXPECT_FALSE(Exists("data.bin.tmp"));
+
+  EXPECT_EQ(WriteWholeFile("empty.bin", nullptr, 0), 0);
+  EXPECT_TRUE(Exists("empty.bin"));
+  EXPECT_EQ(GetFileSizeByName("empty.bin"), 0);
+}
+
+TEST_F(FileIoTest, WritesIntoSubfolderAndReplacesReadOnlyFile) {
+  std::filesystem::create_directory("replay");
+  EXPECT_EQ(WriteWholeFile("replay/kvrpy001.rpy", "abcd", 4), 4);
+  EXPECT_EQ(GetFileSizeByName("replay/kvrpy001.rpy"), 4);
+  // A read-only old file is still replaced.
+  chmod("replay/kvrpy001.rpy", 0444);
+  EXPECT_EQ(WriteWholeFile("replay/kvrpy001.rpy", "efghij", 6), 6);
+  EXPECT_EQ(GetFileSizeByName("replay/kvrpy001.rpy"), 6);
+}
+
+TEST_F(FileIoTest, RefusedArgumentsWriteNothing) {
+  EXPECT_EQ(WriteWholeFile("a.bin", "x", -1), -1);
+  EXPECT_EQ(WriteWholeFile("a.bin", nullptr, 4), -1);
+  EXPECT_EQ(WriteWholeFile(nullptr, "x", 1), -1);
+  EXPECT_FALSE(Exists("a.bin"));
+}
+
+// Every way a write can fail returns -1 and leaves the old file whole, with
+// no temporary file left behind.
+TEST_F(FileIoTest, FailedWriteKeepsOldFile) {
+  const std::string old = "the player's old records";
+  const std::string big(64 * 1024, 'n');
+
+  // The folder does not exist.
+  EXPECT_EQ(WriteWholeFile("missing/kvhiscore.dat", big.data(), 100), -1);
+  EXPECT_FALSE(Exists("missing"));
+
+  // The target is a folder: nothing can be renamed over it.
+  std::filesystem::create_directory("folder");
+  WriteBytes("folder/inside", old);
+  EXPECT_EQ(WriteWholeFile("folder", big.data(), 100), -1);
+  EXPECT_TRUE(std::filesystem::is_directory("folder"));
+  EXPECT_EQ(ReadBytes("folder/inside").size(), old.size());
+  EXPECT_FALSE(Exists("folder.tmp"));
+
+  // The temporary cannot be created.
+  WriteBytes("blocked.dat", old);
+  std::filesystem::create_directory("blocked.dat.tmp");
+  EXPECT_EQ(WriteWholeFile("blocked.dat", big.data(), 100), -1);
+  std::vector<char> kept = ReadBytes("blocked.dat");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
+
+  // The disk fills up in the middle of the write (a file-size limit makes
+  // the writes fail part way).
+  WriteBytes("full.dat", old);
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int result = WriteWholeFile("full.dat", big.data(), static_cast<int>(big.size()));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(result, -1);
+  kept = ReadBytes("full.dat");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
+  EXPECT_FALSE(Exists("full.dat.tmp"));
+}
+
+TEST_F(FileIoTest, ReadOnlyFolderRefusesWrite) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  std::filesystem::create_directory("locked");
+  WriteBytes("locked/kvconfig.cfg", "old");
+  chmod("locked", 0555);
+  EXPECT_EQ(WriteWholeFile("locked/kvconfig.cfg", "newer", 5), -1);
+  chmod("locked", 0755);
+  EXPECT_EQ(ReadBytes("locked/kvconfig.cfg").size(), 3u);
+}
+
+TEST_F(FileIoTest, FileSizeOnlyForFiles) {
+  WriteBytes("sized", std::string(1234, 'a'));
+  std::filesystem::create_directory("dir");
+  EXPECT_EQ(GetFileSizeByName("sized"), 1234);
+  EXPECT_EQ(GetFileSizeByName("nothing"), -1);
+  EXPECT_EQ(GetFileSizeByName("dir"), -1);
+  EXPECT_EQ(GetFileSizeByName(nullptr), -1);
+}
+
+TEST_F(FileIoTest, MoveAsideNeverOverwritesEarlierCopies) {
+  WriteBytes("kvhiscore.dat", "first");
+  EXPECT_EQ(MoveFileAside("kvhiscore.dat"), 0);
+  WriteBytes("kvhiscore.dat", "second");
+  EXPECT_EQ(MoveFileAside("kvhiscore.dat"), 0);
+  EXPECT_FALSE(Exists("kvhiscore.dat"));
+  EXPECT_EQ(ReadBytes("kvhiscore.dat.bad").size(), 5u);
+  EXPECT_EQ(ReadBytes("kvhiscore.dat.bad2").size(), 6u);
+  EXPECT_EQ(MoveFileAside("kvhiscore.dat"), -1);  // nothing to move
+}
+
+}  // namespace
