@@ -1,0 +1,487 @@
+// Sound: the handle table, our own mixer and the streamed music.
+//
+// Every loaded sound is one voice: a handle plays at most once at a time,
+// with its own volume, loop flag and position. Effects are decoded whole at
+// load; music is decoded from its file on the game's thread (each time the
+// window messages are pumped) into a ring buffer per stream, and the mixer
+// only reads ring buffers and decoded memory. The mixer runs in the SDL
+// audio callback, or, headless, on the game's thread as the virtual clock
+// advances, so that positions and ends are the same on every run.
+#include "platform/audio_decode.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kDeviceRate = 44100;
+constexpr int kMaxSounds = 128;          // handles 1..128
+constexpr int kMixChunk = 1024;          // frames mixed in one pass
+constexpr uint64_t kRingFrames = 32768;  // about 0.75 s of music per stream
+constexpr int kFullVolume = 10000;
+
+enum SoundKind : uint8_t { SOUND_NONE, SOUND_MEMORY, SOUND_STREAM };
+
+struct Sound {
+  SoundKind kind = SOUND_NONE;
+  int channels = 0;
+  int rate = 0;
+  int64_t frames = 0;    // length in source frames
+  uint64_t step = 0;     // source frames per device frame, 32.32 fixed point
+
+  std::vector<int16_t> pcm;  // memory sounds: the whole sound
+
+  // Streams: the decoder (game's thread only) and a single-reader,
+  // single-writer ring of decoded frames.
+  OggVorbis_File vf{};
+  std::vector<int16_t> ring;
+  std::atomic<uint64_t> written{0};   // frames ever put into the ring
+  std::atomic<uint64_t> consumed{0};  // frames ever taken out by the mixer
+  std::atomic<bool> decoderAtEnd{false};
+
+  // The voice. Changed by the game's thread only under the mixer lock.
+  std::atomic<bool> playing{false};
+  bool looping = false;
+  bool finished = false;  // a single play ran out: the next play starts over
+  int64_t pos = 0;        // the source frame being played
+  uint32_t frac = 0;      // and how far towards the next one
+  int volume = kFullVolume;
+  double gain = 1.0;
+  float mixGain = 1.0f;
+};
+
+Sound Sounds[kMaxSounds];
+bool AudioIsOpen = false;
+bool AudioHeadless = false;
+SDL_AudioDeviceID Device = 0;
+int LoadMode = SOUND_LOAD_MEMORY;
+
+// Headless: the virtual clock in microseconds and the frames mixed so far.
+uint64_t VirtualMicros = 0;
+uint64_t VirtualFramesMixed = 0;
+
+float MixBuffer[kMixChunk * 2];
+
+void LockMixer() {
+  if (Device != 0) SDL_LockAudioDevice(Device);
+}
+void UnlockMixer() {
+  if (Device != 0) SDL_UnlockAudioDevice(Device);
+}
+
+Sound* FindSound(int handle) {
+  if (!AudioIsOpen || handle < 1 || handle > kMaxSounds) return nullptr;
+  Sound* s = &Sounds[handle - 1];
+  return s->kind == SOUND_NONE ? nullptr : s;
+}
+
+double GainForVolume(int volume) {
+  if (volume <= 0) return 0.0;
+  return std::pow(10.0, -(kFullVolume - volume) / 2000.0);
+}
+
+// Decodes music into the free part of a stream's ring. At the end of the
+// file a looping stream goes on from the beginning, so the loop is seamless.
+void RefillStream(Sound& s) {
+  const uint64_t frameSamples = uint64_t(s.channels);
+  bool seekedWithoutData = false;
+  for (;;) {
+    uint64_t w = s.written.load(std::memory_order_relaxed);
+    uint64_t freeFrames = kRingFrames - (w - s.consumed.load(std::memory_order_acquire));
+    if (freeFrames == 0) return;
+    if (s.decoderAtEnd.load(std::memory_order_relaxed)) {
+      // A file that yields nothing even from its start must not spin here.
+      if (!s.looping || seekedWithoutData) return;
+      if (ov_pcm_seek(&s.vf, 0) != 0) return;
+      s.decoderAtEnd.store(false, std::memory_order_release);
+      seekedWithoutData = true;
+    }
+    uint64_t index = w % kRingFrames;
+    uint64_t run = kRingFrames - index;
+    if (run > freeFrames) run = freeFrames;
+    if (run > 4096) run = 4096;
+    int bitstream = 0;
+    long got = ov_read(&s.vf, reinterpret_cast<char*>(&s.ring[index * frameSamples]),
+                       int(run * frameSamples * sizeof(int16_t)), OggHostBigEndian(), 2, 1, &bitstream);
+    if (got == OV_HOLE) continue;
+    vorbis_info* info = got > 0 ? ov_info(&s.vf, bitstream) : nullptr;
+    if (got <= 0 || !info || info->channels != s.channels) {
+      // The end of the file, a decoding error or a chained stream of another
+      // shape: the music ends here (or loops).
+      s.decoderAtEnd.store(true, std::memory_order_release);
+      continue;
+    }
+    s.written.store(w + uint64_t(got) / (frameSamples * sizeof(int16_t)), std::memory_order_release);
+    seekedWithoutData = false;
+  }
+}
+
+void EndVoice(Sound& s) {
+  s.playing.store(false, std::memory_order_relaxed);
+  s.finished = true;
+  s.pos = 0;
+  s.frac = 0;
+}
+
+// Advances a 32.32 position by one device frame; returns whole frames passed.
+uint64_t StepFrames(Sound& s) {
+  uint64_t acc = uint64_t(s.frac) + (s.step & 0xFFFFFFFFu);
+  s.frac = uint32_t(acc);
+  return (s.step >> 32) + (acc >> 32);
+}
+
+void MixMemory(Sound& s, float* out, int count) {
+  const int64_t length = s.frames;
+  if (length <= 0) {
+    EndVoice(s);
+    return;
+  }
+  const int16_t* pcm = s.pcm.data();
+  const int ch = s.channels;
+  const float gain = s.mixGain * (1.0f / 32768.0f);
+  for (int i = 0; i < count; ++i) {
+    int64_t a = s.pos;
+    int64_t b = a + 1;
+    if (b >= length) b = s.looping ? 0 : a;
+    float t = float(s.frac) * (1.0f / 4294967296.0f);
+    const int16_t* fa = pcm + a * ch;
+    const int16_t* fb = pcm + b * ch;
+    float left = float(fa[0]) + (float(fb[0]) - float(fa[0])) * t;
+    float right = ch == 2 ? float(fa[1]) + (float(fb[1]) - float(fa[1])) * t : left;
+    out[2 * i] += left * gain;
+    out[2 * i + 1] += right * gain;
+    s.pos += int64_t(StepFrames(s));
+    if (s.pos >= length) {
+      if (!s.looping) {
+        EndVoice(s);
+        return;
+      }
+      s.pos %= length;  // back to the beginning, carrying the overshoot
+    }
+  }
+}
+
+void MixStream(Sound& s, float* out, int count) {
+  const int ch = s.channels;
+  const float gain = s.mixGain * (1.0f / 32768.0f);
+  uint64_t consumed = s.consumed.load(std::memory_order_relaxed);
+  for (int i = 0; i < count; ++i) {
+    uint64_t avail = s.written.load(std::memory_order_acquire) - consumed;
+    // Headless, the mixer runs on the game's thread and decodes what it
+    // needs, so the music never starves however far the clock jumps.
+    if (AudioHeadless && avail < 4) {
+      s.consumed.store(consumed, std::memory_order_release);
+      RefillStream(s);
+      avail = s.written.load(std::memory_order_acquire) - consumed;
+    }
+    if (avail == 0) {
+      if (s.decoderAtEnd.load(std::memory_order_acquire) && !s.looping) EndVoice(s);
+      break;  // otherwise starved: silence until the next refill
+    }
+    const int16_t* fa = &s.ring[(consumed % kRingFrames) * uint64_t(ch)];
+    const int16_t* fb = avail >= 2 ? &s.ring[((consumed + 1) % kRingFrames) * uint64_t(ch)] : fa;
+    float t = float(s.frac) * (1.0f / 4294967296.0f);
+    float left = float(fa[0]) + (float(fb[0]) - float(fa[0])) * t;
+    float right = ch == 2 ? float(fa[1]) + (float(fb[1]) - float(fa[1])) * t : left;
+    out[2 * i] += left * gain;
+    out[2 * i + 1] += right * gain;
+    uint64_t advance = StepFrames(s);
+    if (advance > avail) advance = avail;
+    consumed += advance;
+    s.pos += int64_t(advance);
+    if (s.frames > 0 && s.pos >= s.frames) s.pos %= s.frames;
+  }
+  s.consumed.store(consumed, std::memory_order_release);
+}
+
+void MixInto(float* out, int count) {
+  std::memset(out, 0, sizeof(float) * 2 * size_t(count));
+  for (Sound& s : Sounds) {
+    if (!s.playing.load(std::memory_order_relaxed)) continue;
+    if (s.kind == SOUND_MEMORY) MixMemory(s, out, count);
+    else if (s.kind == SOUND_STREAM) MixStream(s, out, count);
+  }
+}
+
+void SDLCALL AudioCallback(void*, Uint8* stream, int length) {
+  int16_t* out = reinterpret_cast<int16_t*>(stream);
+  int frames = length / int(2 * sizeof(int16_t));
+  while (frames > 0) {
+    int n = frames < kMixChunk ? frames : kMixChunk;
+    MixInto(MixBuffer, n);
+    for (int i = 0; i < 2 * n; ++i) {
+      float v = MixBuffer[i] * 32768.0f;
+      if (v > 32767.0f) v = 32767.0f;
+      if (v < -32768.0f) v = -32768.0f;
+      out[i] = int16_t(std::lrint(v));
+    }
+    out += 2 * n;
+    frames -= n;
+  }
+}
+
+bool AnyPlaying() {
+  for (const Sound& s : Sounds)
+    if (s.playing.load(std::memory_order_relaxed)) return true;
+  return false;
+}
+
+bool OpenDevice() {
+  // A machine without a working sound device still plays on, silently: the
+  // dummy driver keeps time like a real device.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt == 1) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
+    SDL_AudioSpec want{};
+    SDL_AudioSpec have{};
+    want.freq = kDeviceRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (Device != 0) {
+      if (attempt == 1) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+      SDL_PauseAudioDevice(Device, 0);
+      return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  return false;
+}
+
+void FreeSound(Sound& s) {
+  if (s.kind == SOUND_STREAM) ov_clear(&s.vf);  // also closes the file
+  s.kind = SOUND_NONE;
+  std::vector<int16_t>().swap(s.pcm);
+  std::vector<int16_t>().swap(s.ring);
+  s.vf = OggVorbis_File{};
+  s.written.store(0);
+  s.consumed.store(0);
+  s.decoderAtEnd.store(false);
+  s.playing.store(false);
+  s.looping = false;
+  s.finished = false;
+  s.pos = 0;
+  s.frac = 0;
+  s.volume = kFullVolume;
+  s.gain = 1.0;
+  s.mixGain = 1.0f;
+  s.channels = 0;
+  s.rate = 0;
+  s.frames = 0;
+  s.step = 0;
+}
+
+void InitVoice(Sound& s, int channels, int rate, int64_t frames) {
+  s.channels = channels;
+  s.rate = rate;
+  s.frames = frames;
+  s.step = (uint64_t(rate) << 32) / uint64_t(kDeviceRate);
+}
+
+// Puts a stream back to its first frame with the ring full. The voice must
+// not be playing (the mixer then leaves the stream alone).
+bool RewindStream(Sound& s) {
+  s.pos = 0;
+  s.frac = 0;
+  s.finished = false;
+  // Nothing taken from the ring yet: it still begins at the first frame.
+  if (s.consumed.load() == 0 && s.written.load() > 0) return true;
+  if (ov_pcm_seek(&s.vf, 0) != 0) return false;
+  s.written.store(0);
+  s.consumed.store(0);
+  s.decoderAtEnd.store(false);
+  RefillStream(s);
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Hooks from the rest of the library
+// ---------------------------------------------------------------------------
+
+bool AudioOpen(bool headless) {
+  if (AudioIsOpen) AudioClose();
+  AudioHeadless = headless;
+  VirtualMicros = 0;
+  VirtualFramesMixed = 0;
+  if (!headless && !OpenDevice()) return false;
+  AudioIsOpen = true;
+  return true;
+}
+
+void AudioClose() {
+  if (Device != 0) {
+    SDL_CloseAudioDevice(Device);
+    Device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  for (Sound& s : Sounds) FreeSound(s);
+  AudioIsOpen = false;
+  AudioHeadless = false;
+  LoadMode = SOUND_LOAD_MEMORY;
+}
+
+void AudioPump() {
+  if (!AudioIsOpen) return;
+  for (Sound& s : Sounds)
+    if (s.kind == SOUND_STREAM) RefillStream(s);
+}
+
+void AudioAdvanceClock(uint64_t micros) {
+  if (!AudioIsOpen || !AudioHeadless) return;
+  VirtualMicros += micros;
+  uint64_t target = VirtualMicros * uint64_t(kDeviceRate) / 1000000u;
+  while (VirtualFramesMixed < target) {
+    if (!AnyPlaying()) {
+      VirtualFramesMixed = target;
+      break;
+    }
+    uint64_t n = target - VirtualFramesMixed;
+    if (n > uint64_t(kMixChunk)) n = kMixChunk;
+    MixInto(MixBuffer, int(n));
+    VirtualFramesMixed += n;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The game's sound calls
+// ---------------------------------------------------------------------------
+
+int SetSoundLoadMode(int mode) {
+  if (mode != SOUND_LOAD_MEMORY && mode != SOUND_LOAD_STREAM) return -1;
+  LoadMode = mode;
+  return 0;
+}
+
+int LoadSoundFile(const char* path) {
+  if (!AudioIsOpen || !path) return -1;
+  int slot = -1;
+  for (int i = 0; i < kMaxSounds; ++i) {
+    if (Sounds[i].kind == SOUND_NONE) {
+      slot = i;
+      break;
+    }
+  }
+  if (slot < 0) return -1;
+  Sound& s = Sounds[slot];
+
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return -1;
+  uint8_t head[12];
+  size_t headSize = std::fread(head, 1, sizeof head, file);
+  SoundFileKind kind = DetectSoundFile(head, headSize);
+
+  if (kind == SOUND_FILE_OGG && LoadMode == SOUND_LOAD_STREAM) {
+    if (fseeko(file, 0, SEEK_SET) != 0) {
+      std::fclose(file);
+      return -1;
+    }
+    int channels = 0, rate = 0;
+    if (!OpenOggFile(file, &s.vf, &channels, &rate)) return -1;
+    ogg_int64_t total = ov_pcm_total(&s.vf, -1);
+    InitVoice(s, channels, rate, total > 0 ? int64_t(total) : 0);
+    s.ring.assign(size_t(kRingFrames) * size_t(channels), 0);
+    s.written.store(0);
+    s.consumed.store(0);
+    s.decoderAtEnd.store(false);
+    s.kind = SOUND_STREAM;
+    RefillStream(s);
+    return slot + 1;
+  }
+
+  // Everything else is decoded whole. A WAV asked for as a stream is read
+  // whole as well: it is already raw samples.
+  std::fclose(file);
+  if (kind == SOUND_FILE_UNKNOWN) return -1;
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return -1;
+  DecodedSound decoded;
+  bool ok = kind == SOUND_FILE_WAV ? DecodeWav(bytes.data(), bytes.size(), decoded)
+                                   : DecodeOggMemory(bytes.data(), bytes.size(), decoded);
+  if (!ok) return -1;
+  InitVoice(s, decoded.channels, decoded.rate, decoded.frames);
+  s.pcm.swap(decoded.samples);
+  s.kind = SOUND_MEMORY;
+  return slot + 1;
+}
+
+int PlaySoundHandle(int handle, int playType, int fromStart) {
+  Sound* s = FindSound(handle);
+  if (!s || (playType != PLAY_BACK && playType != PLAY_LOOP)) return -1;
+  bool loop = playType == PLAY_LOOP;
+  bool restart = fromStart != 0 || s->finished;
+  if (s->kind == SOUND_STREAM && restart) {
+    LockMixer();
+    s->playing.store(false);
+    UnlockMixer();
+    s->looping = loop;  // before the refill: a short loop decodes past its end
+    if (!RewindStream(*s)) return -1;
+  }
+  LockMixer();
+  if (restart) {
+    s->pos = 0;
+    s->frac = 0;
+    s->finished = false;
+  }
+  s->looping = loop;
+  s->playing.store(true);
+  UnlockMixer();
+  return 0;
+}
+
+int StopSoundHandle(int handle) {
+  Sound* s = FindSound(handle);
+  if (!s) return -1;
+  LockMixer();
+  s->playing.store(false);
+  UnlockMixer();
+  return 0;
+}
+
+int IsSoundPlaying(int handle) {
+  Sound* s = FindSound(handle);
+  if (!s) return -1;
+  return s->playing.load() ? 1 : 0;
+}
+
+int SetSoundVolume(int volume, int handle) {
+  Sound* s = FindSound(handle);
+  if (!s) return -1;
+  if (volume < 0) volume = 0;
+  if (volume > kFullVolume) volume = kFullVolume;
+  double gain = GainForVolume(volume);
+  LockMixer();
+  s->volume = volume;
+  s->gain = gain;
+  s->mixGain = float(gain);
+  UnlockMixer();
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Test support
+// ---------------------------------------------------------------------------
+
+double HeadlessSoundGain(int handle) {
+  Sound* s = FindSound(handle);
+  return s ? s->gain : 0.0;
+}
+
+int64_t HeadlessSoundPosition(int handle) {
+  Sound* s = FindSound(handle);
+  if (!s) return -1;
+  LockMixer();
+  int64_t pos = s->pos;
+  UnlockMixer();
+  return pos;
+}
