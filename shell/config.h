@@ -7,6 +7,9 @@
 constexpr int CONFIG_WORDS = 48;
 constexpr int CONFIG_FILE_BYTES = CONFIG_WORDS * 4;
 constexpr int FILE_VERSION = 101;
+constexpr const char* CONFIG_FILE_NAME = "kvconfig.cfg";
+// The masks are the top 24 bits of a generator word.
+constexpr int32_t CONFIG_MASK_MAX = 0xFFFFFF;
 
 // Word order is the file format: never reorder.
 struct ConfigRecord {
@@ -72,3 +75,46 @@ extern int32_t ConfigFileImage[CONFIG_WORDS];
 
 // The record as 48 words (word i of the file format).
 inline int32_t* ConfigWords() { return reinterpret_cast<int32_t*>(&Config); }
+
+// Sets the words that have a default value; the others are left alone.
+void SetDefaultConfig();
+// Builds ConfigFileImage from Config, masked with a seed read from the clock.
+void MaskConfig();
+// The same with a given seed: seeds the generator with it and draws exactly
+// 48 masks. Seed 0 writes the words plainly (a file whose word 7 is 0 is
+// read as plain), still drawing the 48 masks.
+void MaskConfigWithSeed(uint32_t seed);
+// Turns the masked words just read into Config back into plain words with the
+// seed in word 7 (48 draws), and leaves word 7 at 0. Word 7 = 0: already plain.
+void UnmaskConfig();
+// Masks with a fresh seed and writes the whole file; the writer's result
+// (192, or -1 with the old file left whole).
+int SaveConfig();
+// Reads the settings file, or on the first run (no file, or one too short to
+// hold the settings) asks whether to start in full screen and writes the
+// defaults. 192, or -1 when the player cancelled the question (the quit
+// message is posted and nothing is written).
+int LoadConfig();
+
+// Words read from the file are never trusted as indexes: code that indexes a
+// table with a setting goes through these.
+constexpr int32_t ClampToRange(int32_t value, int32_t lo, int32_t hi) {
+  return value < lo ? lo : (value > hi ? hi : value);
+}
+inline int32_t ClampedDifficulty() { return ClampToRange(Config.difficulty, 0, 3); }
+inline int32_t ClampedDefaultLives() { return ClampToRange(Config.defaultLives, 1, 5); }
+inline int32_t ClampedFrameControl() { return ClampToRange(Config.frameControl, 0, 2); }
+inline int32_t ClampedBgmVolume() { return ClampToRange(Config.bgmVolume, 0, 100); }
+inline int32_t ClampedSeVolume() { return ClampToRange(Config.seVolume, 0, 100); }
+inline int32_t ClampedLastRelic() { return ClampToRange(Config.lastRelic, 0, 2); }
+inline int32_t ClampedLastMatrix() { return ClampToRange(Config.lastMatrix, 0, 5); }
+// Pad index 0..3 of player 0 or 1 (any other player number counts as 1).
+inline int32_t ClampedPadIndex(int player) {
+  return ClampToRange(Config.padIndex[player < 1 ? 0 : 1], 0, 3);
+}
+// The input type of the pad a player is assigned to.
+inline int32_t PlayerInputType(int player) { return Config.inputTypes[ClampedPadIndex(player)]; }
+// A player's key mask for one KeyMaskSlot.
+inline int32_t PlayerKeyMask(int player, int slot) {
+  return Config.keyMasks[(player < 1 ? 0 : 6) + ClampToRange(slot, 0, 5)];
+}
