@@ -195,7 +195,13 @@ void MixStream(Sound& s, float* out, int count) {
     if (advance > avail) advance = avail;
     consumed += advance;
     s.pos += int64_t(advance);
-    if (s.frames > 0 && s.pos >= s.frames) s.pos %= s.frames;
+    if (s.frames > 0 && s.pos >= s.frames) {
+      if (!s.looping) {
+        EndVoice(s);  // what the ring still holds lies past the end
+        break;
+      }
+      s.pos %= s.frames;
+    }
   }
   s.consumed.store(consumed, std::memory_order_release);
 }
@@ -284,7 +290,8 @@ void InitVoice(Sound& s, int channels, int rate, int64_t frames) {
   s.channels = channels;
   s.rate = rate;
   s.frames = frames;
-  s.step = (uint64_t(rate) << 32) / uint64_t(kDeviceRate);
+  // Rounded up, so that a sound never outlasts its length on the clock.
+  s.step = ((uint64_t(rate) << 32) + uint64_t(kDeviceRate) - 1) / uint64_t(kDeviceRate);
 }
 
 // Puts a stream back to its first frame with the ring full. The voice must

@@ -1,0 +1,460 @@
+// The library's sound calls, headless: loading, playing on the virtual clock,
+// looping, restarting, the volume scale and many sounds at once.
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// One frame's sample of a quiet 440 Hz tone.
+double Tone(int frame, int rate) { return 0.25 * std::sin(2.0 * 3.14159265358979 * 440.0 * frame / rate); }
+
+void Put16(std::vector<uint8_t>& b, int v) {
+  b.push_back(uint8_t(v & 0xFF));
+  b.push_back(uint8_t((v >> 8) & 0xFF));
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+
+struct WavShape {
+  int channels = 1;
+  int rate = kRate;
+  int bits = 16;
+  int frames = kRate;
+  bool leadingOddChunk = false;  // an odd-sized chunk before "fmt " (padded)
+};
+
+std::vector<uint8_t> MakeWav(const WavShape& w) {
+  std::vector<uint8_t> body;
+  PutTag(body, "WAVE");
+  if (w.leadingOddChunk) {
+    PutTag(body, "LIST");
+    Put32(body, 3);
+    body.insert(body.end(), {'a', 'b', 'c', 0});  // three bytes and the pad
+  }
+  int frameBytes = w.channels * w.bits / 8;
+  PutTag(body, "fmt ");
+  Put32(body, 16);
+  Put16(body, 1);
+  Put16(body, w.channels);
+  Put32(body, uint32_t(w.rate));
+  Put32(body, uint32_t(w.rate * frameBytes));
+  Put16(body, frameBytes);
+  Put16(body, w.bits);
+  PutTag(body, "data");
+  Put32(body, uint32_t(w.frames * frameBytes));
+  for (int f = 0; f < w.frames; ++f) {
+    for (int c = 0; c < w.channels; ++c) {
+      double v = Tone(f, w.rate);
+      if (w.bits == 8) body.push_back(uint8_t(128 + int(v * 127)));
+      else if (w.bits == 16) Put16(body, int(v * 32767));
+      else for (int i = 0; i < w.bits / 8; ++i) body.push_back(0);
+    }
+  }
+  std::vector<uint8_t> file;
+  PutTag(file, "RIFF");
+  Put32(file, uint32_t(body.size()));
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
+std::vector<uint8_t> MakeOgg(int channels, int rate, int frames) {
+  std::vector<uint8_t> out;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  EXPECT_EQ(vorbis_encode_init_vbr(&vi, channels, rate, 0.1f), 0);
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 7);
+  ogg_page page;
+  auto appendPage = [&]() {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+  };
+  ogg_packet header, comments, codebooks;
+  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+  ogg_stream_packetin(&os, &header);
+  ogg_stream_packetin(&os, &comments);
+  ogg_stream_packetin(&os, &codebooks);
+  while (ogg_stream_flush(&os, &page)) appendPage();
+
+  int done = 0;
+  bool eos = false;
+  bool endWritten = false;
+  while (!eos) {
+    if (done < frames) {
+      int n = frames - done < 1024 ? frames - done : 1024;
+      float** buffer = vorbis_analysis_buffer(&vd, n);
+      for (int i = 0; i < n; ++i)
+        for (int c = 0; c < channels; ++c) buffer[c][i] = float(Tone(done + i, rate));
+      vorbis_analysis_wrote(&vd, n);
+      done += n;
+    } else if (!endWritten) {
+      vorbis_analysis_wrote(&vd, 0);
+      endWritten = true;
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+        ogg_stream_packetin(&os, &packet);
+        while (ogg_stream_pageout(&os, &page)) {
+          appendPage();
+          if (ogg_page_eos(&page)) eos = true;
+        }
+      }
+    }
+  }
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/kv_audio_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Dir = pattern;
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(Dir); }
+
+  void SetUp() override {
+    HeadlessOptions options;
+    options.render = false;
+    HeadlessStart(options);
+    ASSERT_EQ(StartDxLib(), 0);
+  }
+  void TearDown() override { EndDxLib(); }
+
+  static std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = Dir + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    return path;
+  }
+  static int Load(const std::string& path, int mode) {
+    SetSoundLoadMode(mode);
+    return LoadSoundFile(path.c_str());
+  }
+  static void AdvanceMs(int ms) { HeadlessAdvanceMicros(uint64_t(ms) * 1000); }
+
+  static std::string Dir;
+};
+std::string AudioTest::Dir;
+
+// --- loading ------------------------------------------------------------------
+
+TEST_F(AudioTest, LoadsWavAndOggByContentNotByName) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases = {
+      {"mono16.wav", MakeWav({1, 44100, 16, 4410, false})},
+      {"stereo8.wav", MakeWav({2, 22050, 8, 2205, false})},
+      {"padded.wav", MakeWav({2, 11025, 16, 1000, true})},
+      {"wav_named.ogg", MakeWav({1, 8000, 16, 800, false})},
+      {"mono.ogg", MakeOgg(1, 44100, 4410)},
+      {"stereo.ogg", MakeOgg(2, 48000, 4800)},
+      {"ogg_named.wav", MakeOgg(2, 22050, 2205)},
+  };
+  std::vector<int> handles;
+  for (const Case& c : cases) {
+    std::string path = Write(c.name, c.bytes);
+    for (int mode : {SOUND_LOAD_MEMORY, SOUND_LOAD_STREAM}) {
+      int h = Load(path, mode);
+      EXPECT_GT(h, 0) << c.name << " mode " << mode;
+      EXPECT_EQ(IsSoundPlaying(h), 0) << c.name;
+      for (int other : handles) EXPECT_NE(h, other);
+      handles.push_back(h);
+    }
+  }
+}
+
+TEST_F(AudioTest, UnreadableOrDamagedFilesGiveMinusOne) {
+  std::vector<uint8_t> ogg = MakeOgg(1, 22050, 22050);
+  std::vector<uint8_t> headerOnlyOgg(ogg.begin(), ogg.begin() + 60);
+  std::vector<uint8_t> wav = MakeWav({});
+  std::vector<uint8_t> noData(wav.begin(), wav.begin() + 36);  // RIFF + fmt, no data chunk
+  std::vector<uint8_t> badRiff = wav;
+  badRiff[8] = 'X';                                            // not WAVE
+  std::vector<uint8_t> cutFmt(wav.begin(), wav.begin() + 24);  // fmt chunk runs past the end
+  std::vector<uint8_t> garbage(1000);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 37 + 11);
+  std::vector<uint8_t> oggMagicThenGarbage = garbage;
+  std::copy(ogg.begin(), ogg.begin() + 4, oggMagicThenGarbage.begin());
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases = {
+      {"empty.wav", {}},
+      {"garbage.wav", garbage},
+      {"magic_only.ogg", oggMagicThenGarbage},
+      {"headers_cut.ogg", headerOnlyOgg},
+      {"no_data.wav", noData},
+      {"not_wave.wav", badRiff},
+      {"cut_fmt.wav", cutFmt},
+      {"bits24.wav", MakeWav({1, 44100, 24, 100, false})},
+      {"channels3.ogg", MakeOgg(3, 22050, 2205)},
+  };
+  for (const Case& c : cases) {
+    std::string path = Write(c.name, c.bytes);
+    for (int mode : {SOUND_LOAD_MEMORY, SOUND_LOAD_STREAM})
+      EXPECT_EQ(Load(path, mode), -1) << c.name << " mode " << mode;
+  }
+  EXPECT_EQ(Load(Dir + "/missing.wav", SOUND_LOAD_MEMORY), -1);
+  EXPECT_EQ(Load(Dir, SOUND_LOAD_STREAM), -1);  // a folder
+  EXPECT_EQ(LoadSoundFile(nullptr), -1);
+  EXPECT_EQ(SetSoundLoadMode(1), -1);
+
+  // Invalid handles are accepted everywhere and do nothing.
+  for (int h : {0, -1, 129, 1000}) {
+    EXPECT_EQ(PlaySoundHandle(h, PLAY_BACK, 1), -1);
+    EXPECT_EQ(StopSoundHandle(h), -1);
+    EXPECT_EQ(IsSoundPlaying(h), -1);
+    EXPECT_EQ(SetSoundVolume(5000, h), -1);
+  }
+}
+
+TEST_F(AudioTest, WavCutShortKeepsTheSamplesThatAreThere) {
+  std::vector<uint8_t> wav = MakeWav({1, 44100, 16, 44100, false});
+  wav.erase(wav.end() - 2 * 22050, wav.end());  // half of the data is missing
+  int h = Load(Write("cut.wav", wav), SOUND_LOAD_MEMORY);
+  ASSERT_GT(h, 0);
+  PlaySoundHandle(h, PLAY_BACK, 1);
+  AdvanceMs(499);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  AdvanceMs(1);
+  EXPECT_EQ(IsSoundPlaying(h), 0);
+}
+
+// --- playing on the virtual clock --------------------------------------------
+
+struct OneSecond {
+  const char* name;
+  bool ogg;
+  int channels;
+  int rate;
+  int mode;
+};
+
+class OnceTest : public AudioTest, public ::testing::WithParamInterface<OneSecond> {};
+
+TEST_P(OnceTest, PlayedOnceEndsAfterExactlyItsLength) {
+  const OneSecond& p = GetParam();
+  std::vector<uint8_t> bytes = p.ogg ? MakeOgg(p.channels, p.rate, p.rate)
+                                     : MakeWav({p.channels, p.rate, 16, p.rate, false});
+  int h = Load(Write(std::string(p.name) + (p.ogg ? ".ogg" : ".wav"), bytes), p.mode);
+  ASSERT_GT(h, 0);
+  ASSERT_EQ(PlaySoundHandle(h, PLAY_BACK, 1), 0);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  for (int i = 0; i < 59; ++i) {  // a second of frames, pumped like the game does
+    ProcessWindowMessages();
+    HeadlessAdvanceMicros(16667);
+  }
+  uint64_t deviceFrames = uint64_t(59) * 16667 * 44100 / 1000000;
+  EXPECT_NEAR(double(HeadlessSoundPosition(h)), double(deviceFrames * uint64_t(p.rate) / 44100), 1.0);
+  HeadlessAdvanceMicros(1000000 - 59 * 16667 - 100);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  HeadlessAdvanceMicros(100);
+  EXPECT_EQ(IsSoundPlaying(h), 0);
+  EXPECT_EQ(HeadlessSoundPosition(h), 0);
+
+  // A finished sound played again without "from the start" plays it all again.
+  ASSERT_EQ(PlaySoundHandle(h, PLAY_BACK, 0), 0);
+  AdvanceMs(990);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  AdvanceMs(10);
+  EXPECT_EQ(IsSoundPlaying(h), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, OnceTest,
+    ::testing::Values(OneSecond{"wav_mono_44100", false, 1, 44100, SOUND_LOAD_MEMORY},
+                      OneSecond{"wav_stereo_22050", false, 2, 22050, SOUND_LOAD_MEMORY},
+                      OneSecond{"wav_asked_to_stream", false, 2, 11025, SOUND_LOAD_STREAM},
+                      OneSecond{"ogg_memory_48000", true, 2, 48000, SOUND_LOAD_MEMORY},
+                      OneSecond{"ogg_stream_44100", true, 2, 44100, SOUND_LOAD_STREAM},
+                      OneSecond{"ogg_stream_mono_22050", true, 1, 22050, SOUND_LOAD_STREAM}),
+    [](const ::testing::TestParamInfo<OneSecond>& info) { return std::string(info.param.name); });
+
+TEST_F(AudioTest, LoopingKeepsPlayingAndWrapsItsPosition) {
+  // 0.25 s effect in memory and 3 s music streamed through its ring buffer.
+  int effect = Load(Write("loop.wav", MakeWav({1, 44100, 16, 11025, false})), SOUND_LOAD_MEMORY);
+  int music = Load(Write("loop.ogg", MakeOgg(2, 44100, 3 * 44100)), SOUND_LOAD_STREAM);
+  ASSERT_GT(effect, 0);
+  ASSERT_GT(music, 0);
+  ASSERT_EQ(PlaySoundHandle(effect, PLAY_LOOP, 1), 0);
+  ASSERT_EQ(PlaySoundHandle(music, PLAY_LOOP, 1), 0);
+  AdvanceMs(1100);
+  EXPECT_EQ(IsSoundPlaying(effect), 1);
+  EXPECT_EQ(HeadlessSoundPosition(effect), 48510 % 11025);
+  // Ten seconds in frame-sized steps: the stream wraps three times.
+  for (int i = 0; i < 600; ++i) {
+    ProcessWindowMessages();
+    HeadlessAdvanceMicros(16667);
+  }
+  uint64_t frames = (1100000ull + 600ull * 16667) * 44100 / 1000000;
+  EXPECT_EQ(IsSoundPlaying(music), 1);
+  EXPECT_EQ(IsSoundPlaying(effect), 1);
+  EXPECT_EQ(HeadlessSoundPosition(music), int64_t(frames % (3 * 44100)));
+  EXPECT_EQ(HeadlessSoundPosition(effect), int64_t(frames % 11025));
+  // A long jump of the clock without pumping does not starve the music.
+  AdvanceMs(5000);
+  frames = (6100000ull + 600ull * 16667) * 44100 / 1000000;
+  EXPECT_EQ(HeadlessSoundPosition(music), int64_t(frames % (3 * 44100)));
+
+  // A looping sound played once from where it is finishes at its end.
+  ASSERT_EQ(PlaySoundHandle(effect, PLAY_BACK, 0), 0);
+  AdvanceMs(250);
+  EXPECT_EQ(IsSoundPlaying(effect), 0);
+}
+
+TEST_F(AudioTest, StopResumeAndRestartFromTheStart) {
+  int effect = Load(Write("restart.wav", MakeWav({2, 22050, 16, 22050, false})), SOUND_LOAD_MEMORY);
+  int music = Load(Write("restart.ogg", MakeOgg(2, 22050, 2 * 22050)), SOUND_LOAD_STREAM);
+  for (int h : {effect, music}) {
+    SCOPED_TRACE(h);
+    ASSERT_GT(h, 0);
+    ASSERT_EQ(PlaySoundHandle(h, PLAY_BACK, 1), 0);
+    AdvanceMs(400);
+    EXPECT_EQ(HeadlessSoundPosition(h), 8820);
+    ASSERT_EQ(StopSoundHandle(h), 0);
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+    AdvanceMs(300);  // stopped: the position stays
+    EXPECT_EQ(HeadlessSoundPosition(h), 8820);
+    ASSERT_EQ(PlaySoundHandle(h, PLAY_BACK, 0), 0);  // resumes
+    AdvanceMs(100);
+    EXPECT_EQ(HeadlessSoundPosition(h), 11025);
+    ASSERT_EQ(PlaySoundHandle(h, PLAY_BACK, 1), 0);  // while playing: back to the start
+    EXPECT_EQ(HeadlessSoundPosition(h), 0);
+    EXPECT_EQ(IsSoundPlaying(h), 1);
+    AdvanceMs(200);
+    EXPECT_EQ(HeadlessSoundPosition(h), 4410);
+    StopSoundHandle(h);
+  }
+  // Music restarted from its start after it went far: the whole length again.
+  ASSERT_EQ(PlaySoundHandle(music, PLAY_BACK, 1), 0);
+  AdvanceMs(1999);
+  EXPECT_EQ(IsSoundPlaying(music), 1);
+  AdvanceMs(1);
+  EXPECT_EQ(IsSoundPlaying(music), 0);
+}
+
+// --- volume ---------------------------------------------------------------------
+
+TEST_F(AudioTest, VolumeIsHundredthsOfADecibelOfAttenuation) {
+  int h = Load(Write("volume.wav", MakeWav({1, 44100, 16, 441, false})), SOUND_LOAD_MEMORY);
+  ASSERT_GT(h, 0);
+  EXPECT_DOUBLE_EQ(HeadlessSoundGain(h), 1.0);  // full level when loaded
+  struct Case {
+    int volume;
+    double gain;
+  };
+  const Case cases[] = {
+      {10000, 1.0},
+      {9000, 0.31622776601683794},    // -10 dB
+      {8100, 0.11220184543019636},    // -19 dB: a common effect at the default settings
+      {5000, 0.0031622776601683794},  // -50 dB
+      {1, 1.0011519555381683e-5},     // -99.99 dB: quiet, not silent
+      {0, 0.0},
+      {-300, 0.0},
+      {12000, 1.0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(SetSoundVolume(c.volume, h), 0);
+    EXPECT_NEAR(HeadlessSoundGain(h), c.gain, c.gain * 1e-12) << c.volume;
+  }
+  // A silent sound still plays and ends on time.
+  SetSoundVolume(0, h);
+  PlaySoundHandle(h, PLAY_BACK, 1);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  AdvanceMs(10);
+  EXPECT_EQ(IsSoundPlaying(h), 0);
+}
+
+// --- many at once -----------------------------------------------------------------
+
+TEST_F(AudioTest, TenStreamsAndFortyEffectsPlayIndependently) {
+  std::string musicPath = Write("many.ogg", MakeOgg(2, 44100, 44100));
+  int music[10];
+  for (int& h : music) {
+    h = Load(musicPath, SOUND_LOAD_STREAM);
+    ASSERT_GT(h, 0);
+  }
+  // Effect e lasts (e + 1) * 10 ms.
+  int effects[40];
+  for (int e = 0; e < 40; ++e) {
+    std::string path = Write("many" + std::to_string(e) + ".wav", MakeWav({1, 44100, 16, (e + 1) * 441, false}));
+    effects[e] = Load(path, SOUND_LOAD_MEMORY);
+    ASSERT_GT(effects[e], 0);
+  }
+  for (int t = 0; t < 10; ++t) {
+    ASSERT_EQ(PlaySoundHandle(music[t], PLAY_LOOP, 1), 0);
+    SetSoundVolume(1000 * t, music[t]);
+  }
+  for (int h : effects) ASSERT_EQ(PlaySoundHandle(h, PLAY_BACK, 1), 0);
+  StopSoundHandle(music[3]);
+
+  for (int step = 1; step <= 40; ++step) {
+    AdvanceMs(10);
+    ProcessWindowMessages();
+    for (int e = 0; e < 40; ++e) EXPECT_EQ(IsSoundPlaying(effects[e]), e >= step ? 1 : 0) << e << " @" << step;
+  }
+  for (int t = 0; t < 10; ++t) {
+    EXPECT_EQ(IsSoundPlaying(music[t]), t == 3 ? 0 : 1) << t;
+    EXPECT_EQ(HeadlessSoundPosition(music[t]), t == 3 ? 0 : 44100 * 4 / 10) << t;
+    EXPECT_NEAR(HeadlessSoundGain(music[t]), t == 0 ? 0.0 : std::pow(10.0, -(10000 - 1000 * t) / 2000.0), 1e-12);
+  }
+}
+
+TEST_F(AudioTest, HandleTableHoldsAtLeastSixtyFourAndIsFreedAtTheEnd) {
+  std::string path = Write("table.wav", MakeWav({1, 44100, 16, 100, false}));
+  std::vector<int> handles;
+  for (int i = 0; i < 64; ++i) handles.push_back(Load(path, SOUND_LOAD_MEMORY));
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_GT(handles[i], 0);
+    for (int j = 0; j < i; ++j) EXPECT_NE(handles[i], handles[j]);
+  }
+  int first = handles[0];
+  PlaySoundHandle(first, PLAY_LOOP, 1);
+  EndDxLib();
+  EXPECT_EQ(IsSoundPlaying(first), -1);  // gone with the library
+  HeadlessStart(HeadlessOptions{false});
+  ASSERT_EQ(StartDxLib(), 0);
+  int again = Load(path, SOUND_LOAD_MEMORY);
+  EXPECT_GT(again, 0);
+  EXPECT_EQ(IsSoundPlaying(again), 0);
+}
+
+}  // namespace
