@@ -3,6 +3,10 @@
 #include "battle/angles.h"
 #include "battle/game_state.h"
 #include "battle/pools.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/frame_pacing.h"
+#include "shell/graphics.h"
 
 namespace {
 
@@ -126,6 +130,36 @@ TEST_F(Aim, ChoosesTheLivingPlayerWithTheHigherScore) {
   EXPECT_EQ(CountLivingPlayers(), 0);
   EXPECT_EQ(AimAtTargetPlayer(321, 0), 512);     // nobody alive: left from the right half
   EXPECT_EQ(AimAtTargetPlayer(320, 0), 0);
+}
+
+TEST(Chain, DeepestPieceFirstAndOnlyTheEndTurned) {
+  HeadlessOptions options;
+  options.render = false;
+  options.trace = true;
+  HeadlessStart(options);
+  ASSERT_EQ(StartDxLib(), 0);
+  GraphHandles[2210] = 901;
+  GraphHandles[2211] = 902;
+  GraphHandles[2212] = 903;
+  FrameCounter = 0;
+  HeadlessTraceClear();
+  DrawChain(100, 100, 0, 2210, 2, 0, 6);
+  ASSERT_EQ(HeadlessTraceCount(), 3);
+  const TraceEntry* e = HeadlessTraceEntries();
+  // Each step falls a hair short of 6 pixels straight down; the wobble of
+  // the deeper pieces bends the chain to the left.
+  struct Want { int handle, x, y; double angle; };
+  const Want want[3] = {{903, 99, 115, 289 * PI / 512}, {902, 100, 110, 0.0}, {901, 100, 105, 0.0}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(e[i].op, TRACE_ROTA);
+    EXPECT_EQ(e[i].handle, want[i].handle) << i;
+    EXPECT_EQ(e[i].coords[0], want[i].x) << i;
+    EXPECT_EQ(e[i].coords[1], want[i].y) << i;
+    EXPECT_EQ(e[i].angle, want[i].angle) << i;
+    EXPECT_EQ(e[i].scale, 1.0);
+  }
+  GraphHandles[2210] = GraphHandles[2211] = GraphHandles[2212] = 0;
+  EndDxLib();
 }
 
 }  // namespace
