@@ -30,7 +30,9 @@ void HeadlessAdvanceMicros(uint64_t micros);
 
 // --- input injection -------------------------------------------------------
 // The raw input bits (as GetInputState reports them) of the keyboard
-// (device 0) or of joypad 1..4, held until changed.
+// (device 0) or of joypad 1..4, held until changed. They are ORed with the
+// keys held through SDL events; a joypad beyond HeadlessOptions.joypadCount
+// reads 0 like an absent one.
 void HeadlessSetRawInput(int device, uint32_t rawBits);
 // Called at the start of every ProcessWindowMessages, with the number of
 // calls so far (0 for the first); a scripted run sets the input of the
@@ -39,6 +41,8 @@ using HeadlessFrameHook = void (*)(uint64_t pumpCount, void* context);
 void HeadlessSetFrameHook(HeadlessFrameHook hook, void* context);
 // The window counts as closing from the next ProcessWindowMessages on.
 void HeadlessRequestClose();
+// Calls of SetBlendingMode that reached the library since HeadlessStart.
+uint64_t HeadlessBlendCallCount();
 
 // --- draw trace ------------------------------------------------------------
 enum TraceOp : uint8_t {

@@ -8,3 +8,106 @@ bool AudioOpen(bool headless);            // from StartDxLib: false when no devi
 void AudioClose();                        // from EndDxLib: stops and frees every sound handle
 void AudioPump();                         // from every ProcessWindowMessages: refills the streamed music
 void AudioAdvanceClock(uint64_t micros);  // whenever the headless virtual clock advances
+
+// ---------------------------------------------------------------------------
+// Shared between the window, drawing, image, font, input and headless parts.
+// ---------------------------------------------------------------------------
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+#include "platform/headless.h"
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+constexpr uint64_t VBLANK_MICROS = 16667;  // one 1/60 s period
+
+// The library's whole state between StartDxLib and EndDxLib (and the
+// settings made before the start).
+struct LibraryState {
+  // Settings taken before the start.
+  int windowed = 0;               // full screen by default
+  int vsync = 1;
+  char title[256] = "";
+  int fontSize = 12;
+  int fontEdged = 1;
+  int cursorVisible = 1;
+
+  bool started = false;
+  bool closing = false;           // sticky once the window is closing
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* target = nullptr;     // the 640x480 back buffer
+  SDL_Texture* presented = nullptr;  // headless: copy of the last presented frame
+  bool blendSupported[4] = {false, false, false, false};
+  int refreshRate = 0;            // of the window's display, 0 when unknown
+  bool vsyncActive = false;       // the renderer waits for the vertical blank
+  uint64_t nextFlipMicros = 0;    // pacing of presentation to 60 per second
+
+  // Draw state.
+  int blendMode = 0;
+  int blendStrength = 255;
+  uint8_t bright[3] = {255, 255, 255};
+  int filter = 0;
+  uint8_t key[3] = {0, 255, 0};   // colour key of images loaded from now on
+};
+extern LibraryState Lib;
+
+// Headless run state (kept across EndDxLib; reset by HeadlessStart).
+struct HeadlessState {
+  bool on = false;
+  HeadlessOptions options;
+  uint64_t clockMicros = 0;
+  uint64_t pumpCount = 0;
+  HeadlessFrameHook hook = nullptr;
+  void* hookContext = nullptr;
+  uint32_t rawInput[5] = {0, 0, 0, 0, 0};  // keyboard, joypads 1..4
+  bool closeRequested = false;
+  uint64_t blendCalls = 0;
+  uint64_t flipCount = 0;
+};
+extern HeadlessState Headless;
+
+// True while draws must reach a renderer (false in trace-only runs).
+inline bool HasRenderer() { return Lib.renderer != nullptr; }
+// Writes a message to stderr the first time a given problem shows up.
+void ReportOnce(const char* what);
+void ResetReportedProblems();
+
+// window.cpp: events (keyboard, joypads, closing) without the frame hook.
+void PumpEvents();
+// clock.cpp
+uint64_t MonotonicMicros();
+void SleepUntilMicros(uint64_t deadline);
+// images.cpp
+bool ImagesStart();
+void ImagesEnd();
+struct GraphSource {
+  SDL_Texture* texture;
+  int* filterState;               // the texture's current filter (0 nearest, 1 bilinear)
+  int x, y, w, h;                 // rectangle inside the texture
+  int textureWidth, textureHeight;
+};
+// false for an invalid handle or an empty cell (nothing to draw).
+bool ResolveGraph(int handle, bool transparent, GraphSource* out);
+// font.cpp
+bool FontStart();
+void FontEnd();
+// input.cpp
+void InputStart();
+void InputEnd();
+void InputHandleEvent(const SDL_Event& event);
+// draw.cpp
+bool DrawStart();
+void DrawEnd();
+// Records one draw call in the trace with the current draw state.
+void TraceDraw(TraceOp op, int32_t handle, int transparentOrFill, const int32_t* coords, int count,
+               double scale = 0.0, double angle = 0.0, uint32_t textHash = 0);
+// headless.cpp
+void HeadlessCaptureFlip();       // keeps the frame being presented
+void HeadlessEndLibrary();        // drops what belongs to one start
+// draw.cpp, for the font part
+bool PrepareTextTexture(SDL_Texture* texture);
+uint32_t TraceTextHash(const char* text);

@@ -1,0 +1,292 @@
+// The window and the library's lifetime: start-up, the 640x480 back buffer
+// presented scaled into the window or the full screen, the message pump and
+// presentation paced to 60 frames per second.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL2/SDL.h>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "shell/random.h"
+
+LibraryState Lib;
+
+namespace {
+
+constexpr int MAX_REPORTS = 32;
+char Reported[MAX_REPORTS][96];
+int ReportedCount = 0;
+bool AudioIsOpen = false;
+
+// The largest whole factor of 640x480 that fits the desktop's usable area
+// with room for the window's frame.
+int WindowScale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int sx = (usable.w - 16) / SCREEN_WIDTH;
+  int sy = (usable.h - 48) / SCREEN_HEIGHT;
+  int s = sx < sy ? sx : sy;
+  return s < 1 ? 1 : s;
+}
+
+bool CreateRenderer() {
+  // The GL renderer: it blends subtractively, which the software one cannot.
+  const char* drivers[2] = {"opengl", "opengles2"};
+  for (const char* name : drivers) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (Lib.vsync && !Headless.on) flags |= SDL_RENDERER_PRESENTVSYNC;
+    Lib.renderer = SDL_CreateRenderer(Lib.window, -1, flags);
+    if (!Lib.renderer) continue;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(Lib.renderer, &info) == 0 && strcmp(info.name, name) == 0) {
+      Lib.vsyncActive = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+      return true;
+    }
+    SDL_DestroyRenderer(Lib.renderer);
+    Lib.renderer = nullptr;
+  }
+  fprintf(stderr, "game library: no OpenGL renderer: %s\n", SDL_GetError());
+  return false;
+}
+
+SDL_Texture* CreateTarget() {
+  SDL_Texture* t = SDL_CreateTexture(Lib.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH,
+                                     SCREEN_HEIGHT);
+  if (t && SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  return t;
+}
+
+bool OpenWindow() {
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
+  if (Headless.on) {
+    flags |= SDL_WINDOW_HIDDEN;
+  } else if (Lib.windowed) {
+    int s = WindowScale();
+    w *= s;
+    h *= s;
+  } else {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  Lib.window = SDL_CreateWindow(Lib.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!Lib.window) {
+    fprintf(stderr, "game library: cannot open the window: %s\n", SDL_GetError());
+    return false;
+  }
+  if (!CreateRenderer()) return false;
+  Lib.target = CreateTarget();
+  if (!Lib.target) {
+    fprintf(stderr, "game library: cannot create the back buffer: %s\n", SDL_GetError());
+    return false;
+  }
+  if (Headless.on) {
+    Lib.presented = CreateTarget();
+    if (!Lib.presented) return false;
+    if (SDL_SetRenderTarget(Lib.renderer, Lib.presented) != 0 || SDL_SetRenderDrawColor(Lib.renderer, 0, 0, 0, 255) != 0 ||
+        SDL_RenderClear(Lib.renderer) != 0) {
+      return false;
+    }
+  }
+  if (SDL_SetRenderTarget(Lib.renderer, Lib.target) != 0 || SDL_SetRenderDrawColor(Lib.renderer, 0, 0, 0, 255) != 0 ||
+      SDL_RenderClear(Lib.renderer) != 0) {
+    fprintf(stderr, "game library: cannot draw into the back buffer: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(Lib.window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) Lib.refreshRate = mode.refresh_rate;
+  return true;
+}
+
+// Presentation with vertical sync never runs faster than 60 per second:
+// unless the display refreshes near 60 Hz, a timer holds each flip back.
+void PaceFlip() {
+  bool displayNear60 = Lib.refreshRate >= 57 && Lib.refreshRate <= 63;
+  if (Lib.vsyncActive && displayNear60) return;
+  uint64_t now = MonotonicMicros();
+  if (Lib.nextFlipMicros == 0 || now > Lib.nextFlipMicros + VBLANK_MICROS) {
+    Lib.nextFlipMicros = now + VBLANK_MICROS;  // late: start again from now
+    return;
+  }
+  SleepUntilMicros(Lib.nextFlipMicros);
+  Lib.nextFlipMicros += VBLANK_MICROS;
+}
+
+bool PresentToWindow() {
+  int ow = 0, oh = 0;
+  if (SDL_SetRenderTarget(Lib.renderer, nullptr) != 0) return false;
+  SDL_GetRendererOutputSize(Lib.renderer, &ow, &oh);
+  // Letterbox: the largest 4:3 rectangle in the output, whole factors
+  // drawn sharp, others smoothed.
+  SDL_Rect dst{0, 0, ow, oh};
+  if (ow * SCREEN_HEIGHT > oh * SCREEN_WIDTH) {
+    dst.w = oh * SCREEN_WIDTH / SCREEN_HEIGHT;
+  } else {
+    dst.h = ow * SCREEN_HEIGHT / SCREEN_WIDTH;
+  }
+  dst.x = (ow - dst.w) / 2;
+  dst.y = (oh - dst.h) / 2;
+  bool whole = dst.w % SCREEN_WIDTH == 0 && dst.h % SCREEN_HEIGHT == 0;
+  bool ok = SDL_SetTextureScaleMode(Lib.target, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear) == 0 &&
+            SDL_SetRenderDrawColor(Lib.renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(Lib.renderer) == 0 &&
+            SDL_RenderCopy(Lib.renderer, Lib.target, nullptr, &dst) == 0;
+  SDL_RenderPresent(Lib.renderer);
+  return SDL_SetRenderTarget(Lib.renderer, Lib.target) == 0 && ok;
+}
+
+}  // namespace
+
+void ReportOnce(const char* what) {
+  for (int i = 0; i < ReportedCount; ++i) {
+    if (strncmp(Reported[i], what, sizeof Reported[i] - 1) == 0) return;
+  }
+  if (ReportedCount < MAX_REPORTS) {
+    snprintf(Reported[ReportedCount], sizeof Reported[ReportedCount], "%s", what);
+    ++ReportedCount;
+  }
+  fprintf(stderr, "game library: %s\n", what);
+}
+
+void ResetReportedProblems() { ReportedCount = 0; }
+
+int ChangeWindowMode(int windowed) {
+  if (Lib.started) return -1;
+  Lib.windowed = windowed ? 1 : 0;
+  return 0;
+}
+
+// Always drawn in 32-bit colour; the depth asked for changes nothing.
+int SetScreenMode(int width, int height, int, int) {
+  return width == SCREEN_WIDTH && height == SCREEN_HEIGHT ? 0 : -1;
+}
+
+int SetFlipWaitsForVSync(int on) {
+  Lib.vsync = on ? 1 : 0;
+  if (Lib.started && HasRenderer() && !Headless.on) {
+    Lib.vsyncActive = SDL_RenderSetVSync(Lib.renderer, Lib.vsync) == 0 && Lib.vsync;
+    Lib.nextFlipMicros = 0;
+  }
+  return 0;
+}
+
+int SetTextureDithering(int) { return 0; }
+
+int SetMainWindowTitle(const char* utf8Title) {
+  snprintf(Lib.title, sizeof Lib.title, "%s", utf8Title ? utf8Title : "");
+  if (Lib.window) SDL_SetWindowTitle(Lib.window, Lib.title);
+  return 0;
+}
+
+int SetLogOutputEnabled(int) { return 0; }
+int SetCreatedGraphAlpha(int) { return 0; }
+int SetDrawTarget(int target) { return target == -2 ? 0 : -1; }
+
+int SetCursorVisible(int visible) {
+  Lib.cursorVisible = visible ? 1 : 0;
+  if (Lib.window) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  return 0;
+}
+
+void* GetMainWindow() { return Lib.window; }
+
+int StartDxLib() {
+  if (Lib.started) return -1;
+  ResetReportedProblems();
+  const bool render = !Headless.on || Headless.options.render;
+  if (Headless.on) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    fprintf(stderr, "game library: cannot start SDL: %s\n", SDL_GetError());
+    return -1;
+  }
+  Lib.started = true;
+  Lib.closing = false;
+  Lib.nextFlipMicros = 0;
+  bool ok = true;
+  if (render) {
+    ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!ok) fprintf(stderr, "game library: cannot start the video: %s\n", SDL_GetError());
+    ok = ok && OpenWindow();
+  }
+  ok = ok && DrawStart() && ImagesStart() && FontStart();
+  if (ok) {
+    InputStart();
+    if (Lib.window) SDL_ShowCursor(Lib.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    ok = AudioIsOpen = AudioOpen(Headless.on);
+    if (!ok) fprintf(stderr, "game library: cannot open the sound device\n");
+  }
+  if (!ok) {
+    EndDxLib();
+    return -1;
+  }
+  // Like the library the game was written for, the start reseeds the
+  // random numbers from the clock (the game seeds them itself before use).
+  SeedRandom(static_cast<uint32_t>(GetTimeMilliseconds(0)));
+  return 0;
+}
+
+int EndDxLib() {
+  if (!Lib.started) return -1;
+  if (AudioIsOpen) AudioClose();
+  AudioIsOpen = false;
+  InputEnd();
+  FontEnd();
+  ImagesEnd();
+  DrawEnd();
+  if (Lib.presented) SDL_DestroyTexture(Lib.presented);
+  if (Lib.target) SDL_DestroyTexture(Lib.target);
+  if (Lib.renderer) SDL_DestroyRenderer(Lib.renderer);
+  if (Lib.window) SDL_DestroyWindow(Lib.window);
+  HeadlessEndLibrary();
+  SDL_Quit();
+  Lib = LibraryState{};
+  return 0;
+}
+
+void PumpEvents() {
+  if (!Lib.started) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) Lib.closing = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) Lib.closing = true;
+    InputHandleEvent(e);
+  }
+}
+
+int ProcessWindowMessages() {
+  if (Headless.on) {
+    if (Headless.hook) Headless.hook(Headless.pumpCount, Headless.hookContext);
+    Headless.pumpCount += 1;
+    if (Headless.closeRequested) Lib.closing = true;
+  }
+  PumpEvents();
+  if (Lib.started) AudioPump();
+  return Lib.closing ? -1 : 0;
+}
+
+int FlipScreen() {
+  if (!Lib.started) return -1;
+  TraceDraw(TRACE_FLIP, 0, 0, nullptr, 0);
+  Headless.flipCount += 1;
+  int result = 0;
+  if (Headless.on) {
+    if (HasRenderer()) HeadlessCaptureFlip();
+    if (Lib.vsync) HeadlessAdvanceMicros(VBLANK_MICROS);
+    return 0;
+  }
+  if (!PresentToWindow()) {
+    ReportOnce("cannot present the frame");
+    result = -1;
+  }
+  if (Lib.vsync) PaceFlip();
+  return result;
+}

@@ -1,0 +1,515 @@
+// The game library's drawing and images, headless on the GL renderer:
+// each operation checked on chosen pixels of the presented frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr double PI = 3.1415927410125732;
+
+// --- making small images in memory -------------------------------------------
+
+struct PngSpec {
+  int width = 0, height = 0;
+  int colourType = PNG_COLOR_TYPE_RGB;
+  int bitDepth = 8;
+  std::vector<uint8_t> rows = {};       // packed rows as libpng expects them
+  std::vector<png_color> palette = {};
+  std::vector<uint8_t> paletteAlpha = {};  // tRNS for palette images
+};
+
+void AppendBytes(png_structp p, png_bytep data, png_size_t n) {
+  auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+  v->insert(v->end(), data, data + n);
+}
+
+std::vector<uint8_t> EncodePng(const PngSpec& s) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, AppendBytes, nullptr);
+  png_set_IHDR(png, info, s.width, s.height, s.bitDepth, s.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), static_cast<int>(s.palette.size()));
+  if (!s.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, s.paletteAlpha.data(), static_cast<int>(s.paletteAlpha.size()), nullptr);
+  }
+  png_write_info(png, info);
+  const size_t stride = s.rows.size() / s.height;
+  for (int y = 0; y < s.height; ++y) png_write_row(png, const_cast<uint8_t*>(&s.rows[y * stride]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// An RGB picture from a function of (x, y) giving 0xRRGGBB.
+template <typename F>
+std::vector<uint8_t> RgbPng(int w, int h, F colourAt) {
+  PngSpec s{w, h};
+  s.rows.resize(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = colourAt(x, y);
+      uint8_t* p = &s.rows[(static_cast<size_t>(y) * w + x) * 3];
+      p[0] = static_cast<uint8_t>(c >> 16);
+      p[1] = static_cast<uint8_t>(c >> 8);
+      p[2] = static_cast<uint8_t>(c);
+    }
+  }
+  return EncodePng(s);
+}
+
+std::vector<uint8_t> SolidJpeg(int w, int h, uint32_t colour) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = w;
+  c.image_height = h;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 95, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(w * 3);
+  for (int x = 0; x < w; ++x) {
+    row[3 * x] = static_cast<uint8_t>(colour >> 16);
+    row[3 * x + 1] = static_cast<uint8_t>(colour >> 8);
+    row[3 * x + 2] = static_cast<uint8_t>(colour);
+  }
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::vector<uint8_t> out(mem, mem + size);
+  free(mem);
+  return out;
+}
+
+int Load(const std::vector<uint8_t>& bytes) { return LoadGraphFromMemory(bytes.data(), static_cast<int>(bytes.size())); }
+
+constexpr uint32_t RED = 0xFF0000, BLUE = 0x0000FF, GREEN_KEY = 0x00FF00, WHITE = 0xFFFFFF, BLACK = 0;
+
+// Every test starts the library headless on the GL renderer with the trace on.
+class Draw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessOptions o;
+    o.trace = true;
+    HeadlessStart(o);
+    ASSERT_EQ(StartDxLib(), 0);
+    SetTransparentColor(0, 255, 0);
+    Clear(BLACK);
+  }
+  void TearDown() override { EndDxLib(); }
+
+  static void Clear(uint32_t colour) {
+    SetBlendingMode(BLEND_NONE, 255);
+    DrawRectangle(0, 0, 640, 480, colour, 1);
+  }
+  static uint32_t Pixel(int x, int y) { return static_cast<uint32_t>(HeadlessReadPixel(x, y)); }
+  static void ExpectNear(uint32_t actual, uint32_t expected, int tolerance, const char* where) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+      int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
+      EXPECT_NEAR(a, e, tolerance) << where << std::hex << ": got 0x" << actual << " want 0x" << expected;
+    }
+  }
+};
+
+TEST_F(Draw, ColourKeyOnlyInTransparentDraws) {
+  int h = Load(RgbPng(4, 4, [](int x, int y) { return x == 0 && y == 0 ? GREEN_KEY : RED; }));
+  ASSERT_GT(h, 0);
+  Clear(BLUE);
+  EXPECT_EQ(DrawGraph(10, 10, h, 1), 0);
+  EXPECT_EQ(DrawGraph(20, 10, h, 0), 0);
+  FlipScreen();
+  EXPECT_EQ(Pixel(10, 10), BLUE);       // keyed pixel left out
+  EXPECT_EQ(Pixel(11, 10), RED);
+  EXPECT_EQ(Pixel(20, 10), GREEN_KEY);  // drawn as it is
+  EXPECT_EQ(Pixel(23, 13), RED);
+  EXPECT_EQ(Pixel(24, 13), BLUE);       // four pixels wide, no more
+}
+
+TEST_F(Draw, MirroredKeepsFootprint) {
+  int h = Load(RgbPng(8, 2, [](int x, int) { return x < 4 ? RED : BLUE; }));
+  DrawMirroredGraph(100, 50, h, 1);
+  FlipScreen();
+  EXPECT_EQ(Pixel(100, 50), BLUE);
+  EXPECT_EQ(Pixel(107, 51), RED);
+  EXPECT_EQ(Pixel(99, 50), BLACK);
+  EXPECT_EQ(Pixel(108, 50), BLACK);
+}
+
+TEST_F(Draw, RotaGraphTurnsClockwiseAndHalfTurnsOnNegativeScale) {
+  // Left half red, right half blue.
+  int h = Load(RgbPng(16, 8, [](int x, int) { return x < 8 ? RED : BLUE; }));
+  DrawRotaGraph(100, 100, 1.0, PI / 2, h, 1);   // right side turns down
+  DrawRotaGraph(200, 100, -1.0, 0.0, h, 1);     // half a turn: blue on the left
+  DrawRotaGraph(300, 100, 2.0, 0.0, h, 1);      // 32x16 centred
+  EXPECT_EQ(DrawRotaGraph(400, 100, 0.0, 0.0, h, 1), 0);  // nothing
+  FlipScreen();
+  EXPECT_EQ(Pixel(99, 94), RED);
+  EXPECT_EQ(Pixel(99, 105), BLUE);
+  EXPECT_EQ(Pixel(94, 100), BLACK);   // only 8 wide after the turn
+  EXPECT_EQ(Pixel(193, 100), BLUE);
+  EXPECT_EQ(Pixel(206, 100), RED);
+  EXPECT_EQ(Pixel(284, 92), RED);
+  EXPECT_EQ(Pixel(315, 107), BLUE);
+  EXPECT_EQ(Pixel(316, 100), BLACK);
+  EXPECT_EQ(Pixel(400, 100), BLACK);
+}
+
+TEST_F(Draw, BlendModesAndBrightness) {
+  int grey = Load(RgbPng(8, 8, [](int, int) { return 0x404040u; }));
+  int white = Load(RgbPng(8, 8, [](int, int) { return WHITE; }));
+  DrawRectangle(0, 0, 640, 100, 0x643200, 1);   // (100, 50, 0)
+  DrawRectangle(0, 100, 640, 200, 0xC8C8C8, 1);  // (200, 200, 200)
+  SetBlendingMode(BLEND_ADD, 255);
+  DrawGraph(10, 10, grey, 1);
+  SetBlendingMode(BLEND_ADD, 128);
+  DrawGraph(30, 10, grey, 1);
+  SetBlendingMode(BLEND_SUB, 255);
+  DrawGraph(10, 110, grey, 1);
+  SetBlendingMode(BLEND_ALPHA, 128);
+  DrawGraph(30, 110, white, 1);
+  SetBlendingMode(BLEND_NONE, 0);  // strength means nothing without blending
+  SetDrawBrightness(128, 255, 0);
+  DrawGraph(50, 110, white, 1);
+  DrawRectangle(70, 110, 80, 120, WHITE, 1);
+  SetDrawBrightness(255, 255, 255);
+  FlipScreen();
+  ExpectNear(Pixel(12, 12), 0xA47240, 1, "additive");
+  ExpectNear(Pixel(32, 12), 0x845220, 2, "additive at half strength");
+  ExpectNear(Pixel(12, 112), 0x888888, 1, "subtractive");
+  ExpectNear(Pixel(32, 112), 0xE4E4E4, 2, "alpha");
+  ExpectNear(Pixel(52, 112), 0x80FF00, 1, "brightness on an image");
+  ExpectNear(Pixel(72, 112), 0x80FF00, 1, "brightness on a rectangle");
+}
+
+TEST_F(Draw, ExtendAndModiGraph) {
+  // Quadrants: red, blue / white, green.
+  int h = Load(RgbPng(2, 2, [](int x, int y) {
+    static const uint32_t q[4] = {RED, BLUE, WHITE, 0x008000};
+    return q[y * 2 + x];
+  }));
+  EXPECT_EQ(DrawExtendGraph(10, 10, 30, 30, h, 1), 0);
+  EXPECT_EQ(DrawExtendGraph(80, 80, 60, 100, h, 1), 0);  // inverted: nothing
+  EXPECT_EQ(DrawModiGraph(100, 10, 140, 10, 140, 50, 100, 50, h, 1), 0);
+  EXPECT_EQ(DrawModiGraph(190, 10, 150, 10, 150, 50, 190, 50, h, 1), 0);  // mirrored corners
+  FlipScreen();
+  EXPECT_EQ(Pixel(10, 10), RED);
+  EXPECT_EQ(Pixel(29, 10), BLUE);
+  EXPECT_EQ(Pixel(10, 29), WHITE);
+  EXPECT_EQ(Pixel(30, 10), BLACK);
+  EXPECT_EQ(Pixel(70, 90), BLACK);
+  EXPECT_EQ(Pixel(105, 15), RED);
+  EXPECT_EQ(Pixel(135, 15), BLUE);
+  EXPECT_EQ(Pixel(105, 45), WHITE);
+  EXPECT_EQ(Pixel(135, 45), 0x008000u);
+  EXPECT_EQ(Pixel(185, 15), RED);
+  EXPECT_EQ(Pixel(155, 15), BLUE);
+}
+
+TEST_F(Draw, ModiGraphTakesBrightnessAndStrengthOnce) {
+  int h = Load(RgbPng(4, 4, [](int, int) { return WHITE; }));
+  SetBlendingMode(BLEND_ALPHA, 128);
+  SetDrawBrightness(255, 0, 0);
+  DrawModiGraph(10, 10, 30, 10, 30, 30, 10, 30, h, 1);
+  FlipScreen();
+  ExpectNear(Pixel(20, 20), 0x800000, 2, "modi");
+}
+
+TEST_F(Draw, RectangleRightAndBottomExclusive) {
+  DrawRectangle(10, 10, 20, 20, WHITE, 1);
+  DrawRectangle(40, 10, 50, 20, RED, 0);
+  DrawRectangle(70, 20, 60, 10, BLUE, 1);  // corners given the other way round
+  SetBlendingMode(BLEND_ALPHA, 128);
+  DrawRectangle(100, 10, 110, 20, WHITE, 0);  // blended outline: corners drawn once
+  FlipScreen();
+  EXPECT_EQ(Pixel(10, 10), WHITE);
+  EXPECT_EQ(Pixel(19, 19), WHITE);
+  EXPECT_EQ(Pixel(20, 15), BLACK);
+  EXPECT_EQ(Pixel(15, 20), BLACK);
+  for (auto [x, y] : {std::pair{40, 10}, {49, 10}, {40, 19}, {49, 19}, {45, 10}, {49, 15}}) {
+    EXPECT_EQ(Pixel(x, y), RED) << x << "," << y;
+  }
+  EXPECT_EQ(Pixel(45, 15), BLACK);
+  EXPECT_EQ(Pixel(50, 15), BLACK);
+  EXPECT_EQ(Pixel(60, 10), BLUE);
+  EXPECT_EQ(Pixel(70, 15), BLACK);
+  EXPECT_EQ(Pixel(100, 10), Pixel(105, 10));
+  EXPECT_EQ(Pixel(109, 19), Pixel(109, 15));
+}
+
+TEST_F(Draw, Circles) {
+  DrawCircle(100, 100, 10, WHITE, 1);
+  DrawCircle(200, 100, 10, WHITE, 0);
+  SetBlendingMode(BLEND_ALPHA, 128);
+  DrawCircle(300, 100, 10, WHITE, 0);
+  FlipScreen();
+  EXPECT_EQ(Pixel(100, 100), WHITE);
+  EXPECT_EQ(Pixel(110, 100), WHITE);
+  EXPECT_EQ(Pixel(100, 90), WHITE);
+  EXPECT_EQ(Pixel(111, 100), BLACK);
+  EXPECT_EQ(Pixel(108, 108), BLACK);
+  EXPECT_EQ(Pixel(200, 100), BLACK);
+  EXPECT_EQ(Pixel(210, 100), WHITE);
+  EXPECT_EQ(Pixel(193, 93), WHITE);   // on the ring at 45 degrees
+  // A blended ring: every pixel drawn once, so all of them alike.
+  uint32_t ring = Pixel(310, 100);
+  EXPECT_NE(ring, BLACK);
+  EXPECT_EQ(Pixel(300, 110), ring);
+  EXPECT_EQ(Pixel(307, 107), ring);
+}
+
+TEST_F(Draw, FilterPerDrawEvenOnOneTexture) {
+  // Black then white: stretched to 64, bilinear makes a ramp, nearest does not.
+  int h = Load(RgbPng(2, 1, [](int x, int) { return x ? WHITE : BLACK; }));
+  SetDrawFilterMode(1);
+  DrawExtendGraph(0, 10, 64, 12, h, 0);
+  SetDrawFilterMode(0);
+  DrawExtendGraph(0, 20, 64, 22, h, 0);
+  FlipScreen();
+  uint32_t smooth = Pixel(32, 10) & 0xFF, sharp = Pixel(31, 20) & 0xFF;
+  EXPECT_GT(smooth, 60u);
+  EXPECT_LT(smooth, 200u);
+  EXPECT_EQ(sharp, 0u);
+  EXPECT_EQ(Pixel(32, 20), WHITE);
+}
+
+TEST_F(Draw, DefaultFontDrawsEdgedText) {
+  EXPECT_EQ(DrawStringDefaultFont(10, 10, "ケストラヴァン", WHITE, 0x3F007F), 0);
+  FlipScreen();
+  int white = 0, edge = 0;
+  for (int y = 8; y < 26; ++y) {
+    for (int x = 8; x < 100; ++x) {
+      uint32_t p = Pixel(x, y);
+      white += p == WHITE;
+      edge += p == 0x3F007Fu;
+    }
+  }
+  EXPECT_GT(white, 20);
+  EXPECT_GT(edge, 20);
+  EXPECT_EQ(Pixel(200, 15), BLACK);
+}
+
+// --- images -----------------------------------------------------------------
+
+TEST_F(Draw, PngPaletteWithTransparencyAndSixteenBitGrey) {
+  PngSpec pal{2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1}, {{255, 0, 0}, {0, 0, 255}}, {0}};  // entry 0 fully transparent
+  int p = Load(EncodePng(pal));
+  PngSpec grey{2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xFF, 0xFF, 0x80, 0x00}};
+  int g = Load(EncodePng(grey));
+  PngSpec lowBit{4, 1, PNG_COLOR_TYPE_GRAY, 2, {0x1B}};  // 0, 1, 2, 3 of 3
+  int l = Load(EncodePng(lowBit));
+  ASSERT_GT(p, 0);
+  ASSERT_GT(g, 0);
+  ASSERT_GT(l, 0);
+  Clear(0x00FF00 / 2);
+  DrawGraph(10, 10, p, 0);
+  DrawGraph(20, 10, g, 0);
+  DrawGraph(30, 10, l, 0);
+  FlipScreen();
+  EXPECT_EQ(Pixel(10, 10), 0x007F80u);  // alpha 0: background shows
+  EXPECT_EQ(Pixel(11, 10), BLUE);
+  EXPECT_EQ(Pixel(20, 10), WHITE);
+  EXPECT_EQ(Pixel(21, 10), 0x808080u);
+  EXPECT_EQ(Pixel(30, 10), BLACK);
+  EXPECT_EQ(Pixel(31, 10), 0x555555u);
+  EXPECT_EQ(Pixel(33, 10), WHITE);
+}
+
+TEST_F(Draw, JpegFromMemory) {
+  int h = Load(SolidJpeg(16, 8, 0x3060C0));
+  ASSERT_GT(h, 0);
+  int w = 0, ht = 0;
+  EXPECT_EQ(GetGraphSize(h, &w, &ht), 0);
+  EXPECT_EQ(w, 16);
+  EXPECT_EQ(ht, 8);
+  DrawGraph(0, 0, h, 1);
+  FlipScreen();
+  ExpectNear(Pixel(8, 4), 0x3060C0, 6, "jpeg");
+}
+
+TEST_F(Draw, CorruptImagesFailWithoutEndingTheProgram) {
+  std::vector<uint8_t> png = RgbPng(32, 32, [](int x, int y) { return static_cast<uint32_t>(x * 7 + y * 1000); });
+  std::vector<uint8_t> jpeg = SolidJpeg(32, 32, 0x123456);
+  std::vector<uint8_t> truncatedPng(png.begin(), png.begin() + png.size() / 2);
+  std::vector<uint8_t> truncatedJpeg(jpeg.begin(), jpeg.begin() + 40);
+  std::vector<uint8_t> badChunk = png;
+  badChunk[40] ^= 0xFF;  // checksum or data no longer agree
+  std::vector<uint8_t> garbage(100, 0x5A);
+  for (const auto* bytes : {&truncatedPng, &truncatedJpeg, &badChunk, &garbage}) {
+    EXPECT_EQ(Load(*bytes), -1);
+  }
+  EXPECT_EQ(LoadGraphFromMemory(nullptr, 10), -1);
+  EXPECT_EQ(LoadGraphFile("/nonexistent/picture.png"), -1);
+  EXPECT_GT(Load(png), 0);  // the loader still works afterwards
+}
+
+TEST_F(Draw, LoadGraphFileReadsAFile) {
+  std::vector<uint8_t> png = RgbPng(3, 5, [](int, int) { return RED; });
+  char path[] = "/tmp/kv_gfx_test_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  FILE* f = fdopen(fd, "wb");
+  fwrite(png.data(), 1, png.size(), f);
+  fclose(f);
+  int h = LoadGraphFile(path);
+  remove(path);
+  int w = 0, ht = 0;
+  ASSERT_EQ(GetGraphSize(h, &w, &ht), 0);
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(ht, 5);
+}
+
+TEST_F(Draw, DeriveGraphClipsAndSharesPixels) {
+  // Each pixel's colour encodes its position.
+  int sheet = Load(RgbPng(64, 32, [](int x, int y) { return static_cast<uint32_t>(x << 16 | y << 8 | 0x80); }));
+  int cell = DeriveGraph(10, 4, 8, 8, sheet);
+  int inner = DeriveGraph(2, 3, 100, 100, cell);  // clipped to the 8x8 cell
+  int clipped = DeriveGraph(60, 30, 16, 16, sheet);
+  int empty = DeriveGraph(5, 5, 0, 4, sheet);
+  int outside = DeriveGraph(70, 0, 4, 4, sheet);
+  struct Case { int handle, w, h; };
+  for (Case c : {Case{cell, 8, 8}, {inner, 6, 5}, {clipped, 4, 2}, {empty, 0, 0}, {outside, 0, 0}}) {
+    int w = -1, h = -1;
+    ASSERT_GT(c.handle, 0);
+    EXPECT_EQ(GetGraphSize(c.handle, &w, &h), 0);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+  }
+  EXPECT_EQ(DeriveGraph(0, 0, 4, 4, 0), -1);
+  EXPECT_EQ(DeriveGraph(0, 0, 4, 4, 99999), -1);
+  DrawGraph(100, 100, inner, 1);
+  DrawGraph(200, 100, clipped, 1);
+  EXPECT_EQ(DrawGraph(300, 100, empty, 1), -1);
+  EXPECT_EQ(DrawRotaGraph(300, 100, 1.0, 0.0, empty, 1), -1);
+  FlipScreen();
+  EXPECT_EQ(Pixel(100, 100), 0x0C0780u);  // sheet pixel (12, 7)
+  EXPECT_EQ(Pixel(105, 104), 0x110B80u);  // (17, 11)
+  EXPECT_EQ(Pixel(106, 100), BLACK);
+  EXPECT_EQ(Pixel(203, 101), 0x3F1F80u);  // (63, 31)
+  EXPECT_EQ(Pixel(300, 100), BLACK);
+}
+
+TEST_F(Draw, InvalidHandlesDrawNothing) {
+  for (int h : {0, -1, 12345}) {
+    EXPECT_EQ(DrawGraph(0, 0, h, 1), -1);
+    EXPECT_EQ(DrawModiGraph(0, 0, 9, 0, 9, 9, 0, 9, h, 1), -1);
+    EXPECT_EQ(GetGraphSize(h, nullptr, nullptr), -1);
+  }
+}
+
+// --- trace and screenshots ----------------------------------------------------
+
+TEST_F(Draw, TraceRecordsEveryCallWithItsState) {
+  int h = Load(RgbPng(4, 4, [](int, int) { return RED; }));
+  HeadlessTraceClear();
+  SetBlendingMode(BLEND_ADD, 300);
+  SetDrawBrightness(1, 2, 3);
+  SetDrawFilterMode(1);
+  DrawRotaGraph(5, 6, 1.5, 0.25, h, 1);
+  DrawRectangle(1, 2, 3, 4, 0x123456, 0);
+  DrawStringDefaultFont(7, 8, "abc", WHITE, 0x3F007F);
+  FlipScreen();
+  ASSERT_EQ(HeadlessTraceCount(), 4);
+  const TraceEntry* e = HeadlessTraceEntries();
+  EXPECT_EQ(e[0].op, TRACE_ROTA);
+  EXPECT_EQ(e[0].handle, h);
+  EXPECT_EQ(e[0].blendMode, BLEND_ADD);
+  EXPECT_EQ(e[0].blendStrength, 255);  // clamped
+  EXPECT_EQ(e[0].brightG, 2);
+  EXPECT_EQ(e[0].filter, 1);
+  EXPECT_EQ(e[0].coords[1], 6);
+  EXPECT_EQ(e[0].scale, 1.5);
+  EXPECT_EQ(e[0].angle, 0.25);
+  EXPECT_EQ(e[1].op, TRACE_RECTANGLE);
+  EXPECT_EQ(e[1].handle, 0x123456);
+  EXPECT_EQ(e[1].transparentOrFill, 0);
+  EXPECT_EQ(e[1].coords[3], 4);
+  EXPECT_EQ(e[2].op, TRACE_STRING);
+  EXPECT_NE(e[2].textHash, 0u);
+  EXPECT_EQ(e[3].op, TRACE_FLIP);
+
+  // The digest follows the entries: the same calls give the same digest.
+  uint64_t first = HeadlessTraceDigest();
+  HeadlessTraceClear();
+  DrawRotaGraph(5, 6, 1.5, 0.25, h, 1);
+  DrawRectangle(1, 2, 3, 4, 0x123456, 0);
+  DrawStringDefaultFont(7, 8, "abc", WHITE, 0x3F007F);
+  FlipScreen();
+  EXPECT_EQ(HeadlessTraceDigest(), first);
+  DrawStringDefaultFont(7, 8, "abd", WHITE, 0x3F007F);
+  EXPECT_NE(HeadlessTraceDigest(), first);
+}
+
+TEST_F(Draw, ScreenshotIsTheLastPresentedFrame) {
+  DrawRectangle(0, 0, 10, 10, RED, 1);
+  FlipScreen();
+  DrawRectangle(0, 0, 10, 10, BLUE, 1);  // drawn but not presented
+  EXPECT_EQ(Pixel(5, 5), RED);
+  EXPECT_EQ(HeadlessReadPixel(640, 0), -1);
+  const char* path = "/tmp/kv_gfx_shot.png";
+  ASSERT_EQ(HeadlessSaveScreenshot(path), 0);
+  FILE* f = fopen(path, "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<uint8_t> bytes(1 << 16);
+  bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
+  fclose(f);
+  remove(path);
+  // Read back through the library's own loader.
+  int h = Load(bytes);
+  int w = 0, ht = 0;
+  ASSERT_EQ(GetGraphSize(h, &w, &ht), 0);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(ht, 480);
+  DrawGraph(0, 0, h, 0);
+  FlipScreen();
+  EXPECT_EQ(Pixel(5, 5), RED);
+}
+
+TEST(DrawTraceOnly, NoRendererButSizesAndTrace) {
+  HeadlessOptions o;
+  o.render = false;
+  o.trace = true;
+  HeadlessStart(o);
+  ASSERT_EQ(StartDxLib(), 0);
+  EXPECT_EQ(GetMainWindow(), nullptr);
+  int h = Load(RgbPng(5, 7, [](int, int) { return RED; }));
+  int w = 0, ht = 0;
+  ASSERT_EQ(GetGraphSize(h, &w, &ht), 0);
+  EXPECT_EQ(w, 5);
+  EXPECT_EQ(ht, 7);
+  int cell = DeriveGraph(1, 1, 2, 2, h);
+  EXPECT_GT(cell, 0);
+  DrawGraph(0, 0, cell, 1);
+  DrawStringDefaultFont(0, 0, "x", WHITE, 0);
+  FlipScreen();
+  EXPECT_EQ(HeadlessTraceCount(), 3);
+  EXPECT_EQ(HeadlessReadPixel(0, 0), -1);
+  EXPECT_EQ(HeadlessSaveScreenshot("/tmp/kv_gfx_none.png"), -1);
+  EndDxLib();
+}
+
+}  // namespace
