@@ -1,0 +1,193 @@
+// The stand-in asset set: every image, sound and music file the game loads,
+// with the game's own names, formats and sheet geometry. Shared by the
+// assetgen program and the tests that need a set on disk.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "shell/graphics.h"
+#include "shell/sound.h"
+#include "shell/sprite_rects.h"
+#include "tools/assetgen_sound.h"
+#include "tools/assetgen_sprites.h"
+
+namespace assetgen {
+
+inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = (std::fclose(file) == 0) && ok;
+  return ok;
+}
+
+inline bool MakeFolder(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  return mkdir(path.c_str(), 0755) == 0;
+}
+
+// The portraits, title and menu backgrounds, bars, flashes and area pictures.
+inline void DrawFixedCell(Canvas& c, Fonts& f, const FixedCell& cell) {
+  const int x = cell.x, y = cell.y, w = cell.w, h = cell.h;
+  char name[48];
+  switch (cell.id) {
+    case 4070:
+    case 4071:
+    case 4072: {
+      static const char* const kNames[3] = {"SYLKE", "QUISTARA", "RUEN"};
+      const int character = cell.id - 4069;
+      SetClip(c, x, y, w, h);
+      GradientRect(c, x, y, w, h, Scale(CharacterColour(character), 60), Rgb{10, 0, 20});
+      DrawPlayerFigure(c, x + 16, y + 120, w - 32, 240, character, 0, false, false);
+      TextInBox(c, f, x, y + h - 80, w, 40, kNames[character - 1], 28, kWhite, 2, kOutline);
+      ResetClip(c);
+      break;
+    }
+    case 4082:
+      SetClip(c, x, y, w, h);
+      FillRect(c, x, y, w, h, Rgb{20, 8, 40});
+      Ring(c, x + w / 2.0, y + 56.0, 30, 38, Rgb{160, 100, 255});
+      Star(c, x + w / 2.0, y + 56.0, 6, 28, 6, 0, Rgb{255, 220, 255});
+      TextInBox(c, f, x, y + 100, w, 36, "NOW LOADING", 22, kWhite, 2, Rgb{96, 0, 160});
+      ResetClip(c);
+      break;
+    case 4083:
+    case 4084:
+      SetClip(c, x, y, w, h);
+      RadialDisc(c, x + w / 2.0, y + h / 2.0, std::fmin(w, h) / 2.0, kWhite, kBlack);
+      ResetClip(c);
+      break;
+    case 4085:
+    case 4086:
+    case 4087:
+    case 4088:
+    case 4089:
+      SetClip(c, x, y, w, h);
+      GradientRect(c, x, y, w, h, Rgb{60, 20, 120}, Rgb{0, 0, 0});
+      std::snprintf(name, sizeof name, "AREA %d", cell.id - 4084);
+      TextInBox(c, f, x, y, w, h, name, 40, kWhite, 3, Rgb{200, 40, 120});
+      ResetClip(c);
+      break;
+    case 4080:
+      SetClip(c, x, y, w, h);
+      FillCircle(c, x + w / 2.0, y + h / 2.0, w / 2.0, kBlack);
+      for (int k = 0; k < 6; k++)
+        Ring(c, x + w / 2.0, y + h / 2.0, w * (0.15 + 0.06 * k), w * (0.16 + 0.06 * k), Hue(static_cast<uint32_t>(k)));
+      Ring(c, x + w / 2.0, y + h / 2.0, w * 0.47, w * 0.5, Rgb{200, 160, 255});
+      ResetClip(c);
+      break;
+    case 4081:
+      SetClip(c, x, y, w, h);
+      for (int j = 0; j < h; j += 32)
+        for (int i = 0; i < w; i += 32)
+          FillRect(c, x + i, y + j, 32, 32, ((i + j) / 32) % 2 ? Rgb{30, 40, 70} : Rgb{40, 54, 90});
+      ResetClip(c);
+      break;
+    case 4094:
+    case 4073:
+    case 4074:
+    case 4077:
+    case 4078:
+      SetClip(c, x, y, w, h);
+      for (int i = 0; i < w; i++)
+        FillRect(c, x + i, y, 1, h, Mix(Rgb{255, 255, 255}, Rgb{80, 40, 200}, i * 256 / w));
+      ResetClip(c);
+      break;
+    default:  // title (4095), menu (4093), 4092, 4075, 4079: named pictures
+      std::snprintf(name, sizeof name, "%s %d",
+                    cell.id == 4095 ? "TITLE" : (cell.id == 4093 ? "MENU" : "PANEL"), cell.id);
+      DrawPicture(c, f, x, y, w, h, name, static_cast<uint32_t>(cell.id));
+      break;
+  }
+}
+
+// Writes the whole set into folder (which must exist). Returns the number of
+// files written, or -1 (with a message in error) when something failed.
+inline int GenerateAssets(const std::string& folder, std::string& error) {
+  if (!MakeFolder(folder + "/dat") || !MakeFolder(folder + "/se")) {
+    error = "cannot make the dat and se folders in " + folder;
+    return -1;
+  }
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    error = std::string("font library: ") + TTF_GetError();
+    return -1;
+  }
+  Fonts fonts;
+  if (FontOfSize(fonts, 12) == nullptr) {
+    error = std::string("cannot open ") + kFontPath;
+    return -1;
+  }
+  int written = 0;
+  auto save = [&](const std::string& name, std::vector<uint8_t> bytes, bool masked) {
+    if (bytes.empty()) {
+      error = "cannot encode " + name;
+      return false;
+    }
+    // The game's image files carry FF FF FF FF in place of the PNG signature.
+    if (masked)
+      for (int i = 0; i < 4; i++) bytes[static_cast<size_t>(i)] = IMAGE_MASK_BYTES[i];
+    if (!WriteFile(folder + "/" + name, bytes)) {
+      error = "cannot write " + folder + "/" + name;
+      return false;
+    }
+    written++;
+    return true;
+  };
+
+  // --- the eight sheets ---
+  std::vector<Canvas> sheets(SHEET_IMAGES);
+  for (Canvas& sheet : sheets) InitCanvas(sheet, SHEET_SIZE, SHEET_SIZE, kKey);
+  for (int k = 0; k < FONT_CELLS; k++) DrawFontCell(sheets[0], fonts, k);
+  for (int k = 0; k < GRID_CELLS; k++) DrawBulletCell(sheets[0], k);
+  DrawTable(sheets.data(), fonts, SpriteRectsA, SPRITE_RECTS_A_FIRST, 0, false);
+  DrawTable(sheets.data(), fonts, SpriteRectsB, SPRITE_RECTS_B_FIRST, 0, false);
+  DrawTable(sheets.data(), fonts, SpriteRectsC, SPRITE_RECTS_C_FIRST, 1, true);
+  DrawTable(sheets.data(), fonts, SpriteRectsD, SPRITE_RECTS_D_FIRST, 3, false);
+  for (int k = 0; k < STRIP_COUNT; k++) {
+    DrawStrip(sheets[5], fonts, 64 * k, 512, 64, 512, k, 5, true);     // sky
+    DrawStrip(sheets[6], fonts, 64 * k, 0, 64, 512, k, 8, false);      // the wreck, over the scenery
+    DrawStrip(sheets[6], fonts, 64 * k, 512, 64, 512, k, 2, true);     // floor
+  }
+  // Sheet 7: six tiles in its top-left corner share their pixels with the
+  // first deep bands; the deep bands go on below them.
+  for (int k = 0; k < STRIP_COUNT; k++) {
+    SetClip(sheets[7], 0, 64 * k, 384, 64);
+    GradientRect(sheets[7], 0, 64 * k, 384, 64, Mix(Hue(static_cast<uint32_t>(k)), kBlack, 170), Rgb{4, 4, 16});
+    for (int i = 0; i < 384; i += 48) FillRect(sheets[7], i + (k * 7) % 48, 64 * k + 20, 24, 4, Rgb{90, 110, 160});
+    ResetClip(sheets[7]);
+  }
+  for (int k = 0; k < STRIPS_SIX_COUNT; k++) DrawStrip(sheets[7], fonts, 64 * k, 0, 64, 512, k, 9, false);
+  for (const FixedCell& cell : FixedCells) DrawFixedCell(sheets[static_cast<size_t>(cell.sheet)], fonts, cell);
+  for (int image = 0; image < SHEET_IMAGES; image++)
+    if (!save(ImageFileNames[image], EncodePng(sheets[static_cast<size_t>(image)]), true)) return -1;
+  sheets.clear();
+
+  // --- the nine whole pictures ---
+  for (int k = 0; k < PICTURE_COUNT; k++) {
+    Canvas picture;
+    InitCanvas(picture, PICTURE_WIDTH, PICTURE_HEIGHT, kBlack);
+    std::string name = ImageFileNames[SHEET_IMAGES + k];
+    name = "PICTURE " + std::to_string(PICTURE_FIRST + k) + " " + name.substr(4, 5);
+    DrawPicture(picture, fonts, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, name.c_str(), static_cast<uint32_t>(40 + k * 3));
+    if (!save(ImageFileNames[SHEET_IMAGES + k], EncodePng(picture), true)) return -1;
+  }
+  CloseFonts(fonts);
+
+  // --- sounds and music ---
+  for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) {
+    std::vector<int16_t> pcm = SynthesizeEffect(n);
+    const std::string name = SoundFileNames[n];
+    const bool ogg = name.size() > 4 && name.compare(name.size() - 4, 4, ".ogg") == 0;
+    if (!save(name, ogg ? EncodeOgg(pcm, 0x4B560000 + n, 0.4f) : EncodeWav(pcm), false)) return -1;
+  }
+  for (int t = 0; t < MUSIC_TRACKS; t++) {
+    if (!save(MusicFileNames[t], EncodeOgg(SynthesizeTrack(t), 0x4B564D00 + t, 0.1f), false)) return -1;
+  }
+  return written;
+}
+
+}  // namespace assetgen
