@@ -1,0 +1,233 @@
+// The game library's input, clock, window closing and lifetime, and the
+// frame pacing built on them, all on the headless virtual clock.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/frame_pacing.h"
+
+namespace {
+
+class Library : public ::testing::Test {
+ protected:
+  void Start(HeadlessOptions o = {}) {
+    HeadlessStart(o);
+    ASSERT_EQ(StartDxLib(), 0);
+  }
+  void TearDown() override { EndDxLib(); }
+};
+
+void PushKey(SDL_Scancode code, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = code;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+TEST_F(Library, KeyboardFromInjectedEvents) {
+  HeadlessOptions o;
+  o.render = false;
+  Start(o);
+  struct Case { SDL_Scancode key; int bit; };
+  const Case cases[] = {
+      {SDL_SCANCODE_DOWN, 0x1}, {SDL_SCANCODE_KP_4, 0x2}, {SDL_SCANCODE_RIGHT, 0x4}, {SDL_SCANCODE_KP_8, 0x8},
+      {SDL_SCANCODE_Z, 0x10},   {SDL_SCANCODE_W, 0x800},  {SDL_SCANCODE_ESCAPE, 0x1000}, {SDL_SCANCODE_SPACE, 0x2000},
+  };
+  for (const Case& c : cases) {
+    PushKey(c.key, true);
+    EXPECT_EQ(ProcessWindowMessages(), 0);
+    EXPECT_EQ(GetInputState(INPUT_KEYBOARD), c.bit) << SDL_GetScancodeName(c.key);
+    EXPECT_EQ(GetInputState(1), 0);  // no joypad
+    PushKey(c.key, false);
+    ProcessWindowMessages();
+    EXPECT_EQ(GetInputState(INPUT_KEYBOARD | 1), 0);
+  }
+  // Keys that mean nothing to the game set nothing.
+  PushKey(SDL_SCANCODE_P, true);
+  ProcessWindowMessages();
+  EXPECT_EQ(GetInputState(INPUT_KEYBOARD), 0);
+}
+
+TEST_F(Library, InjectedRawInputPerDevice) {
+  HeadlessOptions o;
+  o.render = false;
+  o.joypadCount = 1;
+  Start(o);
+  EXPECT_EQ(GetJoypadCount(), 1);
+  HeadlessSetRawInput(0, 0x10);
+  HeadlessSetRawInput(1, 0x4 | (0x10 << 8));
+  HeadlessSetRawInput(2, 0x20);  // a second joypad that is not there
+  EXPECT_EQ(GetInputState(INPUT_KEYBOARD), 0x10);
+  EXPECT_EQ(GetInputState(1), 0x4 | (0x10 << 8));
+  EXPECT_EQ(GetInputState(INPUT_KEYBOARD | 1), 0x14 | (0x10 << 8));
+  EXPECT_EQ(GetInputState(2), 0);
+  EXPECT_EQ(GetInputState(0), 0);
+  // Held until changed, and ORed with keys held through events.
+  PushKey(SDL_SCANCODE_X, true);
+  ProcessWindowMessages();
+  EXPECT_EQ(GetInputState(INPUT_KEYBOARD), 0x30);
+}
+
+TEST_F(Library, ClosingWindowIsSticky) {
+  struct Case { const char* how; void (*close)(); };
+  const Case cases[] = {
+      {"HeadlessRequestClose", [] { HeadlessRequestClose(); }},
+      {"PostQuitMessage", [] { PostQuitMessage(0); }},
+      {"SDL_QUIT", [] {
+         SDL_Event e{};
+         e.type = SDL_QUIT;
+         SDL_PushEvent(&e);
+       }},
+  };
+  for (const Case& c : cases) {
+    HeadlessOptions o;
+    o.render = false;
+    Start(o);
+    EXPECT_EQ(ProcessWindowMessages(), 0) << c.how;
+    c.close();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ProcessWindowMessages(), -1) << c.how;
+    EndDxLib();
+  }
+  // A fresh start has an open window again.
+  Start();
+  EXPECT_EQ(ProcessWindowMessages(), 0);
+}
+
+TEST_F(Library, FrameHookRunsFirstWithThePumpCount) {
+  HeadlessOptions o;
+  o.render = false;
+  Start(o);
+  struct Log { std::vector<uint64_t> calls; } log;
+  HeadlessSetFrameHook(
+      [](uint64_t n, void* ctx) {
+        static_cast<Log*>(ctx)->calls.push_back(n);
+        HeadlessSetRawInput(0, n == 1 ? 0x10 : 0);  // input of the coming frame
+      },
+      &log);
+  ProcessWindowMessages();
+  EXPECT_EQ(GetInputState(INPUT_KEYBOARD), 0);
+  ProcessWindowMessages();
+  EXPECT_EQ(GetInputState(INPUT_KEYBOARD), 0x10);
+  WaitMilliseconds(5);  // pumps without the hook
+  ProcessWindowMessages();
+  EXPECT_EQ(log.calls, (std::vector<uint64_t>{0, 1, 2}));
+  HeadlessSetFrameHook(nullptr, nullptr);
+}
+
+TEST_F(Library, VirtualClockMovesOnlyThroughWaits) {
+  HeadlessOptions o;
+  o.startClockMs = 5000;
+  Start(o);
+  EXPECT_EQ(GetTimeMilliseconds(), 5000);
+  EXPECT_EQ(GetTimeMilliseconds(), 5000);
+  WaitMilliseconds(7);
+  EXPECT_EQ(HeadlessClockMicros(), 7000u);
+  WaitVerticalBlanks(2);
+  EXPECT_EQ(HeadlessClockMicros(), 7000u + 2 * 16667u);
+  SpinWait();
+  EXPECT_EQ(HeadlessClockMicros(), 40434u);
+  SetFlipWaitsForVSync(1);
+  FlipScreen();
+  EXPECT_EQ(HeadlessClockMicros(), 57101u);
+  SetFlipWaitsForVSync(0);
+  FlipScreen();
+  EXPECT_EQ(HeadlessClockMicros(), 57101u);
+  EXPECT_EQ(GetTimeMilliseconds(), 5057);
+}
+
+TEST_F(Library, ClockIsNeverZeroAndWraps) {
+  HeadlessOptions o;
+  o.render = false;
+  o.startClockMs = 0xFFFFFFFEu;
+  Start(o);
+  EXPECT_EQ(GetTimeMilliseconds(), -2);
+  WaitMilliseconds(2);
+  EXPECT_EQ(GetTimeMilliseconds(), 1);  // 0 reads as 1
+  WaitMilliseconds(1);
+  EXPECT_EQ(GetTimeMilliseconds(), 1);
+  WaitMilliseconds(1);
+  EXPECT_EQ(GetTimeMilliseconds(), 2);
+}
+
+TEST_F(Library, TimerFrameWaitOnTheVirtualClock) {
+  const uint32_t starts[] = {100000u, 0x7FFFFFF8u, 0xFFFFFFF8u};  // also across 2^31 and 2^32
+  for (uint32_t start : starts) {
+    HeadlessOptions o;
+    o.render = false;
+    o.startClockMs = start;
+    Start(o);
+    Config.frameControl = FRAME_TIMER;
+    LastFrameTime = GetTimeMilliseconds();
+    uint64_t t0 = HeadlessClockMicros();
+    WaitFrame(16);  // no work: waits the whole frame
+    EXPECT_GE(HeadlessClockMicros() - t0, 16000u) << start;
+    EXPECT_LT(HeadlessClockMicros() - t0, 17000u) << start;
+    EXPECT_EQ(LastFrameTime, GetTimeMilliseconds());
+    HeadlessAdvanceMicros(30000);  // a frame whose work took 30 ms
+    uint64_t t1 = HeadlessClockMicros();
+    WaitFrame(16);
+    EXPECT_EQ(HeadlessClockMicros(), t1) << start;  // returns at once
+    HeadlessAdvanceMicros(4000);
+    uint64_t t2 = HeadlessClockMicros();
+    WaitFrame(16);  // the next frame measures from the late one's end
+    EXPECT_GE(HeadlessClockMicros() - t2, 12000u) << start;
+    EXPECT_LT(HeadlessClockMicros() - t2, 13000u) << start;
+    Config.frameControl = FRAME_VSYNC;
+    EndDxLib();
+  }
+  Start();
+}
+
+TEST_F(Library, SetBlendReachesTheLibraryOnlyOnChangeAndClamps) {
+  HeadlessOptions o;
+  o.render = false;
+  o.trace = true;
+  Start(o);
+  BlendModeCache = 0;
+  BlendValueCache = 255;
+  const uint64_t base = HeadlessBlendCallCount();
+  SetBlend(0, 255);  // equal to the cache
+  EXPECT_EQ(HeadlessBlendCallCount(), base);
+  SetBlend(2, 300);
+  SetBlend(2, 255);
+  EXPECT_EQ(HeadlessBlendCallCount(), base + 1);
+  SetBlend(1, -5);
+  SetBlend(1, 0);
+  EXPECT_EQ(HeadlessBlendCallCount(), base + 2);
+  EXPECT_EQ(BlendValueCache, 0);
+  DrawRectangle(0, 0, 1, 1, 0, 1);
+  ASSERT_EQ(HeadlessTraceCount(), 1);
+  EXPECT_EQ(HeadlessTraceEntries()[0].blendMode, 1);
+  EXPECT_EQ(HeadlessTraceEntries()[0].blendStrength, 0);
+}
+
+TEST_F(Library, StartsAgainAfterEndWithFreshState) {
+  for (int round = 0; round < 3; ++round) {
+    Start();
+    EXPECT_NE(GetMainWindow(), nullptr);
+    EXPECT_EQ(GetGraphSize(1, nullptr, nullptr), -1);  // no handle survives an end
+    DrawRectangle(0, 0, 4, 4, 0xFFFFFF, 1);
+    FlipScreen();
+    // The previous round's brightness 0 and subtraction are gone.
+    EXPECT_EQ(HeadlessReadPixel(1, 1), 0xFFFFFF) << round;
+    SetBlendingMode(BLEND_SUB, 10);
+    SetDrawBrightness(0, 0, 0);
+    EXPECT_EQ(EndDxLib(), 0);
+  }
+  EXPECT_EQ(EndDxLib(), -1);  // not started
+  Start();
+}
+
+TEST_F(Library, MessageBoxAnswersHeadless) {
+  Start();
+  EXPECT_EQ(ShowMessageBox("text", "caption", MB_BUTTONS_YES_NO_CANCEL, MB_RESULT_NO), MB_RESULT_NO);
+  EXPECT_EQ(ShowMessageBox("text", "caption", MB_BUTTONS_OK, MB_RESULT_OK), MB_RESULT_OK);
+}
+
+}  // namespace
