@@ -37,6 +37,7 @@ struct LibraryState {
 
   bool started = false;
   bool closing = false;           // sticky once the window is closing
+  bool closingReported = false;   // ProcessWindowMessages has returned -1
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* target = nullptr;     // the 640x480 back buffer

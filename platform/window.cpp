@@ -270,8 +270,12 @@ int ProcessWindowMessages() {
   }
   PumpEvents();
   if (Lib.started) AudioPump();
-  return Lib.closing ? -1 : 0;
+  if (!Lib.closing) return 0;
+  Lib.closingReported = true;
+  return -1;
 }
+
+bool IsWindowClosing() { return Lib.closingReported; }
 
 int FlipScreen() {
   if (!Lib.started) return -1;

@@ -91,7 +91,9 @@ TEST_F(Library, ClosingWindowIsSticky) {
     Start(o);
     EXPECT_EQ(ProcessWindowMessages(), 0) << c.how;
     c.close();
+    EXPECT_FALSE(IsWindowClosing()) << c.how;  // not reported yet
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ProcessWindowMessages(), -1) << c.how;
+    EXPECT_TRUE(IsWindowClosing()) << c.how;
     EndDxLib();
   }
   // A fresh start has an open window again.
