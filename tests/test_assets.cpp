@@ -1,0 +1,228 @@
+// The stand-in asset set: the generator's files, and the whole set loaded
+// headless the way the game loads it at start-up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/bitmap_font.h"
+#include "shell/config.h"
+#include "shell/frame_pacing.h"
+#include "shell/graphics.h"
+#include "shell/loading_screen.h"
+#include "shell/sound.h"
+#include "tools/assetgen_core.h"
+
+namespace {
+
+std::string MakeTempFolder() {
+  char name[] = "/tmp/kv_assets_XXXXXX";
+  return mkdtemp(name) ? name : "";
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  std::fclose(f);
+  return bytes;
+}
+
+uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at) {
+  return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+
+std::vector<std::string> AllFileNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < LOADED_IMAGE_FILES; i++) names.push_back(ImageFileNames[i]);
+  for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) names.push_back(SoundFileNames[n]);
+  for (int t = 0; t < MUSIC_TRACKS; t++) names.push_back(MusicFileNames[t]);
+  return names;
+}
+
+std::string Folder;
+
+class AssetSet : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!Folder.empty()) return;
+    Folder = MakeTempFolder();
+    ASSERT_FALSE(Folder.empty());
+    std::string error;
+    ASSERT_EQ(assetgen::GenerateAssets(Folder, error), 62) << error;
+  }
+};
+
+TEST_F(AssetSet, EveryFileWithItsFormat) {
+  for (int i = 0; i < LOADED_IMAGE_FILES; i++) {
+    std::vector<uint8_t> b = ReadAll(Folder + "/" + ImageFileNames[i]);
+    ASSERT_GT(b.size(), 33u) << ImageFileNames[i];
+    // masked signature, then the rest of a PNG: its header chunk gives the size
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 8),
+              (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x0D, 0x0A, 0x1A, 0x0A}));
+    EXPECT_EQ(std::string(b.begin() + 12, b.begin() + 16), "IHDR");
+    const uint32_t w = BigEndian(b, 16), h = BigEndian(b, 20);
+    if (i < SHEET_IMAGES) {
+      EXPECT_EQ(w, 1024u) << ImageFileNames[i];
+      EXPECT_EQ(h, 1024u) << ImageFileNames[i];
+    } else {
+      EXPECT_EQ(w, 640u) << ImageFileNames[i];
+      EXPECT_EQ(h, 480u) << ImageFileNames[i];
+    }
+  }
+  for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) {
+    std::vector<uint8_t> b = ReadAll(Folder + "/" + SoundFileNames[n]);
+    ASSERT_GT(b.size(), 44u) << SoundFileNames[n];
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), n == 33 ? "OggS" : "RIFF") << SoundFileNames[n];
+  }
+  for (int t = 0; t < MUSIC_TRACKS; t++) {
+    std::vector<uint8_t> b = ReadAll(Folder + "/" + MusicFileNames[t]);
+    ASSERT_GT(b.size(), 4u) << MusicFileNames[t];
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "OggS");
+  }
+  // the files never loaded are not written
+  EXPECT_TRUE(ReadAll(Folder + "/" + ImageFileNames[17]).empty());
+  EXPECT_TRUE(ReadAll(Folder + "/" + SoundFileNames[0]).empty());
+}
+
+TEST_F(AssetSet, SecondRunWritesTheSameBytes) {
+  const std::string again = MakeTempFolder();
+  std::string error;
+  ASSERT_EQ(assetgen::GenerateAssets(again, error), 62) << error;
+  for (const std::string& name : AllFileNames()) EXPECT_EQ(ReadAll(Folder + "/" + name), ReadAll(again + "/" + name)) << name;
+  std::system(("rm -rf '" + again + "'").c_str());
+}
+
+// The whole set loaded as start-up loads it, headless.
+class LoadedSet : public AssetSet {
+ protected:
+  static void SetUpTestSuite() {
+    AssetSet::SetUpTestSuite();
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    OldFolder = cwd;
+    ASSERT_EQ(chdir(Folder.c_str()), 0);
+    HeadlessOptions options;
+    options.trace = true;
+    HeadlessStart(options);
+    ASSERT_EQ(StartDxLib(), 0);
+    Config.seVolume = 90;
+    Config.bgmVolume = 100;
+    ColourWhite = GetColorValue(255, 255, 255);
+    EdgeColour = GetColorValue(63, 0, 127);
+    LoadingStep = 0;
+    DrawLoadingScreen();
+    const auto start = std::chrono::steady_clock::now();
+    LoadGraphics();
+    FramesAfterImages = FrameCounter;
+    StepAfterImages = LoadingStep;
+    LoadSoundEffects();
+    LoadMusic();
+    LoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("loading the whole stand-in set headless: %.0f ms\n", LoadMs);
+    RecordProperty("load_ms", static_cast<int>(LoadMs));
+  }
+  static void TearDownTestSuite() {
+    EndDxLib();
+    if (!OldFolder.empty()) (void)!chdir(OldFolder.c_str());
+  }
+  static inline std::string OldFolder;
+  static inline int FramesAfterImages = 0;
+  static inline int StepAfterImages = 0;
+  static inline double LoadMs = 0;
+};
+
+TEST_F(LoadedSet, EveryCellIsCutWithItsSize) {
+  for (int k = 0; k < SHEET_IMAGES; k++) EXPECT_GT(SheetHandles[k], 0) << "sheet " << k;
+  struct Table {
+    const SpriteRect* rows;
+    int count, first;
+  };
+  for (const Table& t : {Table{SpriteRectsA, SPRITE_RECTS_A_ROWS, SPRITE_RECTS_A_FIRST},
+                         Table{SpriteRectsB, SPRITE_RECTS_B_ROWS, SPRITE_RECTS_B_FIRST},
+                         Table{SpriteRectsC, SPRITE_RECTS_C_ROWS, SPRITE_RECTS_C_FIRST},
+                         Table{SpriteRectsD, SPRITE_RECTS_D_ROWS, SPRITE_RECTS_D_FIRST}}) {
+    for (int i = 0; i < t.count; i++) {
+      if (t.rows[i].w == 0) continue;
+      int w = -1, h = -1;
+      EXPECT_EQ(GetGraphSize(GraphHandles[t.first + i], &w, &h), 0) << "sprite " << t.first + i;
+      EXPECT_EQ(w, t.rows[i].w) << "sprite " << t.first + i;
+      EXPECT_EQ(h, t.rows[i].h) << "sprite " << t.first + i;
+    }
+    EXPECT_EQ(GraphHandles[t.first + t.count], 0) << "past the table of " << t.first;
+  }
+  for (int id : {0, 79, 768, 1023, 3584, 3647, 4060, 4065, 4070, 4095}) EXPECT_GT(GraphHandles[id], 0) << id;
+  for (int k = 0; k < PICTURE_COUNT; k++) {
+    int w = 0, h = 0;
+    GetGraphSize(GraphHandles[PICTURE_FIRST + k], &w, &h);
+    EXPECT_EQ(w * 1000 + h, 640480) << "picture " << PICTURE_FIRST + k;
+  }
+  EXPECT_EQ(GraphHandles[4076], 0);
+  EXPECT_EQ(GraphHandles[4090], 0);
+}
+
+TEST_F(LoadedSet, FilesOnDiskStayMasked) {
+  for (int i = 0; i < LOADED_IMAGE_FILES; i++) {
+    std::vector<uint8_t> b = ReadAll(ImageFileNames[i]);
+    ASSERT_GE(b.size(), 4u);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+  }
+}
+
+TEST_F(LoadedSet, LoadingScreenProgress) {
+  // 17 image files, then one tick every 8 of the 551 counted steps
+  EXPECT_EQ(FramesAfterImages, 17 + 551 / 8);
+  EXPECT_EQ(StepAfterImages, 2);
+  EXPECT_EQ(LoadingStep, 3);
+  for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) EXPECT_GT(SoundHandles[n], 0) << n;
+  for (int t = 0; t < MUSIC_TRACKS; t++) EXPECT_GT(MusicHandles[t], 0) << t;
+  EXPECT_EQ(CurrentTrack, NO_TRACK_LOADED);
+  EXPECT_LT(LoadMs, 1000.0);
+
+  // The last start-up frame shows all six lines, the newest at y 450.
+  LoadingStep += 1;
+  HeadlessTraceClear();
+  DrawLoadingScreen();
+  std::vector<int> lineYs;
+  const TraceEntry* e = HeadlessTraceEntries();
+  for (int i = 0; i < HeadlessTraceCount(); i++)
+    if (e[i].op == TRACE_STRING) lineYs.push_back(e[i].coords[1]);
+  EXPECT_EQ(lineYs, (std::vector<int>{380, 394, 408, 422, 436, 450}));
+  EXPECT_EQ(e[1].op, TRACE_GRAPH);  // the loading picture over the black
+  EXPECT_EQ(e[1].handle, GraphHandles[SPRITE_LOADING_PICTURE]);
+}
+
+// A test card of sprites and a line of text, checked by eye once; the draw
+// trace digest keeps it from changing unnoticed.
+TEST_F(LoadedSet, TestCard) {
+  HeadlessTraceClear();
+  SetDrawBrightness(255, 255, 255);
+  DrawRectangle(0, 0, 640, 480, GetColorValue(16, 8, 32), 1);
+  const int sprites[] = {1024, 1096, 1124, 2096, 2150, 2243, 92, 93, 98, 2052};
+  for (int i = 0; i < 10; i++) DrawGraph(8 + 62 * i, 16, GraphHandles[sprites[i]], 1);
+  for (int k = 0; k < 32; k++) DrawGraph(8 + 19 * k, 190, GraphHandles[768 + 4 * k], 1);
+  DrawGraph(0, 240, GraphHandles[2048], 1);
+  DrawText(16, 392, "KESTRAVAN STAND-IN 0123456789");
+  DrawNumber(16, 420, -2024, 6);
+  DrawWavyText(200, 420, "Loaded!");
+  FlipScreen();
+  const std::string shot = "/tmp/kv_assets_test_card.png";
+  EXPECT_EQ(HeadlessSaveScreenshot(shot.c_str()), 0);
+  EXPECT_EQ(HeadlessTraceDigest(), 11217226957638773591ull) << std::hex << HeadlessTraceDigest();
+  // the glyph of 'K' shows white near its middle; a bullet's white core shows
+  const int64_t k = HeadlessReadPixel(16 + 5, 392 + 8);
+  EXPECT_GT(k & 0xFF, 0x80) << std::hex << k;
+  const int64_t core = HeadlessReadPixel(8 + 16, 190 + 16);
+  EXPECT_EQ(core, 0xFFFFFF) << std::hex << core;
+}
+
+}  // namespace
