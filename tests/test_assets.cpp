@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,19 @@ TEST_F(AssetSet, SecondRunWritesTheSameBytes) {
   ASSERT_EQ(assetgen::GenerateAssets(again, error), 62) << error;
   for (const std::string& name : AllFileNames()) EXPECT_EQ(ReadAll(Folder + "/" + name), ReadAll(again + "/" + name)) << name;
   std::system(("rm -rf '" + again + "'").c_str());
+}
+
+// Music loops are periodic: the step from the last sample back to the first
+// is no bigger than the steps inside the loop, so the seam does not click.
+TEST(MusicLoop, SeamIsNoBiggerThanAnyStepInside) {
+  for (int t = 0; t < MUSIC_TRACKS; t++) {
+    std::vector<int16_t> pcm = assetgen::SynthesizeTrack(t);
+    ASSERT_GT(pcm.size(), 1000u);
+    int largest = 0;
+    for (size_t i = 1; i < pcm.size(); i++) largest = std::max(largest, std::abs(pcm[i] - pcm[i - 1]));
+    EXPECT_LE(std::abs(pcm.front() - pcm.back()), largest) << "track " << t;
+    EXPECT_GT(largest, 1000) << "track " << t << " is not silent";
+  }
 }
 
 // The whole set loaded as start-up loads it, headless.
