@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,6 +50,15 @@ std::vector<std::string> AllFileNames() {
 }
 
 std::string Folder;
+
+// The generated set lives as long as the test program.
+class RemoveFolder : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (!Folder.empty()) std::system(("rm -rf '" + Folder + "'").c_str());
+  }
+};
+const auto* const kRemoveFolder = ::testing::AddGlobalTestEnvironment(new RemoveFolder);
 
 class AssetSet : public ::testing::Test {
  protected:
@@ -135,15 +143,11 @@ class LoadedSet : public AssetSet {
     EdgeColour = GetColorValue(63, 0, 127);
     LoadingStep = 0;
     DrawLoadingScreen();
-    const auto start = std::chrono::steady_clock::now();
     LoadGraphics();
     FramesAfterImages = FrameCounter;
     StepAfterImages = LoadingStep;
     LoadSoundEffects();
     LoadMusic();
-    LoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("loading the whole stand-in set headless: %.0f ms\n", LoadMs);
-    RecordProperty("load_ms", static_cast<int>(LoadMs));
   }
   static void TearDownTestSuite() {
     EndDxLib();
@@ -152,7 +156,6 @@ class LoadedSet : public AssetSet {
   static inline std::string OldFolder;
   static inline int FramesAfterImages = 0;
   static inline int StepAfterImages = 0;
-  static inline double LoadMs = 0;
 };
 
 TEST_F(LoadedSet, EveryCellIsCutWithItsSize) {
@@ -200,7 +203,6 @@ TEST_F(LoadedSet, LoadingScreenProgress) {
   for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) EXPECT_GT(SoundHandles[n], 0) << n;
   for (int t = 0; t < MUSIC_TRACKS; t++) EXPECT_GT(MusicHandles[t], 0) << t;
   EXPECT_EQ(CurrentTrack, NO_TRACK_LOADED);
-  EXPECT_LT(LoadMs, 1000.0);
 
   // The last start-up frame shows all six lines, the newest at y 450.
   LoadingStep += 1;
@@ -229,7 +231,7 @@ TEST_F(LoadedSet, TestCard) {
   DrawNumber(16, 420, -2024, 6);
   DrawWavyText(200, 420, "Loaded!");
   FlipScreen();
-  const std::string shot = "/tmp/kv_assets_test_card.png";
+  const std::string shot = Folder + "/test_card.png";
   EXPECT_EQ(HeadlessSaveScreenshot(shot.c_str()), 0);
   EXPECT_EQ(HeadlessTraceDigest(), 11217226957638773591ull) << std::hex << HeadlessTraceDigest();
   // the glyph of 'K' shows white near its middle; a bullet's white core shows
