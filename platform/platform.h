@@ -35,6 +35,8 @@ int SetDefaultFontType(int type);                         // 1 = edged
 // Pumps window and input events and refills the streamed music.
 // 0, or -1 once the window is closing (and on every call after that).
 int ProcessWindowMessages();
+// True once ProcessWindowMessages has reported the window closing (pumps nothing).
+bool IsWindowClosing();
 
 // Presents the back buffer. With vertical sync on, waits for the next frame
 // (never faster than 60 per second, whatever the display's refresh rate).

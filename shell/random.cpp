@@ -64,3 +64,18 @@ int32_t GetRandomInt(int32_t max) {
   int64_t product = static_cast<int64_t>(r) * range;
   return static_cast<int32_t>(product >> 32);
 }
+
+uint64_t RandomStateDigest() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint32_t v) {
+    for (int i = 0; i < 4; i++) {
+      h ^= (v >> (8 * i)) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  };
+  for (uint32_t w : State) mix(w);
+  for (uint32_t w : Output) mix(w);
+  mix(static_cast<uint32_t>(ReadPosition));
+  mix(Seeded ? 1u : 0u);
+  return h;
+}

@@ -9,3 +9,6 @@ void SeedRandom(uint32_t seed);
 int32_t GetRandomInt(int32_t max);
 // The next raw 32-bit word (consumes one word, like GetRandomInt).
 uint32_t GetRandomWord();
+// A digest of the whole generator state (what later draws will return);
+// draws nothing.
+uint64_t RandomStateDigest();

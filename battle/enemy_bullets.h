@@ -1,0 +1,4 @@
+// Enemy bullets: their second drawing pass.
+#pragma once
+
+void DrawEnemyBullets();

@@ -1,0 +1,23 @@
+// What every screen outside a game shares: opening, menu input with its
+// press rule, the fades and the end of a frame.
+#pragma once
+
+#include <cstdint>
+
+// Frames of the exit fade: a screen left by a press ends after the frame in
+// which its exit counter reached this.
+constexpr int SCREEN_EXIT_FRAMES = 31;
+constexpr int SCREEN_FADE_IN_FRAMES = 32;
+
+// FrameCounter = 0, then one AdvanceFrameCounter.
+void OpenScreen();
+// PrevPadBits = PadBits; PadBits = ReadMenuInput().
+void ReadScreenInput();
+// A menu press counts only when no button at all was held in the previous frame.
+inline bool MenuPressAllowed(int32_t prevPadBits) { return prevPadBits == 0; }
+// Black over the whole screen at 255 - 8 x FrameCounter while FrameCounter < 32.
+void DrawScreenFadeIn();
+// While exitCounter > 0: exitCounter + 1, black over the screen at 8 x exitCounter (at most 255).
+void StepScreenExitFade(int& exitCounter);
+// Black (or any colour) over the whole 640x480 screen with the library's alpha blend.
+void DrawScreenCover(uint32_t colour, int alpha);

@@ -1,0 +1,229 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+
+#include "battle/game_loop.h"
+#include "battle/game_start.h"
+#include "battle/game_state.h"
+#include "battle/object_dispatch.h"
+#include "frontend/screens.h"
+#include "frontend/title_menu.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/file_io.h"
+#include "shell/frame_pacing.h"
+#include "shell/graphics.h"
+#include "shell/hiscore.h"
+#include "shell/input.h"
+#include "shell/loading_screen.h"
+#include "shell/replay.h"
+#include "shell/sound.h"
+
+bool RestartRequested = false;
+int32_t DemoCounter = 0;
+
+namespace {
+
+constexpr int LOADING_SETTLE_MS = 240;
+
+struct DemoStart {
+  int32_t area;
+  int32_t mission;
+  int32_t character;
+};
+// Where each stored demonstration starts: area 7 is a DEMONIC CHALLENGE mission.
+constexpr DemoStart DEMO_STARTS[DEMO_FILES] = {
+    {1, -1, 0}, {7, 7, 0}, {2, -1, 0}, {1, -1, 0}, {7, 17, 1}, {4, -1, 0},
+};
+
+// The window is closing: every repetition of a title choice stops at once.
+bool WindowClosing() { return IsWindowClosing(); }
+
+void ResetForChoice() {
+  ReplayPlayback = false;
+  PracticeMode = false;
+  AttractDemo = false;
+  ContinuesUsed = 0;
+  GameMode = GAME_MODE_NORMAL;
+  MissionNumber = -1;
+  WorldRunning = true;
+  TimeStop = 0;
+  ImpactPause = 0;
+  DestructionHeat = 0;
+}
+
+bool RunNewGame() {
+  if (!StartNormalGame(0)) return false;
+  return RunGameLoop(0);
+}
+
+bool RunPractice() {
+  PracticeMode = true;
+  bool result = false;
+  do {
+    result = StartNormalGame(0) ? RunGameLoop(0) : false;
+  } while (!result && PracticeMode && !WindowClosing());
+  return result;
+}
+
+bool RunMissionSeries() {
+  GameMode = GAME_MODE_MISSION_MENU;
+  bool result = RunMissionMenu();
+  ChallengeCursor = 0;
+  ChallengeArea = 0;
+  ModeCharacter = 0;
+  ChallengeListMode = true;
+  LastReplayRecordable = false;
+  while (GameMode > 0 && !result && !WindowClosing()) {
+    if (GameMode == GAME_MODE_CHALLENGE) {
+      MissionNumber = -1;
+      result = RunChallengeSelect();
+      if (MissionNumber >= 0 && !result && !WindowClosing() && StartDemonicChallenge(0)) result = RunGameLoop(0);
+    } else if (GameMode == GAME_MODE_ETERNAL_BABEL) {
+      MissionNumber = -1;
+      result = RunEternalBabelMenu();
+      if (MissionNumber >= 0 && !result && !WindowClosing() && StartEternalBabel(0)) result = RunGameLoop(0);
+    } else {
+      break;  // any other mode value ends the series
+    }
+  }
+  return result;
+}
+
+bool RunReplaySeries() {
+  bool result = false;
+  for (;;) {
+    GameMode = GAME_MODE_NORMAL;
+    result = RunReplayBrowser();
+    if (result || !ReplayPlayback || WindowClosing()) break;
+    bool started;
+    if (AreaNumber == 7) {
+      GameMode = GAME_MODE_CHALLENGE;
+      started = StartDemonicChallenge(0);
+    } else {
+      started = StartNormalGame(0);
+    }
+    if (started) RunGameLoop(0);
+    if (WindowClosing()) break;
+  }
+  return result;
+}
+
+// Reads a demonstration replay into the stream; false when it is missing,
+// empty, too large or not a valid replay.
+bool LoadDemoFile(int counter) {
+  std::snprintf(PathBuffer, sizeof PathBuffer, "dat/kvdemo%02d.rpy", counter + 1);
+  const DemoStart& start = DEMO_STARTS[counter];
+  return LoadReplayFile(PathBuffer, start.area == 7) > 0;
+}
+
+}  // namespace
+
+bool RunAttractDemo() {
+  AttractDemo = true;
+  GameMode = GAME_MODE_NORMAL;
+  int counter = DemoCounter;
+  DemoCounter = (DemoCounter + 1) % DEMO_FILES;
+  if (!LoadDemoFile(counter)) return false;
+  ReplayPlayback = true;
+  const DemoStart& start = DEMO_STARTS[counter];
+  AreaNumber = start.area;
+  if (start.mission >= 0) {
+    MissionNumber = start.mission;
+    MissionCharacter = start.character;
+  }
+  bool started;
+  if (AreaNumber == 7) {
+    GameMode = GAME_MODE_CHALLENGE;
+    started = StartDemonicChallenge(0);
+  } else {
+    started = StartNormalGame(0);
+  }
+  return started ? RunGameLoop(0) : false;
+}
+
+void RunTitleLoop() {
+  for (;;) {
+    int choice = RunTitleMenu();
+    if (choice == TITLE_QUIT_GAME) break;
+    ResetForChoice();
+    bool result = false;
+    switch (choice) {
+      case TITLE_NEW_GAME:
+        AreaNumber = 1;
+        result = RunNewGame();
+        break;
+      case TITLE_CONTINUE:
+        AreaNumber = ClampToRange(Config.continueCode & 15, 1, 5);
+        ContinuesUsed = 1;
+        result = RunNewGame();
+        break;
+      case TITLE_PRACTICE:
+        result = RunPractice();
+        break;
+      case TITLE_MISSION_MODE:
+        result = RunMissionSeries();
+        break;
+      case TITLE_RESULT:
+        result = RunScoreRecords(0, 0);
+        break;
+      case TITLE_REPLAY:
+        result = RunReplaySeries();
+        break;
+      case TITLE_CONFIG:
+        result = RunConfigScreen();
+        break;
+      default:
+        result = RunAttractDemo();
+        break;
+    }
+    if (result || RestartRequested || WindowClosing()) break;
+  }
+}
+
+int InitSystem() {
+  if (Config.windowed > 0) ChangeWindowMode(1);
+  SetScreenMode(640, 480, Config.colourMode < 1 ? 32 : 16, -1);
+  SetFlipWaitsForVSync(Config.frameControl < 1 ? 1 : 0);
+  SetTextureDithering(1);
+  SetMainWindowTitle("ケストラヴァン");
+  SetLogOutputEnabled(0);
+  if (StartDxLib() == -1) {
+    ShowMessageBox("だいれくとえっくすのしょきかにしっぱいしましたぁ", "ズぎゅｰン", MB_BUTTONS_OK, MB_RESULT_OK);
+    return -1;
+  }
+  SetCreatedGraphAlpha(1);
+  SetCursorVisible(0);
+  SetDrawTarget(-2);
+  SetDefaultFontSize(12);
+  SetDefaultFontType(1);
+  ColourWhite = GetColorValue(255, 255, 255);
+  EdgeColour = GetColorValue(63, 0, 127);
+  LoadingStep = 0;
+  DrawLoadingScreen();
+  LoadGraphics();
+  JoypadCount = GetJoypadCount();
+  LoadSoundEffects();
+  LoadMusic();
+  PadBits = GetInputState(Config.inputTypes[0]);
+  LoadingStep += 1;
+  DrawLoadingScreen();
+  WaitMilliseconds(LOADING_SETTLE_MS);
+  return 0;
+}
+
+int WinMain() {
+  InitUpdateTable();
+  if (LoadConfig() == -1) return -1;
+  if (LoadHiscore() == -1) return -1;
+  TotalTimeClock = GetTimeMilliseconds(0);
+  if (InitSystem() == -1) return -1;
+  RestartRequested = false;
+  LastTitleChoice = 0;
+  DemoCounter = 0;
+  RunTitleLoop();
+  FlipScreen();
+  EndDxLib();
+  if (RestartRequested) RestartProgram();
+  return 0;
+}

@@ -1,0 +1,25 @@
+// The program's entry point: start-up, the title loop that runs each chosen
+// mode to its end, and shut-down.
+#pragma once
+
+#include <cstdint>
+
+// Set by the configuration screen when the screen mode changed; the program
+// then starts itself again after shut-down.
+extern bool RestartRequested;
+// Which stored demonstration plays next (0..5).
+extern int32_t DemoCounter;
+
+constexpr int DEMO_FILES = 6;
+
+// -1 when the settings or records cannot be loaded or the library cannot
+// start; 0 otherwise.
+int WinMain();
+// Starts the library and loads every resource: 0, or -1.
+int InitSystem();
+// Runs the title menu and its choices until one ends the program. Returns
+// with the library still running.
+void RunTitleLoop();
+// Plays the next stored demonstration (the title's attract choice): the
+// result of its game loop, false when the file is missing or refused.
+bool RunAttractDemo();
