@@ -39,6 +39,8 @@ constexpr DemoStart DEMO_STARTS[DEMO_FILES] = {
 // The window is closing: every repetition of a title choice stops at once.
 bool WindowClosing() { return IsWindowClosing(); }
 
+}  // namespace
+
 void ResetForChoice() {
   ReplayPlayback = false;
   PracticeMode = false;
@@ -50,6 +52,18 @@ void ResetForChoice() {
   TimeStop = 0;
   ImpactPause = 0;
   DestructionHeat = 0;
+}
+
+namespace {
+
+// Starts the game of the stream loaded for playback: area 7 is a DEMONIC
+// CHALLENGE mission. False when the start was refused.
+bool StartReplayedGame() {
+  if (AreaNumber == 7) {
+    GameMode = GAME_MODE_CHALLENGE;
+    return StartDemonicChallenge(0);
+  }
+  return StartNormalGame(0);
 }
 
 bool RunNewGame() {
@@ -96,14 +110,7 @@ bool RunReplaySeries() {
     GameMode = GAME_MODE_NORMAL;
     result = RunReplayBrowser();
     if (result || !ReplayPlayback || WindowClosing()) break;
-    bool started;
-    if (AreaNumber == 7) {
-      GameMode = GAME_MODE_CHALLENGE;
-      started = StartDemonicChallenge(0);
-    } else {
-      started = StartNormalGame(0);
-    }
-    if (started) RunGameLoop(0);
+    if (StartReplayedGame()) RunGameLoop(0);
     if (WindowClosing()) break;
   }
   return result;
@@ -132,14 +139,7 @@ bool RunAttractDemo() {
     MissionNumber = start.mission;
     MissionCharacter = start.character;
   }
-  bool started;
-  if (AreaNumber == 7) {
-    GameMode = GAME_MODE_CHALLENGE;
-    started = StartDemonicChallenge(0);
-  } else {
-    started = StartNormalGame(0);
-  }
-  return started ? RunGameLoop(0) : false;
+  return StartReplayedGame() ? RunGameLoop(0) : false;
 }
 
 void RunTitleLoop() {

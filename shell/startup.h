@@ -17,6 +17,8 @@ constexpr int DEMO_FILES = 6;
 int WinMain();
 // Starts the library and loads every resource: 0, or -1.
 int InitSystem();
+// The per-game flags the title loop resets before every choice.
+void ResetForChoice();
 // Runs the title menu and its choices until one ends the program. Returns
 // with the library still running.
 void RunTitleLoop();

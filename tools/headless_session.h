@@ -56,6 +56,8 @@ struct Session {
   std::vector<InputStep> script;
   size_t nextStep = 0;
   uint64_t stopAtPump = 0;          // 0: never
+  uint64_t screenshotAtPump = 0;    // 0: none
+  std::string screenshotPath;
   std::vector<DigestLine> digests;
   int32_t lastArea = -1;
   int32_t lastPhase = -1;
@@ -180,6 +182,7 @@ inline void FrameHook(uint64_t pump, void*) {
       RecordDigest(what, pump, s->lastState);
     }
   }
+  if (s->screenshotAtPump != 0 && pump == s->screenshotAtPump) HeadlessSaveScreenshot(s->screenshotPath.c_str());
   if (s->stopAtPump != 0 && pump >= s->stopAtPump) HeadlessRequestClose();
 }
 
@@ -209,24 +212,10 @@ inline void Stop() {
   Current = nullptr;
 }
 
-// The title loop's reset before a choice.
-inline void ResetForGame() {
-  ReplayPlayback = false;
-  PracticeMode = false;
-  AttractDemo = false;
-  ContinuesUsed = 0;
-  GameMode = GAME_MODE_NORMAL;
-  MissionNumber = -1;
-  WorldRunning = true;
-  TimeStop = 0;
-  ImpactPause = 0;
-  DestructionHeat = 0;
-}
-
 // A new normal (or practice) game with the players named, recorded; true
 // unless the window closed.
 inline bool RecordGame(Session& session, const PresetPlayer players[2], int area, bool practice) {
-  ResetForGame();
+  ResetForChoice();
   PresetPlayers[0] = players[0];
   PresetPlayers[1] = players[1];
   PresetArea = area;
@@ -243,7 +232,7 @@ inline bool RecordGame(Session& session, const PresetPlayer players[2], int area
 // Plays the stream in ReplayBuffer (already loaded and checked) straight
 // into a game; true unless the window closed.
 inline bool PlayStream(Session& session, bool mission) {
-  ResetForGame();
+  ResetForChoice();
   ReplayPlayback = true;
   int32_t marker = ReplayBuffer[REPLAY_GAME_HEADER_WORDS];
   AreaNumber = (marker >> 24) & 0xFF;

@@ -13,6 +13,7 @@
 //     --area A             the area of the new game (1..5)
 //     --save FILE          after a new game, write its replay stream to FILE
 //     --play FILE          play a replay file straight into a game
+//     --screenshot F:FILE  write the frame presented last before frame F's message pump to FILE (PNG)
 //     --digests FILE       write the digests to FILE
 //     --expect FILE        compare the digests with FILE; exit 3 when they differ
 //   With no --new-game and no --play the program runs from its title menu.
@@ -104,7 +105,13 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(a, "--area")) area = static_cast<int>(ParseNumber(value()));
     else if (!std::strcmp(a, "--save")) savePath = value();
     else if (!std::strcmp(a, "--play")) playPath = value();
-    else if (!std::strcmp(a, "--digests")) digestPath = value();
+    else if (!std::strcmp(a, "--screenshot")) {
+      const char* v = value();
+      const char* colon = std::strchr(v, ':');
+      if (!colon) Usage("--screenshot takes FRAME:FILE");
+      session.screenshotAtPump = ParseNumber(v);
+      session.screenshotPath = colon + 1;
+    } else if (!std::strcmp(a, "--digests")) digestPath = value();
     else if (!std::strcmp(a, "--expect")) expectPath = value();
     else Usage("unknown option");
   }
@@ -119,6 +126,8 @@ int main(int argc, char** argv) {
   std::string save = savePath ? savePath : "", play = playPath ? playPath : "";
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd)) {
+    if (!session.screenshotPath.empty() && session.screenshotPath[0] != '/')
+      session.screenshotPath = std::string(cwd) + "/" + session.screenshotPath;
     if (savePath && savePath[0] != '/') save = std::string(cwd) + "/" + savePath;
     if (playPath && playPath[0] != '/') play = std::string(cwd) + "/" + playPath;
   }
