@@ -145,7 +145,9 @@ bool RunAttractDemo() {
 void RunTitleLoop() {
   for (;;) {
     int choice = RunTitleMenu();
-    if (choice == TITLE_QUIT_GAME) break;
+    // The title reports a closing window as the attract choice: no
+    // demonstration starts then, the program ends.
+    if (choice == TITLE_QUIT_GAME || WindowClosing()) break;
     ResetForChoice();
     bool result = false;
     switch (choice) {

@@ -1,0 +1,138 @@
+// Shared fixture of the tests that run the whole game headless: a fresh
+// temporary game folder holding the generated data set, the game started in
+// it as the program starts, and scripted keyboard input counted in window
+// message pumps.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "tools/assetgen_core.h"
+#include "tools/headless_session.h"
+
+namespace testgame {
+
+// Raw keyboard bits with the default key assignment.
+constexpr uint32_t RAW_DOWN = 0x1;
+constexpr uint32_t RAW_UP = 0x8;
+constexpr uint32_t RAW_SHOT = 0x10;   // Z
+constexpr uint32_t RAW_MANA = 0x20;   // X
+constexpr uint32_t RAW_BOMB = 0x40;   // C
+constexpr uint32_t RAW_PAUSE = 0x1000;  // Escape
+constexpr uint32_t RAW_QUIT = headless_session::QUIT_COMBINATION_KEYS;
+
+// The generated data set, made once per test program and removed when the
+// program ends; each test copies it into a folder of its own.
+inline const std::string& GeneratedSet() {
+  static std::string folder;
+  if (!folder.empty()) return folder;
+  char name[] = "/tmp/kv_set_XXXXXX";
+  if (mkdtemp(name) == nullptr) return folder;
+  std::string error;
+  if (assetgen::GenerateAssets(name, error) < 0) {
+    ADD_FAILURE() << error;
+    std::filesystem::remove_all(name);
+    return folder;
+  }
+  folder = name;
+  std::atexit([] { std::filesystem::remove_all(GeneratedSet()); });
+  return folder;
+}
+
+// ---------------------------------------------------------------------------
+// Scripted input. script(n) gives the keyboard's raw bits once n message
+// pumps have happened since ArmInput: in a loop that pumps once per frame it
+// is the input of frame n + 1 (frame 1 reads script(0)). closeAtPump > 0
+// makes that pump (1 = the first after arming) report the window closing.
+// ---------------------------------------------------------------------------
+using InputScript = std::function<uint32_t(uint64_t pumps)>;
+
+struct InputState {
+  InputScript script;
+  uint64_t pumps = 0;
+  uint64_t closeAtPump = 0;
+};
+inline InputState Input;
+
+inline void InputHook(uint64_t pump, void* context) {
+  headless_session::FrameHook(pump, context);   // keeps the session's digests
+  Input.pumps += 1;
+  HeadlessSetRawInput(0, Input.script ? Input.script(Input.pumps) : 0);
+  if (Input.closeAtPump != 0 && Input.pumps >= Input.closeAtPump) HeadlessRequestClose();
+}
+
+inline void ArmInput(InputScript script, uint64_t closeAtPump = 0) {
+  Input.script = std::move(script);
+  Input.pumps = 0;
+  Input.closeAtPump = closeAtPump;
+  HeadlessSetRawInput(0, Input.script ? Input.script(0) : 0);
+  HeadlessSetFrameHook(InputHook, nullptr);
+}
+
+inline uint64_t PumpsSinceArm() { return Input.pumps; }
+
+// One-frame presses: the bits at the pump counts given, nothing in between.
+inline InputScript Taps(std::map<uint64_t, uint32_t> taps) {
+  return [taps = std::move(taps)](uint64_t n) -> uint32_t {
+    auto it = taps.find(n);
+    return it == taps.end() ? 0u : it->second;
+  };
+}
+
+// ---------------------------------------------------------------------------
+// The fixture: the test runs inside a fresh copy of the data set, which is
+// removed afterwards.
+// ---------------------------------------------------------------------------
+class GameFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldFolder_ = std::filesystem::current_path();
+    const std::string& set = GeneratedSet();
+    ASSERT_FALSE(set.empty());
+    char name[] = "/tmp/kv_game_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder = name;
+    std::filesystem::copy(set, folder, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+  }
+
+  void TearDown() override {
+    StopGame();
+    Input = InputState{};
+    if (chdir(oldFolder_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldFolder_;
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+
+  // Starts the library headless (draw trace on, no renderer) and loads
+  // everything as the program's start does.
+  void StartGame() {
+    session = headless_session::Session{};
+    ASSERT_TRUE(headless_session::Start(session, false, true));
+    started_ = true;
+    ArmInput(nullptr);
+  }
+
+  void StopGame() {
+    if (!started_) return;
+    headless_session::Stop();
+    started_ = false;
+  }
+
+  headless_session::Session session;
+  std::string folder;
+
+ private:
+  std::string oldFolder_;
+  bool started_ = false;
+};
+
+}  // namespace testgame

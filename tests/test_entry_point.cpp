@@ -1,0 +1,262 @@
+// The program's entry point: the title loop's dispatch and per-choice reset,
+// CONTINUE's starting area, the attract demonstrations in turn, a closing
+// window ending every repetition, and the program's start and end.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "battle/game_loop.h"
+#include "battle/game_start.h"
+#include "battle/game_state.h"
+#include "frontend/screens.h"
+#include "frontend/title_menu.h"
+#include "shell/config.h"
+#include "shell/input.h"
+#include "shell/replay.h"
+#include "shell/startup.h"
+#include "support/game_folder.h"
+
+namespace {
+
+using namespace testgame;
+
+// Taps that end a game by the quit combination in its frame g, the game's
+// frame 1 reading the input after `base` pumps: SHOT first, the whole
+// combination a frame later (so PAUSE is never newly pressed).
+void AddQuit(std::map<uint64_t, uint32_t>& taps, uint64_t base, uint64_t g) {
+  taps[base + g - 2] = RAW_SHOT;
+  taps[base + g - 1] = RAW_QUIT;
+}
+
+// A title visit confirmed in its frame 2 lasts 31 frames.
+constexpr uint64_t CONFIRMED_VISIT = 31;
+// A visit opened after a game or another choice: MANA ACTION in frame 2 and
+// SHOT in frame 4 leave by QUIT GAME after 33 frames.
+void AddQuitGameChoice(std::map<uint64_t, uint32_t>& taps, uint64_t base) {
+  taps[base + 1] = RAW_MANA;
+  taps[base + 3] = RAW_SHOT;
+}
+constexpr uint64_t QUIT_VISIT = 33;
+
+class EntryPoint : public GameFolder {
+ protected:
+  void SetUp() override {
+    GameFolder::SetUp();
+    StartGame();
+    PadBits = 0;
+    DemoCounter = 0;
+    PresetPlayers[0] = PresetPlayers[1] = PresetPlayer{0, 0};
+  }
+
+  // Records a short game ended by the quit combination in its frame 4 and
+  // saves its stream as demonstration file `number`.
+  void RecordDemo(int number, int area, int character, int weapon, int mission = -1) {
+    ResetForChoice();
+    PresetPlayers[0] = PresetPlayer{character, weapon};
+    std::map<uint64_t, uint32_t> taps;
+    AddQuit(taps, 0, 4);
+    ArmInput(Taps(taps));
+    bool started;
+    if (mission >= 0) {
+      GameMode = GAME_MODE_CHALLENGE;
+      MissionNumber = mission;
+      ModeCharacter = character - 1;
+      started = StartDemonicChallenge(0);
+    } else {
+      AreaNumber = area;
+      started = StartNormalGame(0);
+    }
+    ASSERT_TRUE(started);
+    ASSERT_FALSE(RunGameLoop(0));
+    char path[64];
+    std::snprintf(path, sizeof path, "dat/kvdemo%02d.rpy", number);
+    ASSERT_TRUE(headless_session::SaveStream(path));
+    PresetPlayers[0] = PresetPlayer{0, 0};
+    ArmInput(nullptr);
+  }
+};
+
+TEST_F(EntryPoint, QuitLeavesBeforeTheReset) {
+  PracticeMode = ReplayPlayback = AttractDemo = true;
+  WorldRunning = false;
+  ContinuesUsed = 3;
+  GameMode = GAME_MODE_ETERNAL_BABEL;
+  MissionNumber = 5;
+  TimeStop = ImpactPause = DestructionHeat = 9;
+  LastTitleChoice = TITLE_QUIT_GAME;
+  ArmInput(Taps({{1, RAW_SHOT}}));
+  RunTitleLoop();
+  EXPECT_EQ(PumpsSinceArm(), CONFIRMED_VISIT);
+  EXPECT_TRUE(PracticeMode && ReplayPlayback && AttractDemo);
+  EXPECT_FALSE(WorldRunning);
+  EXPECT_EQ(ContinuesUsed, 3);
+  EXPECT_EQ(GameMode, GAME_MODE_ETERNAL_BABEL);
+  EXPECT_EQ(MissionNumber, 5);
+  EXPECT_EQ(TimeStop + ImpactPause + DestructionHeat, 27);
+}
+
+TEST_F(EntryPoint, ScreenChoicesRunWithTheResetApplied) {
+  for (int choice : {TITLE_RESULT, TITLE_CONFIG}) {
+    SCOPED_TRACE(choice);
+    PracticeMode = ReplayPlayback = AttractDemo = true;
+    WorldRunning = false;
+    ContinuesUsed = 3;
+    GameMode = GAME_MODE_ETERNAL_BABEL;
+    MissionNumber = 5;
+    TimeStop = ImpactPause = DestructionHeat = 9;
+    LastTitleChoice = choice;
+    std::map<uint64_t, uint32_t> taps{{1, RAW_SHOT}};
+    AddQuitGameChoice(taps, CONFIRMED_VISIT);
+    ArmInput(Taps(taps));
+    RunTitleLoop();
+    // the screen backs out at once and the title comes back
+    EXPECT_EQ(PumpsSinceArm(), CONFIRMED_VISIT + QUIT_VISIT);
+    EXPECT_FALSE(PracticeMode || ReplayPlayback || AttractDemo);
+    EXPECT_TRUE(WorldRunning);
+    EXPECT_EQ(ContinuesUsed, 0);
+    EXPECT_EQ(GameMode, GAME_MODE_NORMAL);
+    EXPECT_EQ(MissionNumber, -1);
+    EXPECT_EQ(TimeStop + ImpactPause + DestructionHeat, 0);
+  }
+}
+
+TEST_F(EntryPoint, ContinueStartsAtTheStoredAreaWithinOneToFive) {
+  const struct {
+    int32_t code;
+    int32_t area;
+    int32_t weapon;   // player 1's weapon in the recorded game header
+  } cases[] = {
+      {0x0000, 1, 8},   // no continue data: the entry screen names the players, area 1
+      {0x0020, 1, 1},   // area bits 0
+      {0x0023, 3, 1},
+      {0x0025, 5, 1},
+      {0x0026, 5, 1},   // area bits 6..15
+      {0x002F, 5, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Config.continueCode = c.code;
+    PresetPlayers[0] = PresetPlayer{3, 8};
+    LastTitleChoice = TITLE_CONTINUE;
+    std::map<uint64_t, uint32_t> taps{{1, RAW_SHOT}};
+    AddQuit(taps, CONFIRMED_VISIT, 4);
+    AddQuitGameChoice(taps, CONFIRMED_VISIT + 4);
+    ArmInput(Taps(taps));
+    RunTitleLoop();
+    EXPECT_EQ(PumpsSinceArm(), CONFIRMED_VISIT + 4 + QUIT_VISIT);
+    EXPECT_EQ(AreaNumber, c.area);
+    EXPECT_EQ(ContinuesUsed, 1);
+    EXPECT_EQ(ReplayBuffer[RH_PLAYER1_WEAPON], c.weapon);
+    EXPECT_EQ(ReplayBuffer[REPLAY_GAME_HEADER_WORDS], AreaMarker(c.area));
+  }
+}
+
+TEST_F(EntryPoint, DemonstrationsPlayInTurnAndAMissingOneIsSkipped) {
+  RecordDemo(1, 1, 1, 0);
+  RecordDemo(2, 7, 1, 0, 30);
+  RecordDemo(4, 1, 1, 3);
+  RecordDemo(5, 7, 2, 0, 40);
+  RecordDemo(6, 4, 3, 9);
+  std::filesystem::remove("dat/kvdemo03.rpy");
+  const struct {
+    bool plays;
+    int32_t area;
+    int32_t mission;     // -1: a normal game
+    int32_t character;   // of the mission
+    int32_t weapon;      // of a normal game's player 1, from the file
+  } visits[] = {
+      {true, 1, -1, 0, 0},  {true, 7, 7, 0, 0},    {false, 0, 0, 0, 0}, {true, 1, -1, 0, 3},
+      {true, 7, 17, 1, 0},  {true, 4, -1, 0, 9},   {true, 1, -1, 0, 0},
+  };
+  for (int i = 0; i < 7; i++) {
+    SCOPED_TRACE(i);
+    ResetForChoice();
+    GameFrames = -1;
+    EXPECT_FALSE(RunAttractDemo());
+    EXPECT_EQ(DemoCounter, (i + 1) % 6);
+    if (!visits[i].plays) {
+      EXPECT_EQ(GameFrames, -1);   // no game started
+      continue;
+    }
+    EXPECT_EQ(GameFrames, 4);   // played to the recorded quit
+    EXPECT_TRUE(ReplayPlayback && AttractDemo);
+    EXPECT_EQ(AreaNumber, visits[i].area);
+    if (visits[i].mission >= 0) {
+      EXPECT_EQ(GameMode, GAME_MODE_CHALLENGE);
+      EXPECT_EQ(MissionNumber, visits[i].mission);
+      EXPECT_EQ(MissionCharacter, visits[i].character);
+    } else {
+      EXPECT_EQ(GameMode, GAME_MODE_NORMAL);
+      EXPECT_EQ(ReplayBuffer[RH_PLAYER1_WEAPON], visits[i].weapon);
+    }
+  }
+}
+
+TEST_F(EntryPoint, EmptyDemonstrationFileIsSkipped) {
+  std::FILE* f = std::fopen("dat/kvdemo01.rpy", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  GameFrames = -1;
+  EXPECT_FALSE(RunAttractDemo());
+  EXPECT_EQ(GameFrames, -1);
+  EXPECT_EQ(DemoCounter, 1);
+}
+
+TEST_F(EntryPoint, IdleTitleDispatchesTheNextDemonstration) {
+  RecordDemo(1, 1, 1, 0);
+  std::map<uint64_t, uint32_t> taps;
+  constexpr uint64_t IDLE_VISIT = 2015;
+  AddQuitGameChoice(taps, IDLE_VISIT + 4);
+  ArmInput(Taps(taps));
+  RunTitleLoop();
+  EXPECT_EQ(PumpsSinceArm(), IDLE_VISIT + 4 + QUIT_VISIT);
+  EXPECT_EQ(DemoCounter, 1);
+  EXPECT_TRUE(AttractDemo && ReplayPlayback);   // QUIT GAME leaves them as the demonstration set them
+}
+
+TEST_F(EntryPoint, ClosingWindowEndsThePracticeRepetition) {
+  LastTitleChoice = TITLE_PRACTICE;
+  PresetPlayers[0] = PresetPlayer{1, 2};
+  PresetArea = 3;
+  std::map<uint64_t, uint32_t> taps{{1, RAW_SHOT}};
+  AddQuit(taps, CONFIRMED_VISIT, 4);   // the first practice game quits; the next one starts at once
+  ArmInput(Taps(taps), CONFIRMED_VISIT + 4 + 5);
+  RunTitleLoop();
+  EXPECT_EQ(PumpsSinceArm(), CONFIRMED_VISIT + 4 + 5);
+  EXPECT_TRUE(PracticeMode);
+  EXPECT_EQ(AreaNumber, 3);
+  EXPECT_EQ(GameFrames, 4);   // the second game, closed in its frame 5 before that frame counts
+}
+
+TEST_F(EntryPoint, ClosingWindowOnTheTitleEndsTheLoop) {
+  // The title reports the closing window as the attract choice; with or
+  // without a demonstration to play, the loop ends.
+  for (bool withDemo : {false, true}) {
+    SCOPED_TRACE(withDemo);
+    StopGame();
+    StartGame();
+    if (withDemo) RecordDemo(DemoCounter + 1, 1, 1, 0);
+    ArmInput(nullptr, 3);
+    RunTitleLoop();
+    EXPECT_EQ(PumpsSinceArm(), 3u);
+  }
+}
+
+TEST_F(EntryPoint, ProgramStartsToItsTitleAndEndsOnQuit) {
+  StopGame();
+  std::filesystem::remove("kvconfig.cfg");
+  std::filesystem::remove("kvhiscore.dat");
+  HeadlessOptions options;
+  options.render = false;
+  HeadlessStart(options);
+  ArmInput(Taps({{1, RAW_MANA}, {3, RAW_SHOT}}));
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(PumpsSinceArm(), QUIT_VISIT);
+  // the first run answered the question and wrote its settings and records
+  EXPECT_EQ(std::filesystem::file_size("kvconfig.cfg"), 192u);
+  EXPECT_EQ(std::filesystem::file_size("kvhiscore.dat"), 37888u);
+  HeadlessSetFrameHook(nullptr, nullptr);
+}
+
+}  // namespace
