@@ -1,0 +1,306 @@
+// The game frame: the order of the passes over the pools, where each frame's
+// buttons land in the replay stream, the quit combination while recording
+// and while playing back, the pause hold, and the 30-frames-per-second mode.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle/area_controller.h"
+#include "battle/game_loop.h"
+#include "battle/game_start.h"
+#include "battle/game_state.h"
+#include "battle/object_dispatch.h"
+#include "battle/pools.h"
+#include "frontend/screens.h"
+#include "shell/config.h"
+#include "shell/input.h"
+#include "shell/replay.h"
+#include "shell/startup.h"
+#include "support/game_folder.h"
+
+namespace {
+
+using namespace testgame;
+
+enum PoolId { SCENERY, ACTORS, SHOTS, POPUPS, BULLETS };
+
+struct Call {
+  int pool;
+  int slot;
+  int32_t type;
+  bool operator==(const Call&) const = default;
+};
+std::vector<Call> Calls;
+
+int32_t TypeIn(int pool, int slot) {
+  switch (pool) {
+    case SCENERY: return SceneryPool.field[0][slot];
+    case ACTORS: return ActorPool.field[0][slot];
+    case SHOTS: return ShotPool.field[0][slot];
+    case POPUPS: return PopupPool.field[0][slot];
+    default: return BulletPool.field[0][slot];
+  }
+}
+
+// An update operation that notes which pool's slot it was called for.
+template <int Pool>
+void RecordCall(int slot) {
+  Calls.push_back({Pool, slot, TypeIn(Pool, slot)});
+}
+
+// What each player update saw: pumps so far, its buttons, the frame parity
+// and how far the draw trace had grown.
+struct PlayerFrame {
+  uint64_t pumps;
+  int32_t buttons;
+  int32_t oddFrame;
+  int traceCount;
+};
+std::vector<PlayerFrame> PlayerFrames;
+void RecordPlayer(int slot) {
+  if (slot != PlayerSlots[0]) return;
+  PlayerFrames.push_back({PumpsSinceArm(), GetPlayerInput(0), OddFrame, HeadlessTraceCount()});
+}
+
+class GameLoop : public GameFolder {
+ protected:
+  void SetUp() override {
+    GameFolder::SetUp();
+    StartGame();
+    Calls.clear();
+    PlayerFrames.clear();
+    PresetPlayers[1] = PresetPlayer{0, 0};
+  }
+  void TearDown() override {
+    InitUpdateTable();
+    PresetPlayers[0] = PresetPlayers[1] = PresetPlayer{0, 0};
+    GameFolder::TearDown();
+  }
+
+  // A new recorded game in area 1, players named as the entry screen would.
+  void StartRecordedGame(bool practice = false) {
+    ResetForChoice();
+    if (PresetPlayers[0].character == 0) PresetPlayers[0] = PresetPlayer{1, 0};
+    PresetArea = 1;
+    AreaNumber = 1;
+    PracticeMode = practice;
+    ASSERT_TRUE(StartNormalGame(0));
+  }
+
+  // A game's frame g reads script(g - 1): SHOT in frame g - 1, the quit
+  // combination in frame g.
+  static InputScript QuitInFrame(uint64_t g) { return Taps({{g - 2, RAW_SHOT}, {g - 1, RAW_QUIT}}); }
+};
+
+TEST_F(GameLoop, PassesRunThePoolsInTheirFixedOrder) {
+  PresetPlayers[0] = PresetPlayer{1, 0};
+  PresetPlayers[1] = PresetPlayer{2, 6};
+  StartRecordedGame();
+  // player 0 in the higher slot: the player pass goes by player number
+  std::swap(PlayerSlots[0], PlayerSlots[1]);
+  const int p0 = PlayerSlots[0], p1 = PlayerSlots[1];
+  ASSERT_GT(p0, p1);
+  ASSERT_EQ(ActorPool.field[0][AreaControllerSlot], OBJ_AREA_CONTROLLER);
+
+  struct Placed {
+    int pool;
+    int slot;
+    int32_t type;
+  };
+  // Kinds placed in a pool whose pass does not list them stay still.
+  const Placed placed[] = {
+      {SCENERY, 10, OBJ_DRIFT_SIGN}, {SCENERY, 20, OBJ_BUBBLE}, {SCENERY, 30, OBJ_DEBRIS},
+      {SCENERY, 40, OBJ_WRECK}, {SCENERY, 50, OBJ_ENEMY_BULLET},
+      {ACTORS, 20, 600}, {ACTORS, 21, OBJ_FAMILIAR}, {ACTORS, 22, 513}, {ACTORS, 23, OBJ_BOMB},
+      {ACTORS, 24, OBJ_BULLET_CANCEL}, {ACTORS, 25, OBJ_SATELLITE}, {ACTORS, 26, OBJ_THROWN_WEAPON},
+      {ACTORS, 27, OBJ_GEM}, {ACTORS, 28, OBJ_PLAYER},   // a player outside PlayerSlots
+      {SHOTS, 2, OBJ_PLAYER_SHOT}, {SHOTS, 100, OBJ_GEM}, {SHOTS, 101, OBJ_SPARK}, {SHOTS, 102, OBJ_FADE_PARTICLE},
+      {SHOTS, 103, OBJ_SPIN_SPRITE}, {SHOTS, 104, OBJ_SPIN_SPRITE_SUB}, {SHOTS, 105, OBJ_SHELL_CASING},
+      {SHOTS, 106, OBJ_BOMB_BEAM}, {SHOTS, 107, OBJ_ENEMY_LASER}, {SHOTS, 108, OBJ_TEXT_POPUP},
+      {SHOTS, 799, OBJ_LIFE_UP},
+      {POPUPS, 5, OBJ_NUMBER_POPUP}, {POPUPS, 6, OBJ_GRAVITY_WELL}, {POPUPS, 7, OBJ_ROLLING_BOMB},
+      {POPUPS, 8, OBJ_SPRITE_POPUP}, {POPUPS, 9, OBJ_TEXT_POPUP}, {POPUPS, 10, OBJ_HOMING_STRIKE},
+      {POPUPS, 11, OBJ_GEM},
+      {BULLETS, 4, OBJ_ENEMY_BULLET}, {BULLETS, 5, OBJ_SPARK}, {BULLETS, 797, OBJ_ENEMY_BULLET},
+  };
+  for (const Placed& p : placed) {
+    switch (p.pool) {
+      case SCENERY: SceneryPool.field[0][p.slot] = p.type; break;
+      case ACTORS: ActorPool.field[0][p.slot] = p.type; break;
+      case SHOTS: ShotPool.field[0][p.slot] = p.type; break;
+      case POPUPS: PopupPool.field[0][p.slot] = p.type; break;
+      default: BulletPool.field[0][p.slot] = p.type; break;
+    }
+  }
+  // Every kind's entry records; the controller's entry proves it is not run.
+  for (int32_t t : {OBJ_BUBBLE, OBJ_WRECK, OBJ_DEBRIS, OBJ_DRIFT_SIGN}) UpdateTable[t] = RecordCall<SCENERY>;
+  for (int32_t t : {OBJ_THROWN_WEAPON, OBJ_FAMILIAR, OBJ_SATELLITE, OBJ_BOMB, OBJ_BULLET_CANCEL, OBJ_PLAYER,
+                    OBJ_AREA_CONTROLLER})
+    UpdateTable[t] = RecordCall<ACTORS>;
+  UpdateEnemyOperation = RecordCall<ACTORS>;
+  for (int32_t t : {OBJ_GEM, OBJ_LIFE_UP, OBJ_PLAYER_SHOT, OBJ_ENEMY_LASER, OBJ_SPARK, OBJ_SPIN_SPRITE,
+                    OBJ_SPIN_SPRITE_SUB, OBJ_FADE_PARTICLE, OBJ_SHELL_CASING, OBJ_BOMB_BEAM})
+    UpdateTable[t] = RecordCall<SHOTS>;
+  for (int32_t t : {OBJ_SPRITE_POPUP, OBJ_ROLLING_BOMB, OBJ_TEXT_POPUP, OBJ_NUMBER_POPUP, OBJ_HOMING_STRIKE,
+                    OBJ_GRAVITY_WELL})
+    UpdateTable[t] = RecordCall<POPUPS>;
+  UpdateTable[OBJ_ENEMY_BULLET] = RecordCall<BULLETS>;
+
+  ArmInput(nullptr, 1);   // the first frame's message pump reports the window closing
+  EXPECT_TRUE(RunGameLoop(0));
+
+  const std::vector<Call> expected = {
+      {SCENERY, 20, OBJ_BUBBLE}, {SCENERY, 30, OBJ_DEBRIS}, {SCENERY, 40, OBJ_WRECK},   // pass 1
+      {SCENERY, 10, OBJ_DRIFT_SIGN},                                                    // pass 2
+      {ACTORS, 20, 600}, {ACTORS, 21, OBJ_FAMILIAR}, {ACTORS, 22, 513}, {ACTORS, 23, OBJ_BOMB},
+      {ACTORS, 24, OBJ_BULLET_CANCEL}, {ACTORS, 25, OBJ_SATELLITE}, {ACTORS, 26, OBJ_THROWN_WEAPON},
+      {ACTORS, p0, OBJ_PLAYER}, {ACTORS, p1, OBJ_PLAYER},
+      {SHOTS, 2, OBJ_PLAYER_SHOT}, {SHOTS, 100, OBJ_GEM}, {SHOTS, 101, OBJ_SPARK}, {SHOTS, 102, OBJ_FADE_PARTICLE},
+      {SHOTS, 103, OBJ_SPIN_SPRITE}, {SHOTS, 104, OBJ_SPIN_SPRITE_SUB}, {SHOTS, 105, OBJ_SHELL_CASING},
+      {SHOTS, 106, OBJ_BOMB_BEAM}, {SHOTS, 107, OBJ_ENEMY_LASER}, {SHOTS, 799, OBJ_LIFE_UP},
+      {POPUPS, 5, OBJ_NUMBER_POPUP}, {POPUPS, 6, OBJ_GRAVITY_WELL}, {POPUPS, 7, OBJ_ROLLING_BOMB},
+      {POPUPS, 8, OBJ_SPRITE_POPUP}, {POPUPS, 9, OBJ_TEXT_POPUP}, {POPUPS, 10, OBJ_HOMING_STRIKE},
+      {BULLETS, 4, OBJ_ENEMY_BULLET}, {BULLETS, 797, OBJ_ENEMY_BULLET},
+  };
+  ASSERT_EQ(Calls.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); i++) {
+    EXPECT_EQ(Calls[i], expected[i]) << "call " << i << ": pool " << Calls[i].pool << " slot " << Calls[i].slot
+                                     << " type " << Calls[i].type;
+  }
+}
+
+TEST_F(GameLoop, FrameKHasItsButtonsAtWord100PlusK) {
+  constexpr int32_t STALE = 0x0BADF00D;
+  StartRecordedGame();
+  ASSERT_EQ(ReplayCursor, REPLAY_GAME_HEADER_WORDS + REPLAY_AREA_HEADER_WORDS);
+  for (int i = 100; i < 120; i++) ReplayBuffer[i] = STALE;
+  UpdateTable[OBJ_PLAYER] = RecordPlayer;
+  // frame f holds direction bits (f % 15) + 1: a different word each frame
+  auto word = [](uint64_t f) { return static_cast<uint32_t>(f % 15 + 1); };
+  ArmInput([word](uint64_t n) { return word(n + 1); }, 10);
+  EXPECT_TRUE(RunGameLoop(0));
+
+  EXPECT_EQ(ReplayBuffer[100], STALE);   // never written, never input
+  for (int f = 1; f <= 10; f++) EXPECT_EQ(ReplayBuffer[100 + f], static_cast<int32_t>(word(f))) << f;
+  EXPECT_EQ(ReplayBuffer[111], STALE);
+  EXPECT_EQ(ReplayCursor, 110);
+  // the players read the word just captured
+  ASSERT_EQ(PlayerFrames.size(), 10u);
+  for (int f = 1; f <= 10; f++) EXPECT_EQ(PlayerFrames[f - 1].buttons, static_cast<int32_t>(word(f))) << f;
+}
+
+TEST_F(GameLoop, QuitCombinationWhileRecordingEndsTheStream) {
+  for (bool practice : {false, true}) {
+    SCOPED_TRACE(practice);
+    StartRecordedGame(practice);
+    for (int i = 100; i < 140; i++) ReplayBuffer[i] = 0;
+    ArmInput(QuitInFrame(6));
+    EXPECT_FALSE(RunGameLoop(0));   // the game ended through its after-game steps
+    EXPECT_EQ(PumpsSinceArm(), 6u);   // the quitting frame was completed
+    EXPECT_EQ(ReplayBuffer[106], REPLAY_QUIT_MARKER);
+    int end = 107;
+    if (practice) EXPECT_EQ(ReplayBuffer[end++], REPLAY_QUIT_MARKER);
+    EXPECT_EQ(ReplayBuffer[end], REPLAY_END_MARKER);
+    EXPECT_EQ(ReplayCursor, end + REPLAY_END_RECORD_WORDS);
+    EXPECT_EQ(ReplayBuffer[RH_AREA_STATUS], 0x1100 + BreakCount);   // area 1 left
+  }
+}
+
+TEST_F(GameLoop, PlaybackStopsAtTheRecordedQuitOrALiveOneWithoutWriting) {
+  StartRecordedGame();
+  ArmInput(QuitInFrame(6));
+  ASSERT_FALSE(RunGameLoop(0));
+  const std::vector<int32_t> recorded(ReplayBuffer, ReplayBuffer + 200);
+
+  const struct {
+    const char* what;
+    uint64_t liveQuitFrame;   // 0: none
+    uint64_t frames;
+    int32_t cursor;
+  } cases[] = {
+      {"the recorded quit ends the frame it replaced", 0, 6, 107},
+      {"the quit combination on the live pad", 3, 3, 103},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetForChoice();
+    ReplayPlayback = true;
+    AreaNumber = 1;
+    ASSERT_TRUE(StartNormalGame(0));
+    ArmInput(c.liveQuitFrame ? QuitInFrame(c.liveQuitFrame) : nullptr, 50);
+    EXPECT_FALSE(RunGameLoop(0));
+    EXPECT_EQ(PumpsSinceArm(), c.frames);
+    EXPECT_EQ(GameFrames, static_cast<int32_t>(c.frames));
+    EXPECT_EQ(ReplayCursor, c.cursor);
+    EXPECT_EQ(std::memcmp(recorded.data(), ReplayBuffer, recorded.size() * 4), 0) << "the stream was written";
+  }
+}
+
+TEST_F(GameLoop, PauseHoldsANormalGameButNeverAMission) {
+  const struct {
+    const char* what;
+    bool mission;
+    std::vector<uint64_t> pumpsAtPlayerUpdate;
+    int32_t pauseRequestAfter;
+  } cases[] = {
+      // held after frame 3 until PAUSE is pressed again
+      {"normal game", false, {0, 1, 2, 10, 11, 12, 13}, 0},
+      {"mission", true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.mission) {
+      ResetForChoice();
+      GameMode = GAME_MODE_CHALLENGE;
+      MissionNumber = 3;
+      ModeCharacter = 0;
+      ASSERT_TRUE(StartDemonicChallenge(0));
+    } else {
+      StartRecordedGame();
+    }
+    PlayerFrames.clear();
+    UpdateTable[OBJ_PLAYER] = RecordPlayer;
+    // PAUSE in frame 3; released; pressed again once 10 pumps have passed
+    ArmInput(Taps({{2, RAW_PAUSE}, {10, RAW_PAUSE}}), 14);
+    EXPECT_TRUE(RunGameLoop(0));
+    std::vector<uint64_t> pumps;
+    for (const PlayerFrame& f : PlayerFrames) pumps.push_back(f.pumps);
+    EXPECT_EQ(pumps, c.pumpsAtPlayerUpdate);
+    EXPECT_EQ(PauseRequest, c.pauseRequestAfter);
+    StopGame();
+    StartGame();
+  }
+}
+
+TEST_F(GameLoop, ThirtyFramesPerSecondDrawsNothingOnOddFrames) {
+  for (int32_t frameRate : {0, 1}) {
+    SCOPED_TRACE(frameRate);
+    StartRecordedGame();
+    Config.frameRate = frameRate;
+    ScreenFlash = 255;   // a full-screen flash to draw in every drawn frame
+    PlayerFrames.clear();
+    UpdateTable[OBJ_PLAYER] = RecordPlayer;
+    ArmInput(nullptr, 9);
+    EXPECT_TRUE(RunGameLoop(0));
+    ASSERT_EQ(PlayerFrames.size(), 9u);
+    // From one frame's player update to the next: the rest of that frame.
+    int skipped = 0;
+    for (size_t i = 0; i + 1 < PlayerFrames.size(); i++) {
+      bool flip = false, rectangle = false;
+      for (int e = PlayerFrames[i].traceCount; e < PlayerFrames[i + 1].traceCount; e++) {
+        flip |= HeadlessTraceEntries()[e].op == TRACE_FLIP;
+        rectangle |= HeadlessTraceEntries()[e].op == TRACE_RECTANGLE;
+      }
+      const bool drawn = frameRate == 0 || PlayerFrames[i].oddFrame == 0;
+      skipped += drawn ? 0 : 1;
+      EXPECT_EQ(flip, drawn) << "frame " << i + 1;
+      EXPECT_EQ(rectangle, drawn) << "frame " << i + 1;
+    }
+    EXPECT_EQ(skipped, frameRate == 0 ? 0 : 4);
+    StopGame();
+    StartGame();
+  }
+}
+
+}  // namespace
