@@ -16,6 +16,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "shell/frame_pacing.h"
 #include "tools/assetgen_core.h"
 #include "tools/headless_session.h"
 
@@ -116,6 +117,8 @@ class GameFolder : public ::testing::Test {
   // everything as the program's start does.
   void StartGame() {
     session = headless_session::Session{};
+    // As in a fresh program: the loading screen's bar counts frames from 0.
+    FrameCounter = 0;
     ASSERT_TRUE(headless_session::Start(session, false, true));
     started_ = true;
     ArmInput(nullptr);
