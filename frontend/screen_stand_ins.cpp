@@ -43,6 +43,9 @@ void PutEndRecord() {
 }  // namespace
 
 bool RunEntryScreen() {
+  // Only the players who join now take part: a slot left from the game
+  // before must not stand for an absent player.
+  PlayerSlots[0] = PlayerSlots[1] = 0;
   bool any = false;
   for (int p = 0; p < 2; p++) {
     int character = PresetPlayers[p].character;

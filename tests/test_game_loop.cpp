@@ -170,6 +170,30 @@ TEST_F(GameLoop, PassesRunThePoolsInTheirFixedOrder) {
   }
 }
 
+TEST_F(GameLoop, GameAfterATwoPlayerGameHasOnlyItsOwnPlayers) {
+  for (bool mission : {false, true}) {
+    SCOPED_TRACE(mission);
+    PresetPlayers[0] = PresetPlayer{1, 0};
+    PresetPlayers[1] = PresetPlayer{3, 7};
+    StartRecordedGame();
+    ArmInput(QuitInFrame(3));
+    ASSERT_FALSE(RunGameLoop(0));
+    ASSERT_GT(PlayerSlots[1], 0);
+    PresetPlayers[1] = PresetPlayer{0, 0};
+    ResetActors();   // as the title does
+    ResetForChoice();
+    if (mission) {
+      GameMode = GAME_MODE_CHALLENGE;
+      MissionNumber = 3;
+      ASSERT_TRUE(StartDemonicChallenge(0));
+    } else {
+      StartRecordedGame();
+    }
+    EXPECT_EQ(PlayerSlots[1], 0);
+    EXPECT_EQ(ReplayBuffer[RH_PLAYER2_SLOT], 0);
+  }
+}
+
 TEST_F(GameLoop, FrameKHasItsButtonsAtWord100PlusK) {
   constexpr int32_t STALE = 0x0BADF00D;
   StartRecordedGame();
