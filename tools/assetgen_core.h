@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "shell/graphics.h"
 #include "shell/sound.h"
@@ -187,6 +190,25 @@ inline int GenerateAssets(const std::string& folder, std::string& error) {
   for (int t = 0; t < MUSIC_TRACKS; t++) {
     if (!save(MusicFileNames[t], EncodeOgg(SynthesizeTrack(t), 0x4B564D00 + t, 0.1f), false)) return -1;
   }
+  return written;
+}
+
+// Writes the whole set into a fresh folder /tmp/<prefix>XXXXXX, whose path it
+// leaves in folder. Returns the number of files written, or -1 (with a
+// message in error, and no folder left behind).
+inline int GenerateAssetsInTempFolder(const std::string& prefix, std::string& folder, std::string& error) {
+  std::string pattern = "/tmp/" + prefix + "XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    error = "cannot make a temporary folder";
+    return -1;
+  }
+  const int written = GenerateAssets(pattern, error);
+  if (written < 0) {
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    return -1;
+  }
+  folder = pattern;
   return written;
 }
 

@@ -125,12 +125,16 @@ inline std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& pcm) {
   return out;
 }
 
-// Ogg Vorbis of mono 16-bit samples; serial fixes the stream's serial number.
-inline std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, int serial, float quality) {
+// Ogg Vorbis of `frames` frames of `channels` channels at `rate`;
+// sampleAt(frame, channel) gives each sample in -1..1 and serial fixes the
+// stream's serial number. Empty when the encoder refuses the format.
+template <typename SampleAt>
+std::vector<uint8_t> EncodeVorbis(int channels, int rate, size_t frames, int serial, float quality,
+                                  SampleAt sampleAt) {
   std::vector<uint8_t> out;
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) {
+  if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
     vorbis_info_clear(&vi);
     return out;
   }
@@ -158,12 +162,13 @@ inline std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, int seria
   bool eos = false;
   while (!eos) {
     const size_t chunk = 4096;
-    size_t n = pcm.size() - pos < chunk ? pcm.size() - pos : chunk;
+    size_t n = frames - pos < chunk ? frames - pos : chunk;
     if (n == 0) {
       vorbis_analysis_wrote(&vd, 0);
     } else {
       float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-      for (size_t i = 0; i < n; i++) buffer[0][i] = pcm[pos + i] / 32768.0f;
+      for (size_t i = 0; i < n; i++)
+        for (int c = 0; c < channels; c++) buffer[c][i] = sampleAt(pos + i, c);
       vorbis_analysis_wrote(&vd, static_cast<int>(n));
       pos += n;
     }
@@ -193,6 +198,12 @@ inline std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, int seria
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
   return out;
+}
+
+// Ogg Vorbis of mono 16-bit samples at the set's rate.
+inline std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, int serial, float quality) {
+  return EncodeVorbis(1, kRate, pcm.size(), serial, quality,
+                      [&pcm](size_t frame, int) { return pcm[frame] / 32768.0f; });
 }
 
 // --- music -------------------------------------------------------------------

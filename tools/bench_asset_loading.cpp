@@ -4,17 +4,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "shell/config.h"
 #include "shell/frame_pacing.h"
 #include "shell/graphics.h"
-#include "shell/loading_screen.h"
 #include "shell/sound.h"
 #include "tools/assetgen_core.h"
+#include "tools/headless_loading.h"
 
 namespace {
 double MsSince(std::chrono::steady_clock::time_point start) {
@@ -23,12 +23,9 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main() {
-  char name[] = "/tmp/kv_bench_assets_XXXXXX";
-  if (mkdtemp(name) == nullptr) return 1;
-  const std::string folder = name;
-  std::string error;
+  std::string folder, error;
   auto start = std::chrono::steady_clock::now();
-  if (assetgen::GenerateAssets(folder, error) < 0) {
+  if (assetgen::GenerateAssetsInTempFolder("kv_bench_assets_", folder, error) < 0) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -38,12 +35,7 @@ int main() {
   HeadlessOptions options;
   HeadlessStart(options);
   if (StartDxLib() != 0) return 1;
-  Config.seVolume = 90;
-  Config.bgmVolume = 100;
-  ColourWhite = GetColorValue(255, 255, 255);
-  EdgeColour = GetColorValue(63, 0, 127);
-  LoadingStep = 0;
-  DrawLoadingScreen();
+  headless_loading::BeginLoading();
   start = std::chrono::steady_clock::now();
   LoadGraphics();
   const double images = MsSince(start);
@@ -55,6 +47,7 @@ int main() {
   std::printf("load sound effects and music headless: %.0f ms\n", sounds);
   std::printf("load whole set headless: %.0f ms\n", images + sounds);
   EndDxLib();
-  std::system(("rm -rf '" + folder + "'").c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   return 0;
 }
