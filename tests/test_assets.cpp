@@ -1,10 +1,8 @@
 // The stand-in asset set: the generator's files, and the whole set loaded
 // headless the way the game loads it at start-up.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,25 +15,13 @@
 #include "shell/graphics.h"
 #include "shell/loading_screen.h"
 #include "shell/sound.h"
+#include "support/test_files.h"
 #include "tools/assetgen_core.h"
+#include "tools/headless_loading.h"
 
 namespace {
 
-std::string MakeTempFolder() {
-  char name[] = "/tmp/kv_assets_XXXXXX";
-  return mkdtemp(name) ? name : "";
-}
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return bytes;
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  std::fclose(f);
-  return bytes;
-}
+using testfiles::ReadFileBytes;
 
 uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at) {
   return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
@@ -54,9 +40,7 @@ std::string Folder;
 // The generated set lives as long as the test program.
 class RemoveFolder : public ::testing::Environment {
  public:
-  void TearDown() override {
-    if (!Folder.empty()) std::system(("rm -rf '" + Folder + "'").c_str());
-  }
+  void TearDown() override { testfiles::RemoveFolder(Folder); }
 };
 const auto* const kRemoveFolder = ::testing::AddGlobalTestEnvironment(new RemoveFolder);
 
@@ -64,16 +48,14 @@ class AssetSet : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!Folder.empty()) return;
-    Folder = MakeTempFolder();
-    ASSERT_FALSE(Folder.empty());
     std::string error;
-    ASSERT_EQ(assetgen::GenerateAssets(Folder, error), 62) << error;
+    ASSERT_EQ(assetgen::GenerateAssetsInTempFolder("kv_assets_", Folder, error), 62) << error;
   }
 };
 
 TEST_F(AssetSet, EveryFileWithItsFormat) {
   for (int i = 0; i < LOADED_IMAGE_FILES; i++) {
-    std::vector<uint8_t> b = ReadAll(Folder + "/" + ImageFileNames[i]);
+    std::vector<uint8_t> b = ReadFileBytes<uint8_t>(Folder + "/" + ImageFileNames[i]);
     ASSERT_GT(b.size(), 33u) << ImageFileNames[i];
     // masked signature, then the rest of a PNG: its header chunk gives the size
     EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 8),
@@ -89,26 +71,25 @@ TEST_F(AssetSet, EveryFileWithItsFormat) {
     }
   }
   for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) {
-    std::vector<uint8_t> b = ReadAll(Folder + "/" + SoundFileNames[n]);
+    std::vector<uint8_t> b = ReadFileBytes<uint8_t>(Folder + "/" + SoundFileNames[n]);
     ASSERT_GT(b.size(), 44u) << SoundFileNames[n];
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), n == 33 ? "OggS" : "RIFF") << SoundFileNames[n];
   }
   for (int t = 0; t < MUSIC_TRACKS; t++) {
-    std::vector<uint8_t> b = ReadAll(Folder + "/" + MusicFileNames[t]);
+    std::vector<uint8_t> b = ReadFileBytes<uint8_t>(Folder + "/" + MusicFileNames[t]);
     ASSERT_GT(b.size(), 4u) << MusicFileNames[t];
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "OggS");
   }
   // the files never loaded are not written
-  EXPECT_TRUE(ReadAll(Folder + "/" + ImageFileNames[17]).empty());
-  EXPECT_TRUE(ReadAll(Folder + "/" + SoundFileNames[0]).empty());
+  EXPECT_TRUE(ReadFileBytes<uint8_t>(Folder + "/" + ImageFileNames[17]).empty());
+  EXPECT_TRUE(ReadFileBytes<uint8_t>(Folder + "/" + SoundFileNames[0]).empty());
 }
 
 TEST_F(AssetSet, SecondRunWritesTheSameBytes) {
-  const std::string again = MakeTempFolder();
-  std::string error;
-  ASSERT_EQ(assetgen::GenerateAssets(again, error), 62) << error;
-  for (const std::string& name : AllFileNames()) EXPECT_EQ(ReadAll(Folder + "/" + name), ReadAll(again + "/" + name)) << name;
-  std::system(("rm -rf '" + again + "'").c_str());
+  std::string again, error;
+  ASSERT_EQ(assetgen::GenerateAssetsInTempFolder("kv_assets_", again, error), 62) << error;
+  for (const std::string& name : AllFileNames()) EXPECT_EQ(ReadFileBytes<uint8_t>(Folder + "/" + name), ReadFileBytes<uint8_t>(again + "/" + name)) << name;
+  testfiles::RemoveFolder(again);
 }
 
 // Music loops are periodic: the step from the last sample back to the first
@@ -129,20 +110,12 @@ class LoadedSet : public AssetSet {
  protected:
   static void SetUpTestSuite() {
     AssetSet::SetUpTestSuite();
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    OldFolder = cwd;
-    ASSERT_EQ(chdir(Folder.c_str()), 0);
+    ASSERT_TRUE(testfiles::EnterFolder(Work, Folder));
     HeadlessOptions options;
     options.trace = true;
     HeadlessStart(options);
     ASSERT_EQ(StartDxLib(), 0);
-    Config.seVolume = 90;
-    Config.bgmVolume = 100;
-    ColourWhite = GetColorValue(255, 255, 255);
-    EdgeColour = GetColorValue(63, 0, 127);
-    LoadingStep = 0;
-    DrawLoadingScreen();
+    headless_loading::BeginLoading();
     LoadGraphics();
     FramesAfterImages = FrameCounter;
     StepAfterImages = LoadingStep;
@@ -151,9 +124,9 @@ class LoadedSet : public AssetSet {
   }
   static void TearDownTestSuite() {
     EndDxLib();
-    if (!OldFolder.empty()) (void)!chdir(OldFolder.c_str());
+    testfiles::ReturnFromFolder(Work);
   }
-  static inline std::string OldFolder;
+  static inline testfiles::WorkFolder Work;
   static inline int FramesAfterImages = 0;
   static inline int StepAfterImages = 0;
 };
@@ -189,7 +162,7 @@ TEST_F(LoadedSet, EveryCellIsCutWithItsSize) {
 
 TEST_F(LoadedSet, FilesOnDiskStayMasked) {
   for (int i = 0; i < LOADED_IMAGE_FILES; i++) {
-    std::vector<uint8_t> b = ReadAll(ImageFileNames[i]);
+    std::vector<uint8_t> b = ReadFileBytes<uint8_t>(ImageFileNames[i]);
     ASSERT_GE(b.size(), 4u);
     EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
   }

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/headless.h"
@@ -13,13 +10,12 @@
 #include "shell/config.h"
 #include "shell/file_io.h"
 #include "shell/random.h"
+#include "support/test_files.h"
 
 namespace {
 
-std::vector<char> ReadBytes(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFileBytes;
+using testfiles::WriteFileBytes;
 
 // The 49th generator word after seeding: what follows exactly 48 draws.
 uint32_t WordAfter48Draws(uint32_t seed) {
@@ -52,21 +48,13 @@ void SaveWithSeed(uint32_t seed) {
   ASSERT_EQ(WriteWholeFile(CONFIG_FILE_NAME, ConfigFileImage, CONFIG_FILE_BYTES), CONFIG_FILE_BYTES);
 }
 
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public testfiles::InTempFolder {
  protected:
+  ConfigTest() : InTempFolder("kvconfig") {}
   void SetUp() override {
-    char pattern[] = "/tmp/kvconfigXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    InTempFolder::SetUp();
     std::memset(&Config, 0, sizeof Config);
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-  std::filesystem::path folder_, previous_;
 };
 
 TEST_F(ConfigTest, MaskCheckVectorAndDrawCount) {
@@ -98,7 +86,7 @@ TEST_F(ConfigTest, SavedFileLoadsBackExactlyForAnySeed) {
     SCOPED_TRACE(seed);
     Config = sample;
     SaveWithSeed(seed);
-    std::vector<char> file = ReadBytes(CONFIG_FILE_NAME);
+    std::vector<char> file = ReadFileBytes(CONFIG_FILE_NAME);
     ASSERT_EQ(file.size(), 192u);
     int32_t storedSeed;
     std::memcpy(&storedSeed, file.data() + 28, 4);
@@ -120,10 +108,10 @@ TEST_F(ConfigTest, TwoSavesDifferOnDiskAndLoadTheSame) {
   const ConfigRecord sample = SampleSettings();
   Config = sample;
   EXPECT_EQ(SaveConfig(), 192);
-  std::vector<char> first = ReadBytes(CONFIG_FILE_NAME);
+  std::vector<char> first = ReadFileBytes(CONFIG_FILE_NAME);
   HeadlessAdvanceMicros(1000);
   EXPECT_EQ(SaveConfig(), 192);
-  std::vector<char> second = ReadBytes(CONFIG_FILE_NAME);
+  std::vector<char> second = ReadFileBytes(CONFIG_FILE_NAME);
   ASSERT_EQ(first.size(), 192u);
   ASSERT_EQ(second.size(), 192u);
   EXPECT_NE(first, second);
@@ -167,7 +155,7 @@ TEST_F(ConfigTest, FirstRunAsksAndStartsInAWindowHeadless) {
   EXPECT_EQ(Config.inputTypes[2], 0);
   EXPECT_EQ(Config.maskSeed, 0);
   ConfigRecord firstRun = Config;
-  EXPECT_EQ(ReadBytes(CONFIG_FILE_NAME).size(), 192u);
+  EXPECT_EQ(ReadFileBytes(CONFIG_FILE_NAME).size(), 192u);
   std::memset(&Config, 0, sizeof Config);
   EXPECT_EQ(LoadConfig(), 192);
   ExpectConfigEquals(firstRun);
@@ -178,22 +166,19 @@ TEST_F(ConfigTest, ShortFileIsAFirstRunAndKeptAside) {
   options.render = false;
   HeadlessStart(options);
   const std::vector<char> shortFile(100, 'q');
-  {
-    std::ofstream out(CONFIG_FILE_NAME, std::ios::binary);
-    out.write(shortFile.data(), static_cast<std::streamsize>(shortFile.size()));
-  }
+  ASSERT_TRUE(WriteFileBytes(CONFIG_FILE_NAME, shortFile));
   std::memset(&Config, 0x33, sizeof Config);
   EXPECT_EQ(LoadConfig(), 192);
   EXPECT_EQ(Config.windowed, 1);
   EXPECT_EQ(Config.seVolume, 90);
   EXPECT_EQ(Config.reserved16, 0);  // nothing of the short file was unmasked into the settings
-  EXPECT_EQ(ReadBytes("kvconfig.cfg.bad"), shortFile);
-  EXPECT_EQ(ReadBytes(CONFIG_FILE_NAME).size(), 192u);
+  EXPECT_EQ(ReadFileBytes("kvconfig.cfg.bad"), shortFile);
+  EXPECT_EQ(ReadFileBytes(CONFIG_FILE_NAME).size(), 192u);
 
   // An empty file as well.
-  { std::ofstream out(CONFIG_FILE_NAME, std::ios::binary | std::ios::trunc); }
+  ASSERT_TRUE(WriteFileBytes(CONFIG_FILE_NAME, ""));
   EXPECT_EQ(LoadConfig(), 192);
-  EXPECT_EQ(ReadBytes("kvconfig.cfg.bad2").size(), 0u);
+  EXPECT_EQ(ReadFileBytes("kvconfig.cfg.bad2").size(), 0u);
   EXPECT_TRUE(std::filesystem::exists("kvconfig.cfg.bad2"));
 }
 

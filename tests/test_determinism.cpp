@@ -14,6 +14,7 @@
 #include "shell/input.h"
 #include "shell/replay.h"
 #include "support/game_folder.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -35,30 +36,13 @@ uint32_t ScriptedPlay(uint64_t n) {
   return bits;
 }
 
-std::vector<int32_t> ReadWords(const char* path) {
-  std::vector<int32_t> words;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return words;
-  int32_t w;
-  while (std::fread(&w, 4, 1, f) == 1) words.push_back(w);
-  std::fclose(f);
-  return words;
-}
-
-void WriteWords(const char* path, const std::vector<int32_t>& words) {
-  std::FILE* f = std::fopen(path, "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(words.data(), 4, words.size(), f);
-  std::fclose(f);
-}
-
 // Copies a replay file with one frame's input word changed.
 void WriteChangedCopy(const char* from, const char* to) {
-  std::vector<int32_t> words = ReadWords(from);
+  std::vector<int32_t> words = testfiles::ReadFileWords(from);
   const size_t at = REPLAY_GAME_HEADER_WORDS + REPLAY_AREA_HEADER_WORDS + CHANGED_FRAME;
   ASSERT_GT(words.size(), at);
   words[at] ^= BTN_LEFT;
-  WriteWords(to, words);
+  ASSERT_TRUE(testfiles::WriteFileWords(to, words));
 }
 
 class Determinism : public GameFolder {

@@ -16,18 +16,11 @@
 #include "shell/replay.h"
 #include "shell/startup.h"
 #include "support/game_folder.h"
+#include "support/test_files.h"
 
 namespace {
 
 using namespace testgame;
-
-// Taps that end a game by the quit combination in its frame g, the game's
-// frame 1 reading the input after `base` pumps: SHOT first, the whole
-// combination a frame later (so PAUSE is never newly pressed).
-void AddQuit(std::map<uint64_t, uint32_t>& taps, uint64_t base, uint64_t g) {
-  taps[base + g - 2] = RAW_SHOT;
-  taps[base + g - 1] = RAW_QUIT;
-}
 
 // A title visit confirmed in its frame 2 lasts 31 frames.
 constexpr uint64_t CONFIRMED_VISIT = 31;
@@ -47,6 +40,17 @@ class EntryPoint : public GameFolder {
     PadBits = 0;
     DemoCounter = 0;
     PresetPlayers[0] = PresetPlayers[1] = PresetPlayer{0, 0};
+  }
+
+  // The per-game flags as a finished mode may leave them, each off its
+  // fresh value, for the title loop's reset to clear (or not).
+  static void DirtyPerGameFlags() {
+    PracticeMode = ReplayPlayback = AttractDemo = true;
+    WorldRunning = false;
+    ContinuesUsed = 3;
+    GameMode = GAME_MODE_ETERNAL_BABEL;
+    MissionNumber = 5;
+    TimeStop = ImpactPause = DestructionHeat = 9;
   }
 
   // Records a short game ended by the quit combination in its frame 4 and
@@ -78,12 +82,7 @@ class EntryPoint : public GameFolder {
 };
 
 TEST_F(EntryPoint, QuitLeavesBeforeTheReset) {
-  PracticeMode = ReplayPlayback = AttractDemo = true;
-  WorldRunning = false;
-  ContinuesUsed = 3;
-  GameMode = GAME_MODE_ETERNAL_BABEL;
-  MissionNumber = 5;
-  TimeStop = ImpactPause = DestructionHeat = 9;
+  DirtyPerGameFlags();
   LastTitleChoice = TITLE_QUIT_GAME;
   ArmInput(Taps({{1, RAW_SHOT}}));
   RunTitleLoop();
@@ -99,12 +98,7 @@ TEST_F(EntryPoint, QuitLeavesBeforeTheReset) {
 TEST_F(EntryPoint, ScreenChoicesRunWithTheResetApplied) {
   for (int choice : {TITLE_RESULT, TITLE_CONFIG}) {
     SCOPED_TRACE(choice);
-    PracticeMode = ReplayPlayback = AttractDemo = true;
-    WorldRunning = false;
-    ContinuesUsed = 3;
-    GameMode = GAME_MODE_ETERNAL_BABEL;
-    MissionNumber = 5;
-    TimeStop = ImpactPause = DestructionHeat = 9;
+    DirtyPerGameFlags();
     LastTitleChoice = choice;
     std::map<uint64_t, uint32_t> taps{{1, RAW_SHOT}};
     AddQuitGameChoice(taps, CONFIRMED_VISIT);
@@ -194,9 +188,7 @@ TEST_F(EntryPoint, DemonstrationsPlayInTurnAndAMissingOneIsSkipped) {
 }
 
 TEST_F(EntryPoint, EmptyDemonstrationFileIsSkipped) {
-  std::FILE* f = std::fopen("dat/kvdemo01.rpy", "wb");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  ASSERT_TRUE(testfiles::WriteFileBytes("dat/kvdemo01.rpy", ""));
   GameFrames = -1;
   EXPECT_FALSE(RunAttractDemo());
   EXPECT_EQ(GameFrames, -1);

@@ -7,49 +7,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "shell/file_io.h"
+#include "support/test_files.h"
 
 namespace {
 
-std::vector<char> ReadBytes(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const char* path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using testfiles::ReadFileBytes;
+using testfiles::WriteFileBytes;
 
 bool Exists(const char* path) { return std::filesystem::exists(path); }
 
 // Each test runs in a fresh folder of its own, the game's folder stand-in.
-class FileIoTest : public ::testing::Test {
+class FileIoTest : public testfiles::InTempFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kvfileioXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-  std::filesystem::path folder_, previous_;
+  FileIoTest() : InTempFolder("kvfileio") {}
 };
 
 TEST_F(FileIoTest, WritesWholeContentAndReplacesOldFile) {
-  WriteBytes("data.bin", std::string(1000, 'x'));
+  WriteFileBytes("data.bin", std::string(1000, 'x'));
   const char fresh[] = "new content";
   EXPECT_EQ(WriteWholeFile("data.bin", fresh, 11), 11);
-  std::vector<char> got = ReadBytes("data.bin");
+  std::vector<char> got = ReadFileBytes("data.bin");
   EXPECT_EQ(std::string(got.begin(), got.end()), "new content");  // the longer old file is gone entirely
   EXPECT_FALSE(Exists("data.bin.tmp"));
 
@@ -87,22 +68,22 @@ TEST_F(FileIoTest, FailedWriteKeepsOldFile) {
 
   // The target is a folder: nothing can be renamed over it.
   std::filesystem::create_directory("folder");
-  WriteBytes("folder/inside", old);
+  WriteFileBytes("folder/inside", old);
   EXPECT_EQ(WriteWholeFile("folder", big.data(), 100), -1);
   EXPECT_TRUE(std::filesystem::is_directory("folder"));
-  EXPECT_EQ(ReadBytes("folder/inside").size(), old.size());
+  EXPECT_EQ(ReadFileBytes("folder/inside").size(), old.size());
   EXPECT_FALSE(Exists("folder.tmp"));
 
   // The temporary cannot be created.
-  WriteBytes("blocked.dat", old);
+  WriteFileBytes("blocked.dat", old);
   std::filesystem::create_directory("blocked.dat.tmp");
   EXPECT_EQ(WriteWholeFile("blocked.dat", big.data(), 100), -1);
-  std::vector<char> kept = ReadBytes("blocked.dat");
+  std::vector<char> kept = ReadFileBytes("blocked.dat");
   EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
 
   // The disk fills up in the middle of the write (a file-size limit makes
   // the writes fail part way).
-  WriteBytes("full.dat", old);
+  WriteFileBytes("full.dat", old);
   struct rlimit saved;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
@@ -113,7 +94,7 @@ TEST_F(FileIoTest, FailedWriteKeepsOldFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(result, -1);
-  kept = ReadBytes("full.dat");
+  kept = ReadFileBytes("full.dat");
   EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
   EXPECT_FALSE(Exists("full.dat.tmp"));
 }
@@ -121,15 +102,15 @@ TEST_F(FileIoTest, FailedWriteKeepsOldFile) {
 TEST_F(FileIoTest, ReadOnlyFolderRefusesWrite) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   std::filesystem::create_directory("locked");
-  WriteBytes("locked/kvconfig.cfg", "old");
+  WriteFileBytes("locked/kvconfig.cfg", "old");
   chmod("locked", 0555);
   EXPECT_EQ(WriteWholeFile("locked/kvconfig.cfg", "newer", 5), -1);
   chmod("locked", 0755);
-  EXPECT_EQ(ReadBytes("locked/kvconfig.cfg").size(), 3u);
+  EXPECT_EQ(ReadFileBytes("locked/kvconfig.cfg").size(), 3u);
 }
 
 TEST_F(FileIoTest, FileSizeOnlyForFiles) {
-  WriteBytes("sized", std::string(1234, 'a'));
+  WriteFileBytes("sized", std::string(1234, 'a'));
   std::filesystem::create_directory("dir");
   EXPECT_EQ(GetFileSizeByName("sized"), 1234);
   EXPECT_EQ(GetFileSizeByName("nothing"), -1);
@@ -138,13 +119,13 @@ TEST_F(FileIoTest, FileSizeOnlyForFiles) {
 }
 
 TEST_F(FileIoTest, MoveAsideNeverOverwritesEarlierCopies) {
-  WriteBytes("kvhiscore.dat", "first");
+  WriteFileBytes("kvhiscore.dat", "first");
   EXPECT_EQ(MoveFileAside("kvhiscore.dat"), 0);
-  WriteBytes("kvhiscore.dat", "second");
+  WriteFileBytes("kvhiscore.dat", "second");
   EXPECT_EQ(MoveFileAside("kvhiscore.dat"), 0);
   EXPECT_FALSE(Exists("kvhiscore.dat"));
-  EXPECT_EQ(ReadBytes("kvhiscore.dat.bad").size(), 5u);
-  EXPECT_EQ(ReadBytes("kvhiscore.dat.bad2").size(), 6u);
+  EXPECT_EQ(ReadFileBytes("kvhiscore.dat.bad").size(), 5u);
+  EXPECT_EQ(ReadFileBytes("kvhiscore.dat.bad2").size(), 6u);
   EXPECT_EQ(MoveFileAside("kvhiscore.dat"), -1);  // nothing to move
 }
 

@@ -90,7 +90,11 @@ class GameLoop : public GameFolder {
 
   // A game's frame g reads script(g - 1): SHOT in frame g - 1, the quit
   // combination in frame g.
-  static InputScript QuitInFrame(uint64_t g) { return Taps({{g - 2, RAW_SHOT}, {g - 1, RAW_QUIT}}); }
+  static InputScript QuitInFrame(uint64_t g) {
+    std::map<uint64_t, uint32_t> taps;
+    AddQuit(taps, 0, g);
+    return Taps(taps);
+  }
 };
 
 TEST_F(GameLoop, PassesRunThePoolsInTheirFixedOrder) {

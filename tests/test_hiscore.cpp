@@ -1,51 +1,33 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "shell/file_io.h"
 #include "shell/hiscore.h"
 #include "shell/random.h"
+#include "support/test_files.h"
 
 namespace {
 
-std::vector<char> ReadBytes(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const char* path, const void* data, size_t size) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
+using testfiles::ReadFileBytes;
+using testfiles::WriteFileBytes;
 
 int WordOf(const void* p) {
   return static_cast<int>((static_cast<const char*>(p) - reinterpret_cast<const char*>(&Hiscore)) / 4);
 }
 
-class HiscoreTest : public ::testing::Test {
+class HiscoreTest : public testfiles::InTempFolder {
  protected:
+  HiscoreTest() : InTempFolder("kvhiscore") {}
   void SetUp() override {
-    char pattern[] = "/tmp/kvhiscoreXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    InTempFolder::SetUp();
     std::memset(&Hiscore, 0, sizeof Hiscore);
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-  std::filesystem::path folder_, previous_;
 };
 
 void ExpectFreshImage() {
@@ -61,7 +43,7 @@ TEST_F(HiscoreTest, MissingFileIsCreatedFresh) {
   Hiscore.totalTime = 77;  // stale memory must not reach the new file
   EXPECT_EQ(LoadHiscore(), 37888);
   ExpectFreshImage();
-  std::vector<char> file = ReadBytes("kvhiscore.dat");
+  std::vector<char> file = ReadFileBytes("kvhiscore.dat");
   ASSERT_EQ(file.size(), 37888u);
   EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "KVSC");
   EXPECT_EQ(file[4], 101);
@@ -98,12 +80,12 @@ TEST_F(HiscoreTest, DamagedFilesAreKeptAsideAndReplaced) {
       {"empty", {}, "kvhiscore.dat.bad4"},
   };
   for (const Case& c : cases) {
-    WriteBytes("kvhiscore.dat", c.bytes.data(), c.bytes.size());
+    WriteFileBytes("kvhiscore.dat", c.bytes.data(), c.bytes.size());
     std::memset(&Hiscore, 0x55, sizeof Hiscore);
     EXPECT_EQ(LoadHiscore(), 37888) << c.what;
     ExpectFreshImage();
-    EXPECT_EQ(ReadBytes(c.keptAs), c.bytes) << c.what;
-    EXPECT_EQ(ReadBytes("kvhiscore.dat").size(), 37888u) << c.what;
+    EXPECT_EQ(ReadFileBytes(c.keptAs), c.bytes) << c.what;
+    EXPECT_EQ(ReadFileBytes("kvhiscore.dat").size(), 37888u) << c.what;
   }
 }
 

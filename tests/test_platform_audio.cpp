@@ -4,15 +4,15 @@
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/test_files.h"
+#include "tools/assetgen_sound.h"
 
 namespace {
 
@@ -73,74 +73,19 @@ std::vector<uint8_t> MakeWav(const WavShape& w) {
 }
 
 std::vector<uint8_t> MakeOgg(int channels, int rate, int frames) {
-  std::vector<uint8_t> out;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  EXPECT_EQ(vorbis_encode_init_vbr(&vi, channels, rate, 0.1f), 0);
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block vb;
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 7);
-  ogg_page page;
-  auto appendPage = [&]() {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-  };
-  ogg_packet header, comments, codebooks;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comments);
-  ogg_stream_packetin(&os, &codebooks);
-  while (ogg_stream_flush(&os, &page)) appendPage();
-
-  int done = 0;
-  bool eos = false;
-  bool endWritten = false;
-  while (!eos) {
-    if (done < frames) {
-      int n = frames - done < 1024 ? frames - done : 1024;
-      float** buffer = vorbis_analysis_buffer(&vd, n);
-      for (int i = 0; i < n; ++i)
-        for (int c = 0; c < channels; ++c) buffer[c][i] = float(Tone(done + i, rate));
-      vorbis_analysis_wrote(&vd, n);
-      done += n;
-    } else if (!endWritten) {
-      vorbis_analysis_wrote(&vd, 0);
-      endWritten = true;
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-        ogg_stream_packetin(&os, &packet);
-        while (ogg_stream_pageout(&os, &page)) {
-          appendPage();
-          if (ogg_page_eos(&page)) eos = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
+  std::vector<uint8_t> out = assetgen::EncodeVorbis(channels, rate, static_cast<size_t>(frames), 7, 0.1f,
+                                                    [rate](size_t frame, int) { return float(Tone(int(frame), rate)); });
+  EXPECT_FALSE(out.empty()) << channels << " channels at " << rate;
   return out;
 }
 
 class AudioTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/kv_audio_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Dir = pattern;
+    Dir = testfiles::MakeTempFolder("kv_audio_");
+    ASSERT_FALSE(Dir.empty());
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(Dir); }
+  static void TearDownTestSuite() { testfiles::RemoveFolder(Dir); }
 
   void SetUp() override {
     HeadlessOptions options;
@@ -152,12 +97,7 @@ class AudioTest : public ::testing::Test {
 
   static std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::string path = Dir + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(f, nullptr);
-    if (f) {
-      if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
-    }
+    testfiles::WriteFileBytes(path, bytes);
     return path;
   }
   static int Load(const std::string& path, int mode) {

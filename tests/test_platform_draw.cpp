@@ -13,6 +13,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -472,11 +473,8 @@ TEST_F(Draw, ScreenshotIsTheLastPresentedFrame) {
   EXPECT_EQ(HeadlessReadPixel(640, 0), -1);
   const char* path = "/tmp/kv_gfx_shot.png";
   ASSERT_EQ(HeadlessSaveScreenshot(path), 0);
-  FILE* f = fopen(path, "rb");
-  ASSERT_NE(f, nullptr);
-  std::vector<uint8_t> bytes(1 << 16);
-  bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
-  fclose(f);
+  std::vector<uint8_t> bytes = testfiles::ReadFileBytes<uint8_t>(path);
+  ASSERT_FALSE(bytes.empty());
   remove(path);
   // Read back through the library's own loader.
   int h = Load(bytes);

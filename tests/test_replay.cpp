@@ -18,30 +18,15 @@
 #include "shell/input.h"
 #include "shell/random.h"
 #include "shell/replay.h"
+#include "support/test_files.h"
 
 namespace {
 
 constexpr int32_t STALE = 0x0BADF00D;   // what earlier games left in the buffer
 
-std::string OldDir, TempDir;
-
-std::vector<int32_t> ReadFileWords(const char* path) {
-  std::vector<int32_t> words;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return words;
-  int32_t w;
-  while (std::fread(&w, 4, 1, f) == 1) words.push_back(w);
-  std::fclose(f);
-  return words;
-}
-
-void WriteFileWords(const char* path, const std::vector<int32_t>& words, size_t extraBytes = 0) {
-  std::FILE* f = std::fopen(path, "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(words.data(), 4, words.size(), f);
-  for (size_t i = 0; i < extraBytes; ++i) std::fputc(0, f);
-  std::fclose(f);
-}
+using testfiles::ReadFileWords;
+using testfiles::WriteFileBytes;
+using testfiles::WriteFileWords;
 
 // The raw input of frame j: player 1 on the keyboard, player 2 on joypad 2.
 int32_t Player1Raw(int j) { return (j % 16) | (j % 3 == 0 ? 0x10 : 0) | (j % 7 == 0 ? 0x1000 : 0); }
@@ -53,11 +38,7 @@ int32_t ExpectedWord(int j) {
 class Replay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    OldDir = std::filesystem::current_path();
-    char pattern[] = "/tmp/replay_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    TempDir = pattern;
-    ASSERT_EQ(chdir(TempDir.c_str()), 0);
+    ASSERT_TRUE(testfiles::EnterTempFolder(Work, "replay_test_"));
     HeadlessOptions options;
     options.render = false;
     options.joypadCount = 2;
@@ -66,9 +47,9 @@ class Replay : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     EndDxLib();
-    (void)chdir(OldDir.c_str());
-    std::filesystem::remove_all(TempDir);
+    testfiles::LeaveTempFolder(Work);
   }
+  static inline testfiles::WorkFolder Work;
 
   void SetUp() override {
     std::filesystem::remove_all("replay");
@@ -370,9 +351,7 @@ TEST_F(Replay, SaveFailsWhenEveryNumberIsTaken) {
   for (int n = 1; n <= 999; ++n) {
     char name[64];
     std::snprintf(name, sizeof name, "replay/kvrpy%03d.rpy", n);
-    std::FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
+    ASSERT_TRUE(WriteFileBytes(name, ""));
   }
   ReplayCursor = 10;
   EXPECT_EQ(SaveReplayFile(), -1);

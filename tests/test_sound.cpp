@@ -1,7 +1,6 @@
 // Sound effects and music on the headless mixer: the volume table, restarts
 // of a playing effect, the music changes and the fades.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/sound.h"
+#include "support/test_files.h"
 #include "tools/assetgen_core.h"
 
 namespace {
@@ -20,15 +20,9 @@ double GainOf(int volume) { return std::pow(10.0, -(10000 - volume) / 2000.0); }
 class Sound : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char name[] = "/tmp/kv_sound_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    Folder = name;
+    ASSERT_TRUE(testfiles::EnterTempFolder(Work, "kv_sound_"));
     std::string error;
-    ASSERT_GT(assetgen::GenerateAssets(Folder, error), 0) << error;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    OldFolder = cwd;
-    ASSERT_EQ(chdir(Folder.c_str()), 0);
+    ASSERT_GT(assetgen::GenerateAssets(Work.path, error), 0) << error;
     HeadlessOptions options;
     options.render = false;
     HeadlessStart(options);
@@ -40,8 +34,7 @@ class Sound : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     EndDxLib();
-    (void)!chdir(OldFolder.c_str());
-    std::system(("rm -rf '" + Folder + "'").c_str());
+    testfiles::LeaveTempFolder(Work);
   }
   void SetUp() override {
     Config.seVolume = 90;
@@ -56,7 +49,7 @@ class Sound : public ::testing::Test {
       HeadlessAdvanceMicros(16667);
     }
   }
-  static inline std::string Folder, OldFolder;
+  static inline testfiles::WorkFolder Work;
 };
 
 TEST_F(Sound, VolumeTable) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
+#include "tests/support/test_files.h"
 #include "tools/assetgen_core.h"
 #include "tools/headless_session.h"
 
@@ -36,16 +36,12 @@ constexpr uint32_t RAW_QUIT = headless_session::QUIT_COMBINATION_KEYS;
 inline const std::string& GeneratedSet() {
   static std::string folder;
   if (!folder.empty()) return folder;
-  char name[] = "/tmp/kv_set_XXXXXX";
-  if (mkdtemp(name) == nullptr) return folder;
   std::string error;
-  if (assetgen::GenerateAssets(name, error) < 0) {
+  if (assetgen::GenerateAssetsInTempFolder("kv_set_", folder, error) < 0) {
     ADD_FAILURE() << error;
-    std::filesystem::remove_all(name);
     return folder;
   }
-  folder = name;
-  std::atexit([] { std::filesystem::remove_all(GeneratedSet()); });
+  std::atexit([] { testfiles::RemoveFolder(GeneratedSet()); });
   return folder;
 }
 
@@ -89,6 +85,14 @@ inline InputScript Taps(std::map<uint64_t, uint32_t> taps) {
   };
 }
 
+// Taps that end a game by the quit combination in its frame g, the game's
+// frame 1 reading the input after `base` pumps: SHOT first, the whole
+// combination a frame later (so PAUSE is never newly pressed).
+inline void AddQuit(std::map<uint64_t, uint32_t>& taps, uint64_t base, uint64_t g) {
+  taps[base + g - 2] = RAW_SHOT;
+  taps[base + g - 1] = RAW_QUIT;
+}
+
 // ---------------------------------------------------------------------------
 // The fixture: the test runs inside a fresh copy of the data set, which is
 // removed afterwards.
@@ -96,21 +100,17 @@ inline InputScript Taps(std::map<uint64_t, uint32_t> taps) {
 class GameFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldFolder_ = std::filesystem::current_path();
     const std::string& set = GeneratedSet();
     ASSERT_FALSE(set.empty());
-    char name[] = "/tmp/kv_game_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    folder = name;
+    ASSERT_TRUE(testfiles::EnterTempFolder(work_, "kv_game_"));
+    folder = work_.path;
     std::filesystem::copy(set, folder, std::filesystem::copy_options::recursive);
-    ASSERT_EQ(chdir(folder.c_str()), 0);
   }
 
   void TearDown() override {
     StopGame();
     Input = InputState{};
-    if (chdir(oldFolder_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldFolder_;
-    if (!folder.empty()) std::filesystem::remove_all(folder);
+    testfiles::LeaveTempFolder(work_);
   }
 
   // Starts the library headless (draw trace on, no renderer) and loads
@@ -134,7 +134,7 @@ class GameFolder : public ::testing::Test {
   std::string folder;
 
  private:
-  std::string oldFolder_;
+  testfiles::WorkFolder work_;
   bool started_ = false;
 };
 

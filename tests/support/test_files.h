@@ -1,0 +1,150 @@
+// Files and folders for the tests: a fresh temporary folder (entered and
+// left again, removed with all it holds), and whole files read or written as
+// bytes or as 32-bit words in the machine's order, the way the game stores
+// its records and replays.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace testfiles {
+
+// A fresh folder /tmp/<prefix>XXXXXX: its path, or "" when none could be made.
+inline std::string MakeTempFolder(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "XXXXXX";
+  return mkdtemp(pattern.data()) != nullptr ? pattern : "";
+}
+
+// Removes a folder with everything in it; nothing when the path is empty.
+inline void RemoveFolder(const std::string& path) {
+  if (path.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+// A folder made the working folder for a while, and the one to go back to.
+struct WorkFolder {
+  std::string path;
+  std::string previous;
+};
+
+// Makes `path` the working folder, noting the one it came from.
+inline bool EnterFolder(WorkFolder& work, const std::string& path) {
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) {
+    ADD_FAILURE() << "cannot tell the working folder";
+    return false;
+  }
+  if (chdir(path.c_str()) != 0) {
+    ADD_FAILURE() << "cannot enter " << path;
+    return false;
+  }
+  work.path = path;
+  work.previous = cwd;
+  return true;
+}
+
+// Goes back to the folder EnterFolder came from.
+inline void ReturnFromFolder(WorkFolder& work) {
+  if (work.previous.empty()) return;
+  if (chdir(work.previous.c_str()) != 0) ADD_FAILURE() << "cannot return to " << work.previous;
+  work.previous.clear();
+}
+
+// Makes a fresh temporary folder and enters it.
+inline bool EnterTempFolder(WorkFolder& work, const std::string& prefix) {
+  const std::string path = MakeTempFolder(prefix);
+  if (path.empty()) {
+    ADD_FAILURE() << "cannot make a temporary folder";
+    return false;
+  }
+  if (EnterFolder(work, path)) return true;
+  RemoveFolder(path);
+  return false;
+}
+
+// Goes back and removes the temporary folder with all it holds.
+inline void LeaveTempFolder(WorkFolder& work) {
+  ReturnFromFolder(work);
+  RemoveFolder(work.path);
+  work.path.clear();
+}
+
+// Each test runs in a fresh temporary folder of its own, the stand-in of
+// the game's folder; it is removed afterwards.
+class InTempFolder : public ::testing::Test {
+ protected:
+  explicit InTempFolder(const char* prefix) : prefix_(prefix) {}
+  void SetUp() override { ASSERT_TRUE(EnterTempFolder(work_, prefix_)); }
+  void TearDown() override { LeaveTempFolder(work_); }
+
+  WorkFolder work_;
+
+ private:
+  const char* prefix_;
+};
+
+// The whole file; empty when it is missing or unreadable.
+template <typename Byte = char>
+std::vector<Byte> ReadFileBytes(const std::string& path) {
+  static_assert(sizeof(Byte) == 1);
+  std::vector<Byte> bytes;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  Byte buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  std::fclose(f);
+  return bytes;
+}
+
+// The file's whole words; a ragged end of fewer than 4 bytes is left out.
+inline std::vector<int32_t> ReadFileWords(const std::string& path) {
+  const std::vector<char> bytes = ReadFileBytes(path);
+  std::vector<int32_t> words(bytes.size() / 4);
+  if (!words.empty()) std::memcpy(words.data(), bytes.data(), words.size() * 4);
+  return words;
+}
+
+// Writes the file afresh with these bytes; a test failure when it cannot.
+inline bool WriteFileBytes(const std::string& path, const void* data, size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) {
+    ADD_FAILURE() << "cannot write " << path;
+    return false;
+  }
+  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) ADD_FAILURE() << "cannot write " << path;
+  return ok;
+}
+
+inline bool WriteFileBytes(const std::string& path, std::string_view text) {
+  return WriteFileBytes(path, text.data(), text.size());
+}
+
+template <typename Byte>
+bool WriteFileBytes(const std::string& path, const std::vector<Byte>& bytes) {
+  static_assert(sizeof(Byte) == 1);
+  return WriteFileBytes(path, bytes.data(), bytes.size());
+}
+
+// Writes the words, then `extraBytes` zero bytes (a file cut off mid-word).
+inline bool WriteFileWords(const std::string& path, const std::vector<int32_t>& words, size_t extraBytes = 0) {
+  std::vector<char> bytes(words.size() * 4 + extraBytes, 0);
+  if (!words.empty()) std::memcpy(bytes.data(), words.data(), words.size() * 4);
+  return WriteFileBytes(path, bytes);
+}
+
+}  // namespace testfiles
