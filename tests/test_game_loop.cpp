@@ -228,7 +228,9 @@ TEST_F(GameLoop, QuitCombinationWhileRecordingEndsTheStream) {
     EXPECT_EQ(PumpsSinceArm(), 6u);   // the quitting frame was completed
     EXPECT_EQ(ReplayBuffer[106], REPLAY_QUIT_MARKER);
     int end = 107;
-    if (practice) EXPECT_EQ(ReplayBuffer[end++], REPLAY_QUIT_MARKER);
+    if (practice) {
+      EXPECT_EQ(ReplayBuffer[end++], REPLAY_QUIT_MARKER);
+    }
     EXPECT_EQ(ReplayBuffer[end], REPLAY_END_MARKER);
     EXPECT_EQ(ReplayCursor, end + REPLAY_END_RECORD_WORDS);
     EXPECT_EQ(ReplayBuffer[RH_AREA_STATUS], 0x1100 + BreakCount);   // area 1 left
