@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(libsdl2-dev libsdl2-ttf-dev libpng-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
-  fonts-vlgothic libegl1 libgl1-mesa-dri xvfb xauth cmake ninja-build g++ pkg-config
+  fonts-vlgothic libegl1 libegl-mesa0 libgl1-mesa-dri xvfb xauth cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev)
 missing=()
 for p in "${packages[@]}"; do
