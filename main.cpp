@@ -1,7 +1,7 @@
 // The game's entry point. Its data files, settings, records and replays live
 // beside the executable.
 #include "platform/platform.h"
-#include "shell/startup.h"
+#include "program/startup.h"
 
 int main() {
   ChangeToProgramFolder();

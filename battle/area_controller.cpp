@@ -9,6 +9,7 @@
 #include "battle/hud.h"
 #include "battle/player.h"
 #include "battle/pools.h"
+#include "battle/replay_headers.h"
 #include "battle/scenery.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"

@@ -6,11 +6,12 @@
 #include "battle/area_controller.h"
 #include "battle/background.h"
 #include "battle/enemy_bullets.h"
+#include "battle/game_screens.h"
 #include "battle/game_state.h"
 #include "battle/hud.h"
 #include "battle/object_dispatch.h"
 #include "battle/pools.h"
-#include "frontend/screens.h"
+#include "battle/replay_headers.h"
 #include "platform/platform.h"
 #include "shell/bitmap_font.h"
 #include "shell/config.h"
@@ -111,14 +112,14 @@ bool RunStoryStep() {
 }
 
 void RunAfterGame() {
-  if (EndingPicture > 0 && !PracticeMode && !ReplayPlayback) RunEnding(EndingPicture);
+  if (EndingPicture > 0 && !PracticeMode && !ReplayPlayback) GameScreens.RunEnding(EndingPicture);
   if (!ReplayPlayback) {
     StoreReplayAreaSummary(AreaNumber - 1);
     if (PracticeMode || GameMode > 0) PutReplayWord(REPLAY_QUIT_MARKER);
     if (GameMode == GAME_MODE_CHALLENGE || GameMode == GAME_MODE_ETERNAL_BABEL) {
-      FinishMission();
+      GameScreens.FinishMission();
     } else {
-      RunGameResult();
+      GameScreens.RunGameResult();
     }
   } else {
     StopAllMusic();

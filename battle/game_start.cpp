@@ -1,10 +1,11 @@
 #include "battle/game_start.h"
 
 #include "battle/area_controller.h"
+#include "battle/game_screens.h"
 #include "battle/game_state.h"
 #include "battle/player.h"
 #include "battle/pools.h"
-#include "frontend/screens.h"
+#include "battle/replay_headers.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/hiscore.h"
@@ -72,11 +73,11 @@ bool ChooseWeaponsForNewGame() {
     if (slot <= 0 || slot >= ACTOR_SLOTS) continue;
     int32_t character = ActorPool.field[PLAYER_CHARACTER][slot];
     if (character == 1) {
-      result = RunMatrixSelect(p);
+      result = GameScreens.RunMatrixSelect(p);
     } else if (character == 2) {
       ActorPool.field[PLAYER_WEAPON][slot] = WEAPON_CHARACTER_2;
     } else if (character == 3) {
-      result = RunRelicSelect(p);
+      result = GameScreens.RunRelicSelect(p);
     }
     if (character > 0 && result && !PracticeMode) CountPlay(ActorPool.field[PLAYER_WEAPON][slot]);
   }
@@ -102,12 +103,12 @@ bool StartNormalGame(int /*choice*/) {
     NoAutoBomb = Config.autoBombOff;
     StartLives = ClampedDefaultLives();
   } else if (!ReplayPlayback) {
-    if (!RunEntryScreen()) return false;
+    if (!GameScreens.RunEntryScreen()) return false;
     if (!ChooseWeaponsForNewGame()) return false;
   }
   if (!SyncReplayGameHeader()) return false;
   if (PracticeMode) {
-    if (!RunStageSelect(5)) return false;
+    if (!GameScreens.RunStageSelect(5)) return false;
     Hiscore.practicePlays[ClampDifficulty(Difficulty)] += 1;
   }
   PhaseLevel = START_PHASE_LEVEL[ClampDifficulty(Difficulty)];

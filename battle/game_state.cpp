@@ -1,6 +1,5 @@
 #include "battle/game_state.h"
 
-bool ReplayPlayback = false;
 bool PracticeMode = false;
 bool AttractDemo = false;
 bool WorldRunning = false;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "shell/replay.h"
+
 enum GameModeValue : int {
   GAME_MODE_NORMAL = 0,
   GAME_MODE_CHALLENGE = 1,
@@ -11,8 +13,8 @@ enum GameModeValue : int {
   GAME_MODE_MISSION_MENU = 4,
 };
 
-// Mode flags, reset by the title loop before every choice.
-extern bool ReplayPlayback;
+// Mode flags, reset by the title loop before every choice (with the replay
+// stream's ReplayPlayback).
 extern bool PracticeMode;
 extern bool AttractDemo;
 extern bool WorldRunning;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "battle/pools.h"
-#include "frontend/menu_texts.h"
 #include "frontend/screen_frame.h"
 #include "platform/platform.h"
 #include "shell/bitmap_font.h"
@@ -14,6 +13,7 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/loading_screen.h"
+#include "shell/menu_texts.h"
 #include "shell/sound.h"
 
 int32_t LastTitleChoice = 0;

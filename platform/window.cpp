@@ -9,7 +9,6 @@
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
-#include "shell/random.h"
 
 LibraryState Lib;
 
@@ -228,9 +227,6 @@ int StartDxLib() {
     EndDxLib();
     return -1;
   }
-  // Like the library the game was written for, the start reseeds the
-  // random numbers from the clock (the game seeds them itself before use).
-  SeedRandom(static_cast<uint32_t>(GetTimeMilliseconds(0)));
   return 0;
 }
 

@@ -12,6 +12,7 @@ static_assert(std::endian::native == std::endian::little, "the settings file is 
 
 ConfigRecord Config;
 int32_t ConfigFileImage[CONFIG_WORDS];
+bool RestartRequested = false;
 
 namespace {
 

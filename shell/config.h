@@ -72,6 +72,9 @@ enum KeyMaskSlot : int { KEY_SHOT = 0, KEY_MANA = 1, KEY_BOMB = 2, KEY_FLIP = 3,
 
 extern ConfigRecord Config;
 extern int32_t ConfigFileImage[CONFIG_WORDS];
+// Set by the configuration screen when the screen mode changed; the program
+// then starts itself again after shut-down.
+extern bool RestartRequested;
 
 // The record as 48 words (word i of the file format).
 inline int32_t* ConfigWords() { return reinterpret_cast<int32_t*>(&Config); }

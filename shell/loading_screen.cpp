@@ -1,9 +1,9 @@
 #include "shell/loading_screen.h"
 
-#include "frontend/menu_texts.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
 #include "shell/graphics.h"
+#include "shell/menu_texts.h"
 #include "shell/sprite_rects.h"
 
 uint32_t ColourWhite = 0;

@@ -41,10 +41,17 @@ enum ReplayHeaderWord : int {
 };
 // The weapon word of a player absent from the game.
 constexpr int32_t REPLAY_NO_WEAPON = -1;
+// A player slot word holds 0 (no player) or one of the actor slots the
+// pool hands out.
+constexpr int32_t REPLAY_FIRST_PLAYER_SLOT = 4;
+constexpr int32_t REPLAY_LAST_PLAYER_SLOT = 124;
 // Room kept free at the end of the buffer while recording: two area headers,
 // the quit markers, the end record and the saved tail.
 constexpr int REPLAY_CLOSING_ROOM = 160;
 
+// The stream plays a recorded game back (false: the game is recorded).
+// Reset by the title loop before every choice.
+extern bool ReplayPlayback;
 extern int32_t ReplayBuffer[REPLAY_BUFFER_WORDS];   // never cleared between games
 extern int32_t ReplayCursor;
 extern char PathBuffer[64];
@@ -57,6 +64,9 @@ void PutReplayWord(int32_t word);
 int32_t GetReplayWord();
 // The word at the cursor without moving it (0 outside the buffer).
 int32_t PeekReplayWord();
+// Stores the word at a given index without moving the cursor (dropped
+// outside the buffer).
+void PutReplayWordAt(int32_t index, int32_t word);
 
 // First input step of every game frame: advances the cursor; when
 // recording, stores both players' logical buttons there (and in PadBits);
@@ -69,12 +79,12 @@ int32_t GetPlayerInput(int player);
 // that the game must end now, through the quit path, to stay valid.
 bool ReplayStreamFull();
 
-bool SyncReplayGameHeader();
-bool SyncReplayAreaHeader(int32_t area);
-bool StoreReplayAreaSummary(int32_t areaIndex);
+// The game and area headers are written and applied by the battle, which
+// owns the state they carry (battle/replay_headers.h).
+
+// Puts the cursor on the area's header; false when the end record or the
+// end of the buffer comes first.
 bool SeekReplayToArea(int32_t area);
-// The background scroll state of an area start.
-void ResetAreaScroll(int32_t area);
 
 // Writes words 0 .. cursor + 7 to the first free "replay/kvrpy%03d.rpy"
 // (creating the folder when missing). Returns the bytes written, or -1.

@@ -11,10 +11,10 @@
 #include "battle/game_state.h"
 #include "frontend/screens.h"
 #include "frontend/title_menu.h"
+#include "program/startup.h"
 #include "shell/config.h"
 #include "shell/input.h"
 #include "shell/replay.h"
-#include "shell/startup.h"
 #include "support/game_folder.h"
 #include "support/test_files.h"
 

@@ -13,10 +13,10 @@
 #include "battle/object_dispatch.h"
 #include "battle/pools.h"
 #include "frontend/screens.h"
+#include "program/startup.h"
 #include "shell/config.h"
 #include "shell/input.h"
 #include "shell/replay.h"
-#include "shell/startup.h"
 #include "support/game_folder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/menu_texts.h"
+#include "shell/menu_texts.h"
 
 namespace {
 

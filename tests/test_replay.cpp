@@ -12,6 +12,7 @@
 #include "battle/game_state.h"
 #include "battle/player.h"
 #include "battle/pools.h"
+#include "battle/replay_headers.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/config.h"

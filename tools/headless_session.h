@@ -23,13 +23,13 @@
 #include "frontend/title_menu.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "program/startup.h"
 #include "shell/config.h"
 #include "shell/file_io.h"
 #include "shell/frame_pacing.h"
 #include "shell/hiscore.h"
 #include "shell/random.h"
 #include "shell/replay.h"
-#include "shell/startup.h"
 
 namespace headless_session {
 
@@ -196,6 +196,7 @@ inline bool Start(Session& session, bool render, bool trace) {
   HeadlessStart(options);
   HeadlessSetFrameHook(FrameHook, nullptr);
   InitUpdateTable();
+  FillGameScreens();
   if (LoadConfig() == -1) return false;
   if (LoadHiscore() == -1) return false;
   TotalTimeClock = GetTimeMilliseconds(0);

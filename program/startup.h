@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// Set by the configuration screen when the screen mode changed; the program
-// then starts itself again after shut-down.
-extern bool RestartRequested;
 // Which stored demonstration plays next (0..5).
 extern int32_t DemoCounter;
 
@@ -15,6 +12,8 @@ constexpr int DEMO_FILES = 6;
 // -1 when the settings or records cannot be loaded or the library cannot
 // start; 0 otherwise.
 int WinMain();
+// Puts the front end's screens into the battle's table of them.
+void FillGameScreens();
 // Starts the library and loads every resource: 0, or -1.
 int InitSystem();
 // The per-game flags the title loop resets before every choice.

@@ -1,8 +1,9 @@
-#include "shell/startup.h"
+#include "program/startup.h"
 
 #include <cstdio>
 
 #include "battle/game_loop.h"
+#include "battle/game_screens.h"
 #include "battle/game_start.h"
 #include "battle/game_state.h"
 #include "battle/object_dispatch.h"
@@ -16,10 +17,10 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/loading_screen.h"
+#include "shell/random.h"
 #include "shell/replay.h"
 #include "shell/sound.h"
 
-bool RestartRequested = false;
 int32_t DemoCounter = 0;
 
 namespace {
@@ -40,6 +41,18 @@ constexpr DemoStart DEMO_STARTS[DEMO_FILES] = {
 bool WindowClosing() { return IsWindowClosing(); }
 
 }  // namespace
+
+void FillGameScreens() {
+  GameScreens = GameScreenTable{
+      .RunEntryScreen = RunEntryScreen,
+      .RunMatrixSelect = RunMatrixSelect,
+      .RunRelicSelect = RunRelicSelect,
+      .RunStageSelect = RunStageSelect,
+      .RunGameResult = RunGameResult,
+      .FinishMission = FinishMission,
+      .RunEnding = RunEnding,
+  };
+}
 
 void ResetForChoice() {
   ReplayPlayback = false;
@@ -194,6 +207,9 @@ int InitSystem() {
     ShowMessageBox("だいれくとえっくすのしょきかにしっぱいしましたぁ", "ズぎゅｰン", MB_BUTTONS_OK, MB_RESULT_OK);
     return -1;
   }
+  // Like the library the game was written for, the start reseeds the
+  // random numbers from the clock (the game seeds them itself before use).
+  SeedRandom(static_cast<uint32_t>(GetTimeMilliseconds(0)));
   SetCreatedGraphAlpha(1);
   SetCursorVisible(0);
   SetDrawTarget(-2);
@@ -216,6 +232,7 @@ int InitSystem() {
 
 int WinMain() {
   InitUpdateTable();
+  FillGameScreens();
   if (LoadConfig() == -1) return -1;
   if (LoadHiscore() == -1) return -1;
   TotalTimeClock = GetTimeMilliseconds(0);

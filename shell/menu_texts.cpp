@@ -1,4 +1,4 @@
-#include "frontend/menu_texts.h"
+#include "shell/menu_texts.h"
 
 const char* const MenuTexts[MENU_TEXT_ROWS] = {
     // 0-7 title items

@@ -1,0 +1,3 @@
+#include "battle/game_screens.h"
+
+GameScreenTable GameScreens = {};
