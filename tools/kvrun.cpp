@@ -19,7 +19,8 @@
 //   With no --new-game and no --play the program runs from its title menu.
 //
 // Prints one digest line per area phase and one at the end (the game state
-// and the draw trace), then the frames per second reached.
+// and the draw trace), the digest of the level data the game was built with
+// (a data change is told from a code change), then the frames per second reached.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "battle/script_ops.h"
 #include "tools/headless_session.h"
 
 namespace hs = headless_session;
@@ -169,6 +171,7 @@ int main(int argc, char** argv) {
 
   std::string digests = hs::FormatDigests(session);
   std::fputs(digests.c_str(), stdout);
+  std::printf("level data %016llx\n", static_cast<unsigned long long>(LevelDataDigest));
   if (seconds > 0 && gameFrames > 0) {
     std::printf("game frames %llu in %.3f s: %.0f frames per second\n", static_cast<unsigned long long>(gameFrames),
                 seconds, gameFrames / seconds);
