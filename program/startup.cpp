@@ -10,6 +10,7 @@
 #include "frontend/screens.h"
 #include "frontend/title_menu.h"
 #include "platform/platform.h"
+#include "program/missing_data.h"
 #include "shell/config.h"
 #include "shell/file_io.h"
 #include "shell/frame_pacing.h"
@@ -197,6 +198,7 @@ void RunTitleLoop() {
 }
 
 int InitSystem() {
+  ReportMissingDataFiles();
   if (Config.windowed > 0) ChangeWindowMode(1);
   SetScreenMode(640, 480, Config.colourMode < 1 ? 32 : 16, -1);
   SetFlipWaitsForVSync(Config.frameControl < 1 ? 1 : 0);

@@ -1,0 +1,10 @@
+// The data files the game loads at start beside its executable (pictures,
+// sound effects, music), and the word the program says when some are not
+// there. (The demonstration replays are not among them: without them the
+// title's attract choice just returns.)
+#pragma once
+
+// Looks in the current folder for every data file. When any cannot be read,
+// writes one line to standard error naming them and how to make the
+// stand-in set; the start goes on either way. Returns how many are missing.
+int ReportMissingDataFiles();
