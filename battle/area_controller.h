@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "battle/pools.h"
+
 extern int32_t AreaControllerSlot;
 // The controller's clock as of its previous update (-300 from the area start
 // until the controller's first frame).
@@ -27,3 +29,12 @@ void StartArea();
 int SpawnAreaController(int area);
 void UpdateAreaController();
 void StartAreaMusic(int area);
+
+// The controller's time limit and clock as they stand now (its slot's fields;
+// AreaTimer is the clock as of the controller's previous update).
+inline int32_t AreaTimeLimit() {
+  return AreaControllerSlot >= 0 && AreaControllerSlot < ACTOR_SLOTS ? ActorPool.field[CTRL_TIME_LIMIT][AreaControllerSlot] : 0;
+}
+inline int32_t AreaClockNow() {
+  return AreaControllerSlot >= 0 && AreaControllerSlot < ACTOR_SLOTS ? ActorPool.field[CTRL_AREA_CLOCK][AreaControllerSlot] : 0;
+}

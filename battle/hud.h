@@ -12,3 +12,5 @@ extern int32_t BossGaugeDisplay;
 bool DrawPlayerPanel(int p);
 void DrawGameHud();
 void ClearBossGauges();
+// Lists a big enemy's gauge; nothing when all 16 entries are taken.
+void AddBossGauge(int slot, int nameIndex);

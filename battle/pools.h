@@ -165,6 +165,7 @@ enum ActorField : int {
   ACTOR_CANCEL_MODE = 11,       // bullet-cancel wave
   ACTOR_BOMB_KIND = 12,
   ACTOR_CANCEL_OWNER = 12,
+  ACTOR_SPIN = 13,              // familiar: swing 0..30
 };
 
 // The player (OBJ_PLAYER). Fields 1..31 are copied in this order into every
@@ -252,10 +253,14 @@ enum ShotField : int {
   SHOT_OWNER = 11,
   SHOT_HIT_RADIUS = 11,
   SHOT_ANGLE_DELTA = 12,
+  SHOT_STOP_COUNT = 12,         // player shot: frames stopped after a hit
+  SHOT_LASER_TIME = 12,         // enemy laser: frames before it lets go of its owner
   SHOT_PIERCE = 13,
   SHOT_OWNER_SLOT = 13,
   SHOT_FADE = 14,
-  SHOT_AGE = 15,
+  SHOT_GRAZE_COOLDOWN = 14,     // enemy laser
+  SHOT_AGE = 15,                // enemy laser: number of points of the ray
+  SHOT_TAIL_INDEX = 16,         // enemy laser: points retracted at the origin end
   SHOT_LIFE_LIMIT = 30,
   SHOT_OWNER_SERIAL = 30,
   SHOT_SERIAL = 31,
@@ -265,13 +270,26 @@ enum PopupField : int {
   POPUP_TYPE = 0,
   POPUP_POS_X = 1,
   POPUP_POS_Y = 2,
+  POPUP_VEL_X = 3,              // gravity well, rolling bomb: 1/256 px per frame
+  POPUP_VEL_Y = 4,
+  POPUP_FIX_X = 5,              // gravity well, rolling bomb: 1/256 px
+  POPUP_FIX_Y = 6,
+  POPUP_OFF_SCREEN_TIME = 7,    // gravity well
+  POPUP_DIRECTION = 7,          // rolling bomb: 0 rolling right, 512 left
+  POPUP_SPEED = 8,              // rolling bomb
   POPUP_CONTENT = 9,
   POPUP_TARGET_SLOT = 9,
   POPUP_NUMBER_STYLE = 10,
   POPUP_TARGET_SERIAL = 10,
   POPUP_HIGHLIGHT = 11,
   POPUP_OWNER = 12,
+  POPUP_OWNER_SLOT = 13,        // rolling bomb: the enemy that placed it
   POPUP_AGE = 15,
+  POPUP_HOP_X = 16,             // rolling bomb: x at the last hop
+  POPUP_HOP_TIME = 17,          // rolling bomb: frames of the current hop left
+  POPUP_ROLL_TIME = 18,         // rolling bomb: updates since it was set going
+  POPUP_TOUCHES = 19,           // rolling bomb: above 0 once its owner set it going
+  POPUP_OWNER_SERIAL = 30,      // rolling bomb
   POPUP_SERIAL = 31,
 };
 

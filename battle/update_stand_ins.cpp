@@ -16,7 +16,6 @@ void UpdatePlayer(int) {}
 void UpdateGem(int) {}
 void UpdateLifeUpItem(int) {}
 void UpdatePlayerShot(int) {}
-void UpdateEnemyLaser(int) {}
 void UpdateSpark(int) {}
 void UpdateSpinSprite(int) {}
 void UpdateSpinSpriteSub(int) {}
@@ -24,9 +23,6 @@ void UpdateFadeParticle(int) {}
 void UpdateShellCasing(int) {}
 void UpdateBombBeam(int) {}
 void UpdateSpritePopup(int) {}
-void UpdateRollingBomb(int) {}
 void UpdateTextPopup(int) {}
 void UpdateNumberPopup(int) {}
 void UpdateHomingStrike(int) {}
-void UpdateGravityWell(int) {}
-void UpdateEnemyBullet(int) {}

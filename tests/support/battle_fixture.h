@@ -1,0 +1,126 @@
+// A small battle for the tests of enemies, bullets and hazards: the library
+// started trace-only, every pool and time effect reset, an area controller
+// in its scripted part, and players placed by hand. Every sprite id's handle
+// is the id itself, so the draw trace names the sprites drawn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "battle/angles.h"
+#include "battle/area_controller.h"
+#include "battle/familiars.h"
+#include "battle/game_state.h"
+#include "battle/object_dispatch.h"
+#include "battle/player.h"
+#include "battle/pools.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/frame_pacing.h"
+#include "shell/graphics.h"
+#include "shell/random.h"
+
+namespace battletest {
+
+constexpr int32_t CONTROLLER_SLOT = 4;
+
+class BattleTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    HeadlessOptions options;
+    options.render = false;
+    options.trace = true;
+    HeadlessStart(options);
+    StartDxLib();
+    for (int id = 0; id < SPRITE_IDS; ++id) GraphHandles[id] = id;
+    InitUpdateTable();
+  }
+  static void TearDownTestSuite() { EndDxLib(); }
+
+  void SetUp() override {
+    ResetActors();
+    ResetEnemyBullets();
+    ResetObjectPools();
+    SeedRandom(1);
+    SerialCounter = SERIAL_AREA_START;
+    PlayerSlots[0] = PlayerSlots[1] = 0;
+    ShieldFamiliarSlot = 0;
+    TimeStop = SlowMotion = HitStop = 0;
+    WorldRunning = true;
+    PhaseLevel = 10;
+    Difficulty = 1;
+    GameMode = GAME_MODE_NORMAL;
+    EnemyCount = AreaSpawns = ShootDowns = 0;
+    TotalFrict = AreaBonus = 0;
+    Config.frameRate = 0;
+    OddFrame = 0;
+    FrameCounter = 0;
+    BlendModeCache = -1;
+    // The controller takes the first slot, as at an area start.
+    ASSERT_EQ(AllocActor(), CONTROLLER_SLOT);
+    AreaControllerSlot = CONTROLLER_SLOT;
+    ActorPool.field[CTRL_TYPE][CONTROLLER_SLOT] = OBJ_AREA_CONTROLLER;
+    SetClock(100, PHASE_TIME_LIMIT);
+    HeadlessTraceClear();
+  }
+
+  // The controller's clock and limit, with AreaTimer one frame behind.
+  static void SetClock(int32_t clock, int32_t limit) {
+    ActorPool.field[CTRL_AREA_CLOCK][CONTROLLER_SLOT] = clock;
+    ActorPool.field[CTRL_TIME_LIMIT][CONTROLLER_SLOT] = limit;
+    AreaTimer = clock - 1;
+  }
+
+  // A living player of character 1 at (x, y), facing right, not invulnerable.
+  static int32_t PlacePlayer(int playerNo, int32_t x, int32_t y) {
+    const int slot = AllocActor();
+    auto& f = ActorPool.field;
+    f[PLAYER_TYPE][slot] = OBJ_PLAYER;
+    f[PLAYER_POS_X][slot] = x;
+    f[PLAYER_POS_Y][slot] = y;
+    f[PLAYER_LIFE][slot] = 3;
+    f[PLAYER_MAX_LIFE][slot] = 3;
+    f[PLAYER_CHARACTER][slot] = 1;
+    f[PLAYER_PLAYER_NO][slot] = playerNo;
+    f[PLAYER_SERIAL][slot] = PLAYER_SERIAL_BASE + slot;
+    PlayerSlots[playerNo] = slot;
+    return slot;
+  }
+
+  // Runs the update of every live slot of one pool's kind, as the frame does.
+  template <int N>
+  static void RunPool(ObjectPool<N>& pool, int32_t type) {
+    for (int slot = 0; slot < N; ++slot)
+      if (pool.field[0][slot] == type) UpdateFor(type)(slot);
+  }
+
+  static int CountLive(const int32_t* typeField, int slots, int32_t type) {
+    int n = 0;
+    for (int s = 0; s < slots; ++s) n += typeField[s] == type;
+    return n;
+  }
+  static int LiveBullets() { return CountLive(BulletPool.field[BULLET_TYPE], BULLET_SLOTS, OBJ_ENEMY_BULLET); }
+  static int LiveShots(int32_t type) { return CountLive(ShotPool.field[SHOT_TYPE], SHOT_SLOTS, type); }
+  static int LivePopups(int32_t type) { return CountLive(PopupPool.field[POPUP_TYPE], POPUP_SLOTS, type); }
+  static int LiveActors(int32_t type) { return CountLive(ActorPool.field[ACTOR_TYPE], ACTOR_SLOTS, type); }
+
+  // The slots of a pool holding a kind, in slot order.
+  template <int N>
+  static std::vector<int> SlotsOf(const ObjectPool<N>& pool, int32_t type) {
+    std::vector<int> out;
+    for (int s = 0; s < N; ++s)
+      if (pool.field[0][s] == type) out.push_back(s);
+    return out;
+  }
+
+  // The draw calls recorded since the last clear.
+  static std::vector<TraceEntry> Trace() {
+    const TraceEntry* e = HeadlessTraceEntries();
+    return std::vector<TraceEntry>(e, e + HeadlessTraceCount());
+  }
+};
+
+}  // namespace battletest
