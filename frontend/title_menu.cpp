@@ -43,7 +43,8 @@ void EnterTitle() {
   SetSoundVolume(MusicVolume, MusicHandles[0]);
 
   int32_t now = GetTimeMilliseconds(0);
-  Hiscore.totalTime += static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(TotalTimeClock)) / 1000;
+  AddToTimeCounter(Hiscore.totalTime,
+                   static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(TotalTimeClock)) / 1000);
   TotalTimeClock = now;
   CreditsLeft = CreditsForPlayTime(Hiscore.playTime);
   WriteWholeFile(HISCORE_FILE_NAME, &Hiscore, HISCORE_FILE_BYTES);

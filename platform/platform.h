@@ -133,6 +133,9 @@ enum MessageBoxResult { MB_RESULT_OK = 1, MB_RESULT_CANCEL = 2, MB_RESULT_YES = 
 // Shows a modal box; headless (or when no box can be shown) answers
 // headlessAnswer without showing anything.
 int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, int headlessAnswer);
+// Tells the player why the program cannot go on: the text on standard error
+// and, unless headless, in a modal box with an OK button.
+void ShowErrorMessage(const char* utf8Text, const char* utf8Caption);
 void PostQuitMessage(int exitCode);                       // the window counts as closing from now on
 // Replaces this process by a fresh start of its own executable.
 // Returns -1 when that failed.

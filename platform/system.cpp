@@ -48,6 +48,12 @@ int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, i
   return pressed;
 }
 
+void ShowErrorMessage(const char* utf8Text, const char* utf8Caption) {
+  std::fprintf(stderr, "%s: %s\n", utf8Caption ? utf8Caption : "", utf8Text ? utf8Text : "");
+  std::fflush(stderr);
+  ShowMessageBox(utf8Text, utf8Caption, MB_BUTTONS_OK, MB_RESULT_OK);
+}
+
 void PostQuitMessage(int) { Lib.closing = true; }
 
 int RestartProgram() {

@@ -1,5 +1,6 @@
 #include "shell/file_io.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,13 +53,21 @@ int WriteWholeFile(const char* path, const void* data, int bytes) {
 
   FILE* file = std::fopen(temporary, "wb");
   if (file == nullptr) return -1;
-  bool written = std::fwrite(data, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes);
-  written = written && std::fflush(file) == 0;
-  written = written && fsync(fileno(file)) == 0;
-  written = (std::fclose(file) == 0) && written;
+  // The first failure is the one to tell: later steps may change errno.
+  int failure = 0;
+  auto step = [&failure](bool ok) {
+    if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
+    return ok;
+  };
+  errno = 0;
+  bool written = step(std::fwrite(data, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes));
+  written = written && step(std::fflush(file) == 0);
+  written = written && step(fsync(fileno(file)) == 0);
+  written = step(std::fclose(file) == 0) && written;
   // Only a complete copy replaces the old file; the rename is all or nothing.
-  if (!written || std::rename(temporary, path) != 0) {
+  if (!written || !step(std::rename(temporary, path) == 0)) {
     std::remove(temporary);
+    errno = failure;
     return -1;
   }
   SyncFolderOf(path);
@@ -71,9 +80,15 @@ int GetFileSizeByName(const char* path) {
   return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(info.st_size)));
 }
 
-int MoveFileAside(const char* path) {
-  if (path == nullptr) return -1;
-  char aside[NAME_MAX_BYTES];
+int MoveFileAside(const char* path, char* movedTo, int movedToSize) {
+  if (path == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  char aside[NAME_MAX_BYTES] = "";
+  auto tell = [&]() {
+    if (movedTo != nullptr && movedToSize > 0) std::snprintf(movedTo, static_cast<size_t>(movedToSize), "%s", aside);
+  };
   for (int n = 1; n <= 999; n++) {
     char suffix[16];
     if (n == 1) {
@@ -81,9 +96,18 @@ int MoveFileAside(const char* path) {
     } else {
       std::snprintf(suffix, sizeof suffix, ".bad%d", n);
     }
-    if (!BuildName(aside, path, suffix)) return -1;
+    if (!BuildName(aside, path, suffix)) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
     if (NameTaken(aside)) continue;
-    return std::rename(path, aside) == 0 ? 0 : -1;
+    const bool moved = std::rename(path, aside) == 0;
+    const int why = errno;
+    tell();
+    errno = why;
+    return moved ? 0 : -1;
   }
+  tell();
+  errno = EEXIST;
   return -1;
 }

@@ -1,9 +1,13 @@
 #include "shell/hiscore.h"
 
+#include <errno.h>
+
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/file_io.h"
 
@@ -14,6 +18,9 @@ int32_t RecordSortKeys[HISCORE_WORDS];
 int32_t RecordSortBuffer[HISCORE_WORDS];
 
 namespace {
+
+// The caption of the boxes that end the start-up.
+constexpr const char* STARTUP_FAILURE_CAPTION = "ズぎゅｰン";
 
 int ClampIndex(int value, int lo, int hi) { return value < lo ? lo : (value > hi ? hi : value); }
 
@@ -85,6 +92,11 @@ ChallengeRecord& ChallengeRecordOf(int mission) {
   return Hiscore.challengeRecords[ClampIndex(mission, 0, CHALLENGE_MISSIONS - 1)];
 }
 
+void AddToTimeCounter(int32_t& counter, int32_t seconds) {
+  const int64_t sum = static_cast<int64_t>(counter) + seconds;
+  counter = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : sum));
+}
+
 int CreateHiscoreFile() {
   std::memset(&Hiscore, 0, sizeof Hiscore);
   Hiscore.magic = HISCORE_MAGIC;
@@ -93,18 +105,40 @@ int CreateHiscoreFile() {
 }
 
 int LoadHiscore() {
-  switch (ReadHiscoreFile()) {
-    case ReadResult::Read:
-      return HISCORE_FILE_BYTES;
-    case ReadResult::Missing:
-      return CreateHiscoreFile();
-    case ReadResult::Damaged:
-      break;
+  const ReadResult read = ReadHiscoreFile();
+  if (read == ReadResult::Read) return HISCORE_FILE_BYTES;
+  char message[768];
+  if (read == ReadResult::Damaged) {
+    // Years of scores may be in a damaged file: keep it aside for the player
+    // and start a fresh one. If it cannot be moved, refuse to write over it.
+    char aside[512] = "";
+    if (MoveFileAside(HISCORE_FILE_NAME, aside, sizeof aside) != 0) {
+      const int why = errno;
+      std::snprintf(message, sizeof message,
+                    "The records file \"%s\" is damaged and cannot be kept aside as \"%s\": %s.",
+                    HISCORE_FILE_NAME, aside, std::strerror(why));
+      ShowErrorMessage(message, STARTUP_FAILURE_CAPTION);
+      return -1;
+    }
+    if (CreateHiscoreFile() == -1) {
+      const int why = errno;
+      std::snprintf(message, sizeof message,
+                    "The records file \"%s\" was damaged and is kept as \"%s\"; a new one cannot be "
+                    "created: %s.",
+                    HISCORE_FILE_NAME, aside, std::strerror(why));
+      ShowErrorMessage(message, STARTUP_FAILURE_CAPTION);
+      return -1;
+    }
+    return HISCORE_FILE_BYTES;
   }
-  // Years of scores may be in a damaged file: keep it aside for the player
-  // and start a fresh one. If it cannot be moved, refuse to write over it.
-  if (MoveFileAside(HISCORE_FILE_NAME) != 0) return -1;
-  return CreateHiscoreFile();
+  if (CreateHiscoreFile() == -1) {
+    const int why = errno;
+    std::snprintf(message, sizeof message, "The records file \"%s\" cannot be created: %s.", HISCORE_FILE_NAME,
+                  std::strerror(why));
+    ShowErrorMessage(message, STARTUP_FAILURE_CAPTION);
+    return -1;
+  }
+  return HISCORE_FILE_BYTES;
 }
 
 void SwapSortRecords(int i, int j) {

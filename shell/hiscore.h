@@ -137,9 +137,15 @@ int32_t& PlaysByWeapon(int weapon, int difficulty);
 EternalEntry& EternalTop(int rank);
 ChallengeRecord& ChallengeRecordOf(int mission);
 
+// Adds seconds to one of the time counters (Hiscore.totalTime,
+// Hiscore.playTime): the sum stops at the ends of the word's range instead
+// of wrapping, so years of running never turn the counter negative.
+void AddToTimeCounter(int32_t& counter, int32_t seconds);
+
 // Reads the records file; creates it when missing. A file of the wrong size
 // or without the magic word is moved aside (".bad") and a fresh one created.
-// 37888, or -1 when no records file can be kept (then the game cannot run).
+// 37888, or -1 when no records file can be kept (then the game cannot run):
+// the player is then told which file and why (ShowErrorMessage).
 int LoadHiscore();
 // Empties the image (magic and version set) and writes it: 37888 or -1.
 int CreateHiscoreFile();

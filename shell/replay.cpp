@@ -58,8 +58,8 @@ void PutReplayWordAt(int32_t index, int32_t word) { WriteWord(index, word); }
 void CaptureFrameInput() {
   AdvanceCursor();
   if (!ReplayPlayback) {
-    const int32_t p1 = MapPadToButtons(ReadPadRaw(Config.padIndex[0]), 0);
-    const int32_t p2 = MapPadToButtons(ReadPadRaw(Config.padIndex[1]), 1);
+    const int32_t p1 = MapPadToButtons(ReadPadRaw(ClampedPadIndex(0)), 0);
+    const int32_t p2 = MapPadToButtons(ReadPadRaw(ClampedPadIndex(1)), 1);
     const int32_t word =
         static_cast<int32_t>((static_cast<uint32_t>(p1) & 0xFFFFu) | ((static_cast<uint32_t>(p2) & 0xFFFFu) << 16));
     PadBits = word;

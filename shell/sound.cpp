@@ -28,7 +28,8 @@ namespace {
 
 bool IsEffect(int n) { return n >= SOUND_EFFECT_FIRST && n <= SOUND_EFFECT_LAST; }
 bool IsTrack(int t) { return t >= 0 && t < MUSIC_TRACKS; }
-int TrackFullVolume(int t) { return MusicBaseVolumes[t] * Config.bgmVolume; }
+// The settings file is read unchecked: volumes go through the clamped words.
+int TrackFullVolume(int t) { return MusicBaseVolumes[t] * ClampedBgmVolume(); }
 
 }  // namespace
 
@@ -57,7 +58,7 @@ void LoadMusic() {
 
 void ApplySoundEffectVolumes() {
   for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) {
-    SetSoundVolume(SoundEffectBaseVolume(n) * Config.seVolume, SoundHandles[n]);
+    SetSoundVolume(SoundEffectBaseVolume(n) * ClampedSeVolume(), SoundHandles[n]);
   }
 }
 

@@ -251,4 +251,20 @@ TEST_F(EntryPoint, ProgramStartsToItsTitleAndEndsOnQuit) {
   HeadlessSetFrameHook(nullptr, nullptr);
 }
 
+// A records file that cannot be made ends the start with the program's
+// failure exit, saying which file and why.
+TEST_F(EntryPoint, ProgramEndsSayingWhyWhenNoRecordsFileCanBeMade) {
+  StopGame();
+  std::filesystem::remove("kvhiscore.dat");
+  std::filesystem::create_directory("kvhiscore.dat.tmp");
+  HeadlessOptions options;
+  options.render = false;
+  HeadlessStart(options);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(), -1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("\"kvhiscore.dat\" cannot be created: Is a directory"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists("kvhiscore.dat"));
+}
+
 }  // namespace

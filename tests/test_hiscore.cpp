@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/headless.h"
 #include "shell/file_io.h"
 #include "shell/hiscore.h"
 #include "shell/random.h"
@@ -86,6 +91,82 @@ TEST_F(HiscoreTest, DamagedFilesAreKeptAsideAndReplaced) {
     ExpectFreshImage();
     EXPECT_EQ(ReadFileBytes(c.keptAs), c.bytes) << c.what;
     EXPECT_EQ(ReadFileBytes("kvhiscore.dat").size(), 37888u) << c.what;
+  }
+}
+
+// No records file can be kept: the start-up ends, and the player is told
+// which file and why (headless: on standard error), whatever the cause.
+TEST_F(HiscoreTest, NoRecordsFileToKeepIsReportedWithItsReason) {
+  HeadlessOptions headless;
+  headless.render = false;
+  HeadlessStart(headless);
+  const std::vector<char> damaged(100, 9);
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<const char*> said;
+    const char* keptAs;   // where the damaged bytes must be afterwards
+  };
+  const Case cases[] = {
+      {"missing, the new file cannot be made",
+       [] { std::filesystem::create_directory("kvhiscore.dat.tmp"); },
+       {"\"kvhiscore.dat\" cannot be created", "Is a directory"}, nullptr},
+      {"missing, the disk is full",
+       [] {
+         struct rlimit limit{1024, RLIM_INFINITY};
+         setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       {"\"kvhiscore.dat\" cannot be created", "File too large"}, nullptr},
+      {"damaged, every name to keep it aside is taken",
+       [&] {
+         WriteFileBytes("kvhiscore.dat", damaged.data(), damaged.size());
+         WriteFileBytes("kvhiscore.dat.bad", "");
+         for (int n = 2; n <= 999; n++) WriteFileBytes("kvhiscore.dat.bad" + std::to_string(n), "");
+       },
+       {"\"kvhiscore.dat\" is damaged and cannot be kept aside", "File exists"}, "kvhiscore.dat"},
+      {"damaged, kept aside, the new file cannot be made",
+       [&] {
+         WriteFileBytes("kvhiscore.dat", damaged.data(), damaged.size());
+         std::filesystem::create_directory("kvhiscore.dat.tmp");
+       },
+       {"kept as \"kvhiscore.dat.bad\"", "cannot be created", "Is a directory"}, "kvhiscore.dat.bad"},
+  };
+  std::signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails instead of ending the test
+  struct rlimit unlimited;
+  getrlimit(RLIMIT_FSIZE, &unlimited);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("kvhiscore.dat.tmp");
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+    c.arrange();
+    testing::internal::CaptureStderr();
+    const int result = LoadHiscore();
+    const std::string said = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    EXPECT_EQ(result, -1);
+    for (const char* words : c.said) {
+      EXPECT_NE(said.find(words), std::string::npos) << said;
+    }
+    if (c.keptAs != nullptr) EXPECT_EQ(ReadFileBytes(c.keptAs), damaged);
+  }
+  std::filesystem::remove_all("kvhiscore.dat.tmp");
+}
+
+TEST(HiscoreTime, CountersStopAtTheEndsOfTheirWord) {
+  const struct {
+    int32_t counter, seconds, expected;
+  } cases[] = {
+      {100, 25, 125},
+      {INT32_MAX - 10, 60, INT32_MAX},
+      {INT32_MAX, INT32_MAX, INT32_MAX},
+      {INT32_MAX, 0, INT32_MAX},
+      {INT32_MIN + 5, -60, INT32_MIN},
+      {-20, 50, 30},
+  };
+  for (const auto& c : cases) {
+    int32_t counter = c.counter;
+    AddToTimeCounter(counter, c.seconds);
+    EXPECT_EQ(counter, c.expected) << c.counter << " + " << c.seconds;
   }
 }
 

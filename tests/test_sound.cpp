@@ -2,6 +2,7 @@
 // of a playing effect, the music changes and the fades.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -15,7 +16,7 @@
 
 namespace {
 
-double GainOf(int volume) { return std::pow(10.0, -(10000 - volume) / 2000.0); }
+double GainOf(int volume) { return volume <= 0 ? 0.0 : std::pow(10.0, -(10000 - volume) / 2000.0); }
 
 class Sound : public ::testing::Test {
  protected:
@@ -66,6 +67,31 @@ TEST_F(Sound, VolumeTable) {
   EXPECT_EQ(HeadlessSoundGain(SoundHandles[5]), 0.0);  // 0 is silent
   EXPECT_EQ(SoundHandles[0], 0);
   EXPECT_EQ(SoundHandles[36], 0);
+}
+
+// Volume words straight from a damaged settings file: base x word once
+// overflowed (2147483647 x 90); each word counts as its nearest value 0..100.
+TEST_F(Sound, VolumeWordsOutsideTheirRangeAreClamped) {
+  struct Case {
+    int32_t stored;
+    int effectVolume, trackVolume;  // effect 1 (base 90), track 8 (base 100)
+  };
+  for (Case c : {Case{INT_MAX, 9000, 10000}, Case{23860930, 9000, 10000}, Case{101, 9000, 10000},
+                 Case{-1, 0, 0}, Case{INT_MIN, 0, 0}}) {
+    SCOPED_TRACE(c.stored);
+    Config.seVolume = c.stored;
+    Config.bgmVolume = c.stored;
+    ApplySoundEffectVolumes();
+    ApplyMusicVolumes();
+    EXPECT_NEAR(HeadlessSoundGain(SoundHandles[1]), GainOf(c.effectVolume), 1e-9);
+    EXPECT_NEAR(HeadlessSoundGain(MusicHandles[8]), GainOf(c.trackVolume), 1e-9);
+    PlayMusic(8);
+    EXPECT_EQ(MusicVolume, c.trackVolume);
+    FadeTrack = 8;
+    MusicVolume = 0;
+    FadeInMusic(100000);
+    EXPECT_EQ(MusicVolume, c.trackVolume);
+  }
 }
 
 TEST_F(Sound, RepeatedEffectRestarts) {

@@ -3,11 +3,13 @@
 // the press rule, the attract rule and the credits.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "frontend/title_menu.h"
 #include "shell/config.h"
 #include "shell/hiscore.h"
+#include "platform/platform.h"
 #include "shell/input.h"
 #include "support/game_folder.h"
 
@@ -95,6 +97,19 @@ TEST_F(TitleMenu, ClosingWindowReturnsTheAttractChoiceAtOnce) {
   ArmInput(nullptr, 5);
   EXPECT_EQ(RunTitleMenu(), TITLE_ATTRACT_DEMO);
   EXPECT_EQ(PumpsSinceArm(), 5u);
+}
+
+// A records file whose running time is near the top of its word: the time
+// booked on entering the title once wrapped it negative in the file.
+TEST_F(TitleMenu, RunningTimeStopsAtTheTopOfItsWord) {
+  Hiscore.totalTime = INT32_MAX - 10;
+  TotalTimeClock = GetTimeMilliseconds(0) - 60000;   // a minute since it was last booked
+  ArmInput(nullptr, 1);
+  RunTitleMenu();
+  EXPECT_EQ(Hiscore.totalTime, INT32_MAX);
+  const std::vector<int32_t> file = testfiles::ReadFileWords(HISCORE_FILE_NAME);
+  ASSERT_EQ(file.size(), static_cast<size_t>(HISCORE_WORDS));
+  EXPECT_EQ(file[HS_TOTAL_TIME], INT32_MAX);
 }
 
 TEST(TitleCredits, OneMoreContinuePerFiveHoursUpTo99) {
