@@ -147,7 +147,9 @@ TEST_F(HiscoreTest, NoRecordsFileToKeepIsReportedWithItsReason) {
     for (const char* words : c.said) {
       EXPECT_NE(said.find(words), std::string::npos) << said;
     }
-    if (c.keptAs != nullptr) EXPECT_EQ(ReadFileBytes(c.keptAs), damaged);
+    if (c.keptAs != nullptr) {
+      EXPECT_EQ(ReadFileBytes(c.keptAs), damaged);
+    }
   }
   std::filesystem::remove_all("kvhiscore.dat.tmp");
 }
