@@ -2,9 +2,6 @@
 // still and draws nothing. A kind's own module replaces its entry here.
 #include "battle/object_dispatch.h"
 
-void UpdateBubble(int) {}
-void UpdateWreck(int) {}
-void UpdateDebris(int) {}
 void UpdateDriftSign(int) {}
 void UpdateEnemy(int) {}
 void UpdateThrownWeapon(int) {}

@@ -13,6 +13,8 @@ constexpr int SHEET_IMAGES = 8;           // images 0..7 are cut into cells
 
 // The library handle of every sprite id; 0 for an id that is never cut.
 extern int32_t GraphHandles[SPRITE_IDS];
+// The handle of a sprite id; 0 (which draws nothing) for an id outside the table.
+inline int32_t SpriteHandle(int32_t id) { return id >= 0 && id < SPRITE_IDS ? GraphHandles[id] : 0; }
 extern const char* const ImageFileNames[IMAGE_FILES];
 // Handles of the eight whole sheets, as loaded.
 extern int32_t SheetHandles[SHEET_IMAGES];

@@ -517,14 +517,14 @@ const SpriteRect SpriteRectsC[SPRITE_RECTS_C_ROWS + 1] = {
 };
 
 const SpriteRect SpriteRectsD[SPRITE_RECTS_D_ROWS + 1] = {
-    { 128,    0, 128, 512},  //   0  sprite 3072  tile far
-    {   0,    0, 128, 512},  //   1  sprite 3073  tile near
-    { 257,    1, 198, 198},  //   2  sprite 3074  flare rock
-    { 456,    0, 128, 512},  //   3  sprite 3075  tile far2
-    { 840,    0, 128, 256},  //   4  sprite 3076  tile t
+    { 128,    0, 128, 512},  //   0  sprite 3072  far hills
+    {   0,    0, 128, 512},  //   1  sprite 3073  near ground
+    { 257,    1, 198, 198},  //   2  sprite 3074  moon
+    { 456,    0, 128, 512},  //   3  sprite 3075  clouds
+    { 512,  528, 256, 256},  //   4  sprite 3076  ruins
     { 584,    0, 256, 256},  //   5  sprite 3077  ring arrival
     { 256,  200, 128, 128},  //   6  sprite 3078  tile t
-    { 256,  328, 192,  64},  //   7  sprite 3079  tile column
+    {   0,  528, 448,  64},  //   7  sprite 3079  pillar slab
     { 584,  256, 256, 256},  //   8  sprite 3080  emblem emblem
     { 384,  200,  64,  64},  //   9  sprite 3081  tile t
     { 384,  264,  64,  64},  //  10  sprite 3082  tile t
@@ -536,7 +536,7 @@ const SpriteRect SpriteRectsD[SPRITE_RECTS_D_ROWS + 1] = {
     { 840,  448,  64,  64},  //  16  sprite 3088  tile t
     { 904,  448,  64,  64},  //  17  sprite 3089  tile t
     { 256,  456,  64,  64},  //  18  sprite 3090  tile t
-    { 840,  256, 128, 128},  //  19  sprite 3091  tile t
+    {   0,  592, 512,  64},  //  19  sprite 3091  gate beam
     { 320,  456,  64,  64},  //  20  sprite 3092  tile t
     {  -1,    0,   0,   0},  // end
 };

@@ -320,7 +320,9 @@ TEST_F(GameLoop, ThirtyFramesPerSecondDrawsNothingOnOddFrames) {
       bool flip = false, rectangle = false;
       for (int e = PlayerFrames[i].traceCount; e < PlayerFrames[i + 1].traceCount; e++) {
         flip |= HeadlessTraceEntries()[e].op == TRACE_FLIP;
-        rectangle |= HeadlessTraceEntries()[e].op == TRACE_RECTANGLE;
+        // The flash, not the next frame's background fill.
+        rectangle |= HeadlessTraceEntries()[e].op == TRACE_RECTANGLE &&
+                     HeadlessTraceEntries()[e].handle == static_cast<int32_t>(GetColorValue(255, 255, 255));
       }
       const bool drawn = frameRate == 0 || PlayerFrames[i].oddFrame == 0;
       skipped += drawn ? 0 : 1;

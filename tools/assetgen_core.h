@@ -84,11 +84,7 @@ inline void DrawFixedCell(Canvas& c, Fonts& f, const FixedCell& cell) {
       ResetClip(c);
       break;
     case 4081:
-      SetClip(c, x, y, w, h);
-      for (int j = 0; j < h; j += 32)
-        for (int i = 0; i < w; i += 32)
-          FillRect(c, x + i, y + j, 32, 32, ((i + j) / 32) % 2 ? Rgb{30, 40, 70} : Rgb{40, 54, 90});
-      ResetClip(c);
+      DrawCircuitPanel(c, x, y, w, h);
       break;
     case 4094:
     case 4073:
@@ -150,20 +146,13 @@ inline int GenerateAssets(const std::string& folder, std::string& error) {
   DrawTable(sheets.data(), fonts, SpriteRectsB, SPRITE_RECTS_B_FIRST, 0, false);
   DrawTable(sheets.data(), fonts, SpriteRectsC, SPRITE_RECTS_C_FIRST, 1, true);
   DrawTable(sheets.data(), fonts, SpriteRectsD, SPRITE_RECTS_D_FIRST, 3, false);
-  for (int k = 0; k < STRIP_COUNT; k++) {
-    DrawStrip(sheets[5], fonts, 64 * k, 512, 64, 512, k, 5, true);     // sky
-    DrawStrip(sheets[6], fonts, 64 * k, 0, 64, 512, k, 8, false);      // the wreck, over the scenery
-    DrawStrip(sheets[6], fonts, 64 * k, 512, 64, 512, k, 2, true);     // floor
-  }
-  // Sheet 7: six tiles in its top-left corner share their pixels with the
-  // first deep bands; the deep bands go on below them.
-  for (int k = 0; k < STRIP_COUNT; k++) {
-    SetClip(sheets[7], 0, 64 * k, 384, 64);
-    GradientRect(sheets[7], 0, 64 * k, 384, 64, Mix(Hue(static_cast<uint32_t>(k)), kBlack, 170), Rgb{4, 4, 16});
-    for (int i = 0; i < 384; i += 48) FillRect(sheets[7], i + (k * 7) % 48, 64 * k + 20, 24, 4, Rgb{90, 110, 160});
-    ResetClip(sheets[7]);
-  }
-  for (int k = 0; k < STRIPS_SIX_COUNT; k++) DrawStrip(sheets[7], fonts, 64 * k, 0, 64, 512, k, 9, false);
+  // The strip sets, each drawn whole: they join into panoramas. Sheet 7's
+  // six strips share their pixels with the first deep bands: the fortress
+  // front at the top of the tower.
+  DrawDuskSky(sheets[5], 0, 512, 64 * STRIP_COUNT, 512);
+  DrawWreckHull(sheets[6], 0, 0, 64 * STRIP_COUNT, 512);
+  DrawDeep(sheets[6], 0, 512, 64 * STRIP_COUNT, 512);
+  DrawTower(sheets[7], 0, 0, 384, 64 * STRIP_COUNT);
   for (const FixedCell& cell : FixedCells) DrawFixedCell(sheets[static_cast<size_t>(cell.sheet)], fonts, cell);
   for (int image = 0; image < SHEET_IMAGES; image++)
     if (!save(ImageFileNames[image], EncodePng(sheets[static_cast<size_t>(image)]), true)) return -1;

@@ -48,6 +48,16 @@ inline void SetClip(Canvas& c, int x, int y, int w, int h) {
 }
 inline void ResetClip(Canvas& c) { SetClip(c, 0, 0, c.w, c.h); }
 
+// A well-mixed 32-bit value of v: the generator's only source of variety.
+inline uint32_t Hash(uint32_t v) {
+  v ^= v >> 16;
+  v *= 0x7feb352dU;
+  v ^= v >> 15;
+  v *= 0x846ca68bU;
+  v ^= v >> 16;
+  return v;
+}
+
 inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // Drawn colours never equal the key: a pure green is nudged off it.

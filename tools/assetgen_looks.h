@@ -9,7 +9,8 @@ enum SpriteLook {
   LOOK_PLAYER, LOOK_PLAYER_LEGS, LOOK_GUN, LOOK_JET, LOOK_SPARK, LOOK_WEAPON, LOOK_RING, LOOK_FRAME,
   LOOK_PLAYER_HIT, LOOK_MARKER, LOOK_WING, LOOK_LOGO, LOOK_BOMBER, LOOK_EXPLOSION, LOOK_BEAM, LOOK_STAR,
   LOOK_BLADE, LOOK_ENEMY, LOOK_ENEMY_PART, LOOK_MISSILE, LOOK_BIG, LOOK_SIGN, LOOK_DEBRIS, LOOK_BLOCK,
-  LOOK_BOSS, LOOK_TILE, LOOK_EMBLEM,
+  LOOK_BOSS, LOOK_TILE, LOOK_EMBLEM, LOOK_MOON, LOOK_FAR_HILLS, LOOK_NEAR_GROUND, LOOK_CLOUDS, LOOK_RUINS,
+  LOOK_PILLAR_SLAB, LOOK_GATE,
 };
 
 struct SpriteLookRow {
@@ -519,14 +520,14 @@ inline constexpr SpriteLookRow kSpriteLooks[] = {
     {2269, LOOK_NONE, ""},
     {2270, LOOK_NONE, ""},
     {2271, LOOK_NONE, ""},
-    {3072, LOOK_TILE, "far"},
-    {3073, LOOK_TILE, "near"},
-    {3074, LOOK_FLARE, "rock"},
-    {3075, LOOK_TILE, "far2"},
-    {3076, LOOK_TILE, "t"},
+    {3072, LOOK_FAR_HILLS, "far hills"},
+    {3073, LOOK_NEAR_GROUND, "near ground"},
+    {3074, LOOK_MOON, "moon"},
+    {3075, LOOK_CLOUDS, "clouds"},
+    {3076, LOOK_RUINS, "ruins"},
     {3077, LOOK_RING, "arrival"},
     {3078, LOOK_TILE, "t"},
-    {3079, LOOK_TILE, "column"},
+    {3079, LOOK_PILLAR_SLAB, "pillar slab"},
     {3080, LOOK_EMBLEM, "emblem"},
     {3081, LOOK_TILE, "t"},
     {3082, LOOK_TILE, "t"},
@@ -538,6 +539,6 @@ inline constexpr SpriteLookRow kSpriteLooks[] = {
     {3088, LOOK_TILE, "t"},
     {3089, LOOK_TILE, "t"},
     {3090, LOOK_TILE, "t"},
-    {3091, LOOK_TILE, "t"},
+    {3091, LOOK_GATE, "gate beam"},
     {3092, LOOK_TILE, "t"},
 };

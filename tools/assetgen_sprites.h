@@ -7,19 +7,11 @@
 #include <string>
 
 #include "shell/sprite_rects.h"
+#include "tools/assetgen_backgrounds.h"
 #include "tools/assetgen_draw.h"
 #include "tools/assetgen_looks.h"
 
 namespace assetgen {
-
-inline uint32_t Hash(uint32_t v) {
-  v ^= v >> 16;
-  v *= 0x7feb352dU;
-  v ^= v >> 15;
-  v *= 0x846ca68bU;
-  v ^= v >> 16;
-  return v;
-}
 
 // A bright, saturated colour picked by n.
 inline Rgb Hue(uint32_t n) {
@@ -351,6 +343,13 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       }
       break;
     }
+    case LOOK_MOON: DrawMoon(c, x, y, w, h); break;
+    case LOOK_FAR_HILLS: DrawFarHills(c, x, y, w, h); break;
+    case LOOK_NEAR_GROUND: DrawNearGround(c, x, y, w, h); break;
+    case LOOK_CLOUDS: DrawClouds(c, x, y, w, h); break;
+    case LOOK_RUINS: DrawRuins(c, x, y, w, h); break;
+    case LOOK_PILLAR_SLAB: DrawPillarSlab(c, x, y, w, h); break;
+    case LOOK_GATE: DrawGateBeam(c, x, y, w, h); break;
     case LOOK_EMBLEM:
       FillCircle(c, cx, cy, m / 2 - 1, kBlack);
       for (int k = 0; k < 4; k++) Ring(c, cx, cy, m * (0.2 + 0.08 * k), m * (0.22 + 0.08 * k), Rgb{120, 80, 255});
@@ -381,6 +380,13 @@ inline void DrawFontCell(Canvas& c, Fonts& f, int k) {
 inline void DrawBulletCell(Canvas& c, int k) {
   int x = GRID_LEFT + 32 * (k % 16), y = GRID_TOP + 32 * (k / 16);
   SetClip(c, x, y, 32, 32);
+  if (k == 39) {   // sprite 807: the bubble of the deep areas
+    FillCircle(c, x + 16, y + 16, 13, Rgb{40, 120, 160});
+    Ring(c, x + 16, y + 16, 11, 14, Rgb{200, 255, 255});
+    FillCircle(c, x + 11, y + 11, 3.5, kWhite);
+    ResetClip(c);
+    return;
+  }
   const bool glow = k >= 128;
   const int kind = (k % 128) / 4, frame = k % 4;
   Rgb col = Hue(static_cast<uint32_t>(kind * 5));
@@ -454,26 +460,6 @@ inline void DrawPicture(Canvas& c, Fonts& f, int x, int y, int w, int h, const c
   }
   FrameRect(c, x, y, w, h, Rgb{200, 180, 255});
   TextInBox(c, f, x + 8, y + h / 2 - 40, w - 16, 80, name, 40, kWhite, 2, Rgb{60, 20, 100});
-  ResetClip(c);
-}
-
-// A vertical strip of a scrolling background: k numbers it inside its set
-// so that the scroll shows, and its layers repeat across the set.
-inline void DrawStrip(Canvas& c, Fonts& f, int x, int y, int w, int h, int k, uint32_t seed, bool opaque) {
-  SetClip(c, x, y, w, h);
-  Rgb base = Mix(Hue(seed), Rgb{0, 0, 30}, 170);
-  if (opaque) GradientRect(c, x, y, w, h, Mix(base, kWhite, 30), Scale(base, 40));
-  for (int i = 0; i < w; i++) {
-    int gx = k * w + i;  // continuous across the set
-    int top = static_cast<int>(h * 0.5 + std::sin(gx * 0.02 + seed % 7) * h * 0.15);
-    FillRect(c, x + i, y + top, 1, h - top, Scale(base, 70));
-    int top2 = static_cast<int>(h * 0.72 + std::sin(gx * 0.045 + 1.0) * h * 0.08);
-    FillRect(c, x + i, y + top2, 1, h - top2, Scale(base, 40));
-  }
-  FillRect(c, x, y, 1, h, Mix(base, kWhite, 100));
-  char label[8];
-  std::snprintf(label, sizeof label, "%d", k);
-  Text(c, f, x + 4, y + 4, label, 12, Mix(base, kWhite, 180), 1, kBlack);
   ResetClip(c);
 }
 
