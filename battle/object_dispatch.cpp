@@ -1,5 +1,6 @@
 #include "battle/object_dispatch.h"
 
+#include "battle/enemy_kinds.h"
 #include "battle/pools.h"
 
 UpdateOperation UpdateTable[UPDATE_TABLE_SIZE];
@@ -54,4 +55,5 @@ void InitUpdateTable() {
   for (UpdateOperation& entry : UpdateTable) entry = nullptr;
   for (const KindEntry& kind : KINDS) UpdateTable[kind.type] = kind.update;
   UpdateEnemyOperation = UpdateEnemy;
+  InitEnemyKinds();
 }

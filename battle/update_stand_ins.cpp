@@ -3,7 +3,6 @@
 #include "battle/object_dispatch.h"
 
 void UpdateDriftSign(int) {}
-void UpdateEnemy(int) {}
 void UpdateThrownWeapon(int) {}
 void UpdateFamiliar(int) {}
 void UpdateSatellite(int) {}

@@ -1,0 +1,47 @@
+#include "battle/enemy_kinds.h"
+
+EnemyKind EnemyKindTable[ENEMY_TYPE_COUNT];
+
+// Every family of enemy types. A new family file adds its EnemyFamily here.
+const EnemyFamily* const EnemyFamilies[] = {
+    &EnemyDeathCases,
+};
+const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
+
+const int32_t ProgramOnlyTypes[] = {
+    512, 513,        // no enemy of these types: a lone END each
+    629, 630, 631,   // never spawned (631 has no program at all)
+};
+const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
+
+const int32_t TypesAwaitingFamily[] = {
+    // the regular types, the watchers and the missile of areas 1 to 3
+    514, 515, 516, 517, 519, 520, 521, 522, 523, 524, 528, 529,
+    530, 531, 534, 541, 542, 545, 549, 550, 551, 555, 556, 559,
+    560, 563, 569, 570, 572, 573, 580, 588,
+    // the large enemies of areas 1 to 3, the area-3 boss and the bonus puzzle
+    518, 525, 526, 527, 532, 533, 535, 536, 537, 538, 539, 540,
+    543, 544, 546, 547, 548, 552, 553, 554, 557, 558, 561, 562,
+    564, 565, 566, 567, 568, 571, 574, 575, 576, 577, 578, 579,
+    581, 582, 583, 584, 585, 586, 587, 589, 590, 628,
+    // the bosses of areas 4 and 5 and their parts
+    591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602,
+    603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614,
+    615, 616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626,
+    627,
+};
+const int TypesAwaitingFamilyCount = static_cast<int>(std::size(TypesAwaitingFamily));
+
+void InitEnemyKinds() {
+  for (int i = 0; i < ENEMY_TYPE_COUNT; ++i) EnemyKindTable[i] = EnemyKind{OBJ_ENEMY_FIRST + i, nullptr, nullptr, nullptr};
+  for (const EnemyFamily* family : EnemyFamilies) {
+    for (int k = 0; k < family->count; ++k) {
+      const EnemyKind& kind = family->kinds[k];
+      if (!IsEnemyTypeCode(kind.type)) continue;
+      EnemyKind& entry = EnemyKindTable[kind.type - OBJ_ENEMY_FIRST];
+      if (kind.step) entry.step = kind.step;
+      if (kind.draw) entry.draw = kind.draw;
+      if (kind.die) entry.die = kind.die;
+    }
+  }
+}
