@@ -412,10 +412,8 @@ int LoadSoundFile(const char* path) {
   if (kind == SOUND_FILE_UNKNOWN) return -1;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return -1;
-  DecodedSound decoded;
-  bool ok = kind == SOUND_FILE_WAV ? DecodeWav(bytes.data(), bytes.size(), decoded)
-                                   : DecodeOggMemory(bytes.data(), bytes.size(), decoded);
-  if (!ok) return -1;
+  PcmSound decoded;
+  if (!DecodeSoundBytes(bytes.data(), bytes.size(), decoded)) return -1;
   InitVoice(s, decoded.channels, decoded.rate, decoded.frames);
   s.pcm.swap(decoded.samples);
   s.kind = SOUND_MEMORY;

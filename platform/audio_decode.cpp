@@ -1,8 +1,10 @@
 // WAV and Ogg Vorbis decoding for the mixer.
 #include "platform/audio_decode.h"
+#include "platform/platform.h"
 
 #include <SDL2/SDL_endian.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -101,7 +103,7 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
   return ok;
 }
 
-bool DecodeWav(const uint8_t* data, size_t size, DecodedSound& out) {
+bool DecodeWav(const uint8_t* data, size_t size, PcmSound& out) {
   if (DetectSoundFile(data, size) != SOUND_FILE_WAV) return false;
   const uint8_t* fmt = nullptr;
   size_t fmtSize = 0;
@@ -157,7 +159,7 @@ bool DecodeWav(const uint8_t* data, size_t size, DecodedSound& out) {
   return true;
 }
 
-bool DecodeOggMemory(const uint8_t* data, size_t size, DecodedSound& out) {
+bool DecodeOggMemory(const uint8_t* data, size_t size, PcmSound& out) {
   if (DetectSoundFile(data, size) != SOUND_FILE_OGG) return false;
   MemoryReader reader{data, size, 0};
   ov_callbacks callbacks{MemoryRead, MemorySeek, MemoryClose, MemoryTell};
@@ -205,6 +207,41 @@ bool DecodeOggMemory(const uint8_t* data, size_t size, DecodedSound& out) {
   out.rate = rate;
   out.frames = int64_t(out.samples.size() / size_t(channels));
   return true;
+}
+
+bool DecodeSoundBytes(const uint8_t* data, size_t size, PcmSound& out) {
+  switch (DetectSoundFile(data, size)) {
+    case SOUND_FILE_WAV:
+      return DecodeWav(data, size, out);
+    case SOUND_FILE_OGG:
+      return DecodeOggMemory(data, size, out);
+    case SOUND_FILE_UNKNOWN:
+      break;
+  }
+  return false;
+}
+
+bool DecodeSound(const void* data, int size, DecodedSound* out) {
+  if (out == nullptr) return false;
+  *out = DecodedSound{};
+  if (data == nullptr || size <= 0) return false;
+  PcmSound pcm;
+  if (!DecodeSoundBytes(static_cast<const uint8_t*>(data), size_t(size), pcm)) return false;
+  if (!pcm.samples.empty()) {
+    out->samples = static_cast<int16_t*>(std::malloc(pcm.samples.size() * sizeof(int16_t)));
+    if (out->samples == nullptr) return false;
+    std::memcpy(out->samples, pcm.samples.data(), pcm.samples.size() * sizeof(int16_t));
+  }
+  out->channels = pcm.channels;
+  out->rate = pcm.rate;
+  out->frames = pcm.frames;
+  return true;
+}
+
+void FreeDecodedSound(DecodedSound* sound) {
+  if (sound == nullptr) return;
+  std::free(sound->samples);
+  *sound = DecodedSound{};
 }
 
 bool OpenOggFile(FILE* file, OggVorbis_File* vf, int* channels, int* rate) {

@@ -13,7 +13,7 @@
 enum SoundFileKind { SOUND_FILE_UNKNOWN, SOUND_FILE_WAV, SOUND_FILE_OGG };
 
 // PCM as the mixer plays it: interleaved signed 16-bit, mono or stereo.
-struct DecodedSound {
+struct PcmSound {
   std::vector<int16_t> samples;
   int channels = 0;
   int rate = 0;
@@ -27,10 +27,13 @@ SoundFileKind DetectSoundFile(const uint8_t* head, size_t size);
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out);
 
 // RIFF WAVE with 8- or 16-bit PCM, one or two channels, any rate.
-bool DecodeWav(const uint8_t* data, size_t size, DecodedSound& out);
+bool DecodeWav(const uint8_t* data, size_t size, PcmSound& out);
 
 // A whole Ogg Vorbis file held in memory, decoded completely.
-bool DecodeOggMemory(const uint8_t* data, size_t size, DecodedSound& out);
+bool DecodeOggMemory(const uint8_t* data, size_t size, PcmSound& out);
+
+// A whole WAV or Ogg Vorbis file held in memory, told apart by content.
+bool DecodeSoundBytes(const uint8_t* data, size_t size, PcmSound& out);
 
 // Opens an Ogg Vorbis stream over an open file, which the stream then owns
 // (ov_clear closes it). On failure the file is closed here and false returned.

@@ -37,11 +37,8 @@ struct GraphSlot {
 ImageSlot Images[MAX_IMAGES];
 GraphSlot Graphs[MAX_GRAPHS];
 
-// Decoded RGBA pixels, malloc'd so that a longjmp out of a decoder leaks nothing.
-struct Decoded {
-  int width = 0, height = 0;
-  uint8_t* pixels = nullptr;
-};
+// Decoded RGBA pixels are malloc'd, so that a longjmp out of a decoder leaks nothing.
+using Decoded = DecodedImage;
 
 // --- PNG ---------------------------------------------------------------------
 
@@ -161,12 +158,6 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Decoded* out) {
   return true;
 }
 
-bool Decode(const uint8_t* data, size_t size, Decoded* out) {
-  static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (size >= 8 && memcmp(data, pngSignature, 8) == 0) return DecodePng(data, size, out);
-  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return DecodeJpeg(data, size, out);
-  return false;
-}
 
 // --- textures ----------------------------------------------------------------
 
@@ -239,6 +230,29 @@ GraphSlot* FindGraph(int handle) {
 
 }  // namespace
 
+bool DecodeImage(const void* data, int size, DecodedImage* out) {
+  if (out == nullptr) return false;
+  *out = DecodedImage{};
+  if (data == nullptr || size <= 0) return false;
+  static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  const size_t length = static_cast<size_t>(size);
+  bool ok = false;
+  if (length >= 8 && memcmp(bytes, pngSignature, 8) == 0) {
+    ok = DecodePng(bytes, length, out);
+  } else if (length >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+    ok = DecodeJpeg(bytes, length, out);
+  }
+  if (!ok) FreeDecodedImage(out);
+  return ok;
+}
+
+void FreeDecodedImage(DecodedImage* image) {
+  if (image == nullptr) return;
+  free(image->pixels);
+  *image = DecodedImage{};
+}
+
 bool ImagesStart() {
   for (ImageSlot& s : Images) s = ImageSlot{};
   for (GraphSlot& g : Graphs) g = GraphSlot{};
@@ -268,7 +282,7 @@ int LoadGraphFromMemory(const void* data, int size) {
     return -1;
   }
   Decoded d;
-  if (!Decode(static_cast<const uint8_t*>(data), static_cast<size_t>(size), &d)) return -1;
+  if (!DecodeImage(data, size, &d)) return -1;
   ImageSlot img{};
   img.used = true;
   img.width = d.width;
@@ -284,7 +298,7 @@ int LoadGraphFromMemory(const void* data, int size) {
       img.keyed = img.plain;
     }
   }
-  free(d.pixels);
+  FreeDecodedImage(&d);
   if (ok) {
     Images[slot] = img;
     int handle = NewGraph(slot, 0, 0, img.width, img.height);

@@ -79,6 +79,20 @@ int DrawStringDefaultFont(int x, int y, const char* utf8Text, uint32_t colour, u
 
 int LoadGraphFile(const char* path);                      // PNG or JPEG; a handle or -1
 int LoadGraphFromMemory(const void* data, int size);      // PNG or JPEG bytes; a handle or -1
+
+// The pixels of an image: width x height RGBA bytes, rows top to bottom, as
+// the loaders decode them before the colour key and the textures.
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  uint8_t* pixels = nullptr;
+};
+// Decodes PNG or JPEG bytes held in memory (what LoadGraphFromMemory does
+// first); needs no started library. False, with nothing held, for bytes that
+// are not a whole image of at most 16384 pixels a side.
+bool DecodeImage(const void* data, int size, DecodedImage* out);
+// Frees the pixels; the image is left empty.
+void FreeDecodedImage(DecodedImage* image);
 // A cell of src sharing its pixels; the rectangle is clipped to src. A zero
 // size or an invalid src gives a handle that draws nothing (or -1 for an
 // invalid src).
@@ -100,6 +114,22 @@ int IsSoundPlaying(int handle);                           // 1 while playing, 0 
 // v in 0..10000 is an attenuation of (10000 - v) hundredths of a decibel;
 // values outside are clamped.
 int SetSoundVolume(int volume, int handle);
+
+// Sound as the loaders decode it: interleaved signed 16-bit samples, one or
+// two channels.
+struct DecodedSound {
+  int channels = 0;
+  int rate = 0;
+  int64_t frames = 0;
+  int16_t* samples = nullptr;   // frames x channels
+};
+// Decodes a whole WAV (8- or 16-bit PCM) or Ogg Vorbis file held in memory,
+// told apart by content, as LoadSoundFile does for the sounds it holds in
+// memory; needs no started library. False, with nothing held, when the bytes
+// are neither.
+bool DecodeSound(const void* data, int size, DecodedSound* out);
+// Frees the samples; the sound is left empty.
+void FreeDecodedSound(DecodedSound* sound);
 
 // ---------------------------------------------------------------------------
 // Input

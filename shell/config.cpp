@@ -107,12 +107,17 @@ int SaveConfig() {
   return WriteWholeFile(CONFIG_FILE_NAME, ConfigFileImage, CONFIG_FILE_BYTES);
 }
 
+int ReadConfigBytes(const void* data, size_t size) {
+  if (data == nullptr || size < static_cast<size_t>(CONFIG_FILE_BYTES)) return -1;
+  std::memcpy(&Config, data, sizeof Config);
+  UnmaskConfig();
+  return CONFIG_FILE_BYTES;
+}
+
 int LoadConfig() {
   int32_t read[CONFIG_WORDS] = {};
   int got = ReadConfigFile(read);
-  if (got == CONFIG_FILE_BYTES) {
-    std::memcpy(&Config, read, sizeof Config);
-    UnmaskConfig();
+  if (got >= 0 && ReadConfigBytes(read, static_cast<size_t>(got)) == CONFIG_FILE_BYTES) {
     SaveConfig();
     return CONFIG_FILE_BYTES;
   }

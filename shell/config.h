@@ -2,6 +2,7 @@
 // "kvconfig.cfg", masked with the random generator.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int CONFIG_WORDS = 48;
@@ -90,6 +91,10 @@ void MaskConfigWithSeed(uint32_t seed);
 // Turns the masked words just read into Config back into plain words with the
 // seed in word 7 (48 draws), and leaves word 7 at 0. Word 7 = 0: already plain.
 void UnmaskConfig();
+// Takes the bytes of a settings file: when they hold the whole record (192
+// bytes; any more are ignored) Config becomes its words, unmasked, and 192 is
+// returned; fewer bytes leave Config as it was and give -1.
+int ReadConfigBytes(const void* data, size_t size);
 // Masks with a fresh seed and writes the whole file; the writer's result
 // (192, or -1 with the old file left whole).
 int SaveConfig();

@@ -49,6 +49,11 @@ int CutCell(int id, int x, int y, int w, int h, int sheet) {
 
 }  // namespace
 
+void UnmaskImageBytes(uint8_t* bytes, size_t size) {
+  if (bytes == nullptr || size < sizeof PNG_SIGNATURE_BYTES) return;
+  for (size_t i = 0; i < sizeof PNG_SIGNATURE_BYTES; i++) bytes[i] = PNG_SIGNATURE_BYTES[i];
+}
+
 int LoadMaskedPng(int image) {
   int handle = -1;
   if (image >= 0 && image < IMAGE_FILES) {
@@ -56,9 +61,7 @@ int LoadMaskedPng(int image) {
     // a read-only install works and a crash mid-load leaves nothing changed.
     std::vector<unsigned char> bytes;
     if (ReadWholeFile(ImageFileNames[image], bytes)) {
-      if (bytes.size() >= 4) {
-        for (int i = 0; i < 4; i++) bytes[i] = PNG_SIGNATURE_BYTES[i];
-      }
+      UnmaskImageBytes(bytes.data(), bytes.size());
       handle = LoadGraphFromMemory(bytes.data(), static_cast<int>(bytes.size()));
     }
   }

@@ -2,6 +2,7 @@
 // cut into cells whose handles GraphHandles holds by sprite id.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "shell/sprite_rects.h"
@@ -23,6 +24,9 @@ extern int32_t SheetHandles[SHEET_IMAGES];
 constexpr uint8_t IMAGE_MASK_BYTES[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 constexpr uint8_t PNG_SIGNATURE_BYTES[4] = {0x89, 0x50, 0x4E, 0x47};
 
+// Puts the PNG signature back over the stored mask of an image file's bytes
+// held in memory (files shorter than four bytes are left as they are).
+void UnmaskImageBytes(uint8_t* bytes, size_t size);
 // Reads image file `image` whole into memory, puts the PNG signature back in
 // that copy (the file on disk is never written) and hands it to the library.
 // Shows the loading screen once more. The library's handle, or -1.

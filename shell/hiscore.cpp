@@ -45,15 +45,11 @@ enum class ReadResult { Missing, Damaged, Read };
 ReadResult ReadHiscoreFile() {
   FILE* file = std::fopen(HISCORE_FILE_NAME, "rb");
   if (file == nullptr) return ReadResult::Missing;
-  // Read into a scratch image first: a damaged file must not leave half of
-  // itself in the records.
-  static HiscoreImage scratch;
-  size_t got = std::fread(&scratch, 1, sizeof scratch, file);
-  bool longer = got == sizeof scratch && std::fgetc(file) != EOF;
+  // One byte more than an image, to tell a longer file from a whole one.
+  static uint8_t bytes[HISCORE_FILE_BYTES + 1];
+  size_t got = std::fread(bytes, 1, sizeof bytes, file);
   std::fclose(file);
-  if (got != sizeof scratch || longer || scratch.magic != HISCORE_MAGIC) return ReadResult::Damaged;
-  Hiscore = scratch;
-  return ReadResult::Read;
+  return ReadHiscoreBytes(bytes, got) ? ReadResult::Read : ReadResult::Damaged;
 }
 
 }  // namespace
@@ -90,6 +86,17 @@ EternalEntry& EternalTop(int rank) { return Hiscore.eternalTop[ClampIndex(rank, 
 
 ChallengeRecord& ChallengeRecordOf(int mission) {
   return Hiscore.challengeRecords[ClampIndex(mission, 0, CHALLENGE_MISSIONS - 1)];
+}
+
+bool ReadHiscoreBytes(const void* data, size_t size) {
+  if (data == nullptr || size != static_cast<size_t>(HISCORE_FILE_BYTES)) return false;
+  int32_t magic = 0;
+  std::memcpy(&magic, data, sizeof magic);
+  if (magic != HISCORE_MAGIC) return false;
+  // Checked before it is taken: a damaged file leaves nothing of itself in
+  // the records.
+  std::memcpy(&Hiscore, data, sizeof Hiscore);
+  return true;
 }
 
 void AddToTimeCounter(int32_t& counter, int32_t seconds) {

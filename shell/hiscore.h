@@ -147,6 +147,10 @@ void AddToTimeCounter(int32_t& counter, int32_t seconds);
 // 37888, or -1 when no records file can be kept (then the game cannot run):
 // the player is then told which file and why (ShowErrorMessage).
 int LoadHiscore();
+// Takes the bytes of a records file: a whole image (exactly 37888 bytes
+// beginning with the magic word) replaces Hiscore and gives true; anything
+// else leaves Hiscore as it was and gives false.
+bool ReadHiscoreBytes(const void* data, size_t size);
 // Empties the image (magic and version set) and writes it: 37888 or -1.
 int CreateHiscoreFile();
 

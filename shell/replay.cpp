@@ -5,6 +5,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -152,6 +153,21 @@ bool ValidateReplayStream(int words, bool mission) {
   return true;
 }
 
+int LoadReplayBytes(const void* data, size_t size, bool mission) {
+  if (size > static_cast<size_t>(REPLAY_BUFFER_WORDS) * 4) {
+    ReplayLoadError = "replay file is too large";
+    return -1;
+  }
+  if (size % 4 != 0) {
+    ReplayLoadError = "replay file is truncated: it ends inside a word";
+    return -1;
+  }
+  const int words = static_cast<int>(size / 4);
+  // The file loader reads straight into the buffer.
+  if (size > 0 && data != static_cast<const void*>(ReplayBuffer)) std::memcpy(ReplayBuffer, data, size);
+  return ValidateReplayStream(words, mission) ? words : -1;
+}
+
 int LoadReplayFile(const char* path, bool mission) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
@@ -165,22 +181,16 @@ int LoadReplayFile(const char* path, bool mission) {
     ReplayLoadError = "replay file cannot be read";
     return -1;
   }
-  if (size > static_cast<long>(REPLAY_BUFFER_WORDS) * 4) {
+  // Sizes the buffer cannot take are refused before anything is read.
+  if (size > static_cast<long>(REPLAY_BUFFER_WORDS) * 4 || size % 4 != 0) {
     std::fclose(file);
-    ReplayLoadError = "replay file is too large";
-    return -1;
+    return LoadReplayBytes(nullptr, static_cast<size_t>(size), mission);
   }
-  if (size % 4 != 0) {
-    std::fclose(file);
-    ReplayLoadError = "replay file is truncated: it ends inside a word";
-    return -1;
-  }
-  const int words = static_cast<int>(size / 4);
-  const size_t got = std::fread(ReplayBuffer, 4, static_cast<size_t>(words), file);
+  const size_t got = std::fread(ReplayBuffer, 1, static_cast<size_t>(size), file);
   std::fclose(file);
-  if (got != static_cast<size_t>(words)) {
+  if (got != static_cast<size_t>(size)) {
     ReplayLoadError = "replay file cannot be read";
     return -1;
   }
-  return ValidateReplayStream(words, mission) ? words : -1;
+  return LoadReplayBytes(ReplayBuffer, got, mission);
 }

@@ -10,6 +10,7 @@
 // still be closed properly.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int REPLAY_BUFFER_WORDS = 262144;
@@ -94,5 +95,10 @@ int SaveReplayFile();
 // read, or -1 with ReplayLoadError set. mission: the replay will start a
 // DEMONIC CHALLENGE mission (its mission number is checked too).
 int LoadReplayFile(const char* path, bool mission);
+// The same for a replay file's bytes held in memory: they are copied into
+// the buffer from word 0 (the words after them keep their contents) and
+// checked. The words taken, or -1 with ReplayLoadError set (a file too large
+// for the buffer is not copied).
+int LoadReplayBytes(const void* data, size_t size, bool mission);
 // The checks of LoadReplayFile on the first `words` words of the buffer.
 bool ValidateReplayStream(int words, bool mission);

@@ -57,6 +57,23 @@ class ConfigTest : public testfiles::InTempFolder {
   }
 };
 
+// The file's bytes held in memory read as the file does; too few change nothing.
+TEST_F(ConfigTest, BytesInMemoryReadAsTheFile) {
+  SetDefaultConfig();
+  Config.seVolume = 55;
+  const ConfigRecord saved = Config;
+  MaskConfigWithSeed(0x80001234u);
+  std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(ConfigFileImage),
+                             reinterpret_cast<const uint8_t*>(ConfigFileImage) + CONFIG_FILE_BYTES);
+  bytes.push_back(0xEE);   // a longer file: the rest is ignored
+  std::memset(&Config, 0x11, sizeof Config);
+  const ConfigRecord untouched = Config;
+  EXPECT_EQ(ReadConfigBytes(bytes.data(), CONFIG_FILE_BYTES - 1), -1);
+  ExpectConfigEquals(untouched);
+  EXPECT_EQ(ReadConfigBytes(bytes.data(), bytes.size()), CONFIG_FILE_BYTES);
+  ExpectConfigEquals(saved);
+}
+
 TEST_F(ConfigTest, MaskCheckVectorAndDrawCount) {
   const uint32_t after4357 = WordAfter48Draws(4357);
   const uint32_t after0 = WordAfter48Draws(0);

@@ -154,6 +154,26 @@ TEST_F(HiscoreTest, NoRecordsFileToKeepIsReportedWithItsReason) {
   std::filesystem::remove_all("kvhiscore.dat.tmp");
 }
 
+// The file's bytes held in memory: only a whole image with its magic word is
+// taken; anything else leaves the records as they were.
+TEST_F(HiscoreTest, BytesInMemoryTakenOnlyWhole) {
+  std::vector<uint8_t> whole(HISCORE_FILE_BYTES, 0);
+  std::memcpy(whole.data(), &HISCORE_MAGIC, 4);
+  whole[HISCORE_FILE_BYTES - 1] = 0x42;
+  std::vector<uint8_t> longer = whole;
+  longer.push_back(0);
+  std::vector<uint8_t> wrongMagic = whole;
+  wrongMagic[3] = 'X';
+  std::vector<uint8_t> shorter(whole.begin(), whole.end() - 4);
+  for (const auto* bytes : {&longer, &wrongMagic, &shorter}) {
+    std::memset(&Hiscore, 0x55, sizeof Hiscore);
+    EXPECT_FALSE(ReadHiscoreBytes(bytes->data(), bytes->size()));
+    EXPECT_EQ(HiscoreWords()[HISCORE_WORDS - 1], 0x55555555);
+  }
+  EXPECT_TRUE(ReadHiscoreBytes(whole.data(), whole.size()));
+  EXPECT_EQ(std::memcmp(&Hiscore, whole.data(), sizeof Hiscore), 0);
+}
+
 TEST(HiscoreTime, CountersStopAtTheEndsOfTheirWord) {
   const struct {
     int32_t counter, seconds, expected;

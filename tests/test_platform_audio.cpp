@@ -114,6 +114,45 @@ std::string AudioTest::Dir;
 
 // --- loading ------------------------------------------------------------------
 
+// Decoding from memory needs no started library and gives what the loader
+// plays: the shape and the samples of the file; the samples can be freed.
+TEST(DecodeSound, WavAndOggFromMemoryWithoutTheLibrary) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int channels, rate;
+    int64_t frames;
+  };
+  const Case cases[] = {
+      {"8-bit mono WAV", MakeWav({1, 22050, 8, 300}), 1, 22050, 300},
+      {"16-bit stereo WAV", MakeWav({2, kRate, 16, 500}), 2, kRate, 500},
+      {"Ogg Vorbis", MakeOgg(2, kRate, 4410), 2, kRate, 4410},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodedSound sound;
+    ASSERT_TRUE(DecodeSound(c.bytes.data(), int(c.bytes.size()), &sound));
+    EXPECT_EQ(sound.channels, c.channels);
+    EXPECT_EQ(sound.rate, c.rate);
+    EXPECT_EQ(sound.frames, c.frames);
+    ASSERT_NE(sound.samples, nullptr);
+    FreeDecodedSound(&sound);
+    EXPECT_EQ(sound.samples, nullptr);
+    EXPECT_EQ(sound.frames, 0);
+  }
+  const std::vector<uint8_t> wav = MakeWav({1, kRate, 16, 4});
+  DecodedSound sound;
+  ASSERT_TRUE(DecodeSound(wav.data(), int(wav.size()), &sound));
+  EXPECT_EQ(sound.samples[1], int16_t(Tone(1, kRate) * 32767));
+  FreeDecodedSound(&sound);
+  for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{'R', 'I', 'F', 'F'}, MakeWav({1, kRate, 24, 10}),
+                                            std::vector<uint8_t>(100, 7)}) {
+    EXPECT_FALSE(DecodeSound(bytes.data(), int(bytes.size()), &sound));
+    EXPECT_EQ(sound.samples, nullptr);
+  }
+  EXPECT_FALSE(DecodeSound(nullptr, 10, &sound));
+}
+
 TEST_F(AudioTest, LoadsWavAndOggByContentNotByName) {
   struct Case {
     const char* name;

@@ -137,6 +137,32 @@ class Draw : public ::testing::Test {
   }
 };
 
+// Decoding from memory needs no started library: the pixels as RGBA rows,
+// the colour key not yet applied; they can be freed.
+TEST(DecodeImage, PngAndJpegFromMemoryWithoutTheLibrary) {
+  const std::vector<uint8_t> png = RgbPng(3, 2, [](int x, int y) { return x == 2 && y == 1 ? GREEN_KEY : RED; });
+  DecodedImage image;
+  ASSERT_TRUE(DecodeImage(png.data(), int(png.size()), &image));
+  EXPECT_EQ(image.width, 3);
+  EXPECT_EQ(image.height, 2);
+  const uint8_t* last = image.pixels + (1 * 3 + 2) * 4;
+  EXPECT_EQ(std::vector<uint8_t>(last, last + 4), (std::vector<uint8_t>{0, 255, 0, 255}));
+  EXPECT_EQ(std::vector<uint8_t>(image.pixels, image.pixels + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+  FreeDecodedImage(&image);
+  EXPECT_EQ(image.pixels, nullptr);
+  EXPECT_EQ(image.width, 0);
+  const std::vector<uint8_t> jpeg = SolidJpeg(5, 4, BLUE);
+  ASSERT_TRUE(DecodeImage(jpeg.data(), int(jpeg.size()), &image));
+  EXPECT_EQ(image.width, 5);
+  EXPECT_EQ(image.height, 4);
+  FreeDecodedImage(&image);
+  const std::vector<uint8_t> truncated(png.begin(), png.begin() + png.size() / 2);
+  for (const std::vector<uint8_t>& bytes : {truncated, std::vector<uint8_t>(64, 0x89)}) {
+    EXPECT_FALSE(DecodeImage(bytes.data(), int(bytes.size()), &image));
+    EXPECT_EQ(image.pixels, nullptr);
+  }
+}
+
 TEST_F(Draw, ColourKeyOnlyInTransparentDraws) {
   int h = Load(RgbPng(4, 4, [](int x, int y) { return x == 0 && y == 0 ? GREEN_KEY : RED; }));
   ASSERT_GT(h, 0);

@@ -409,6 +409,15 @@ TEST_F(Replay, CorruptedOrTruncatedFilesAreRefused) {
   WriteFileWords("huge.rpy", huge);
   EXPECT_EQ(LoadReplayFile("huge.rpy", false), -1);
   EXPECT_STRNE(ReplayLoadError, "");
+
+  // The same checks on bytes held in memory; a size the buffer cannot take
+  // is refused before anything is copied.
+  EXPECT_EQ(LoadReplayBytes(good.data(), good.size() * 4, false), static_cast<int>(good.size()));
+  ReplayBuffer[0] = 12345;
+  EXPECT_EQ(LoadReplayBytes(huge.data(), huge.size() * 4, false), -1);
+  EXPECT_EQ(LoadReplayBytes(good.data(), good.size() * 4 - 2, false), -1);
+  EXPECT_EQ(ReplayBuffer[0], 12345);
+  EXPECT_EQ(LoadReplayBytes(good.data(), 32 * 4, false), -1);
 }
 
 TEST_F(Replay, StreamNeverLeavesTheBuffer) {
