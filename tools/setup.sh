@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the game needs on Debian 12 (only what is missing) and builds it.
+# clang and its runtime build the fuzz harnesses (tools/fuzz.sh).
 # Idempotent; uses sudo when not run as root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(libsdl2-dev libsdl2-ttf-dev libpng-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
   fonts-vlgothic libegl1 libegl-mesa0 libgl1-mesa-dri xvfb xauth cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev)
+  libgtest-dev libgmock-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
