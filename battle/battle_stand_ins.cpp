@@ -5,12 +5,7 @@
 #include "battle/hud.h"
 #include "battle/pools.h"
 
-int32_t BossGaugeDisplay = 0;
 
-// A panel stays live while its player is in the game.
-bool DrawPlayerPanel(int p) { return PresentPlayerSlot(p) > 0; }
-void DrawGameHud() {}
-void ClearBossGauges() {}
 
 // --- Stand-ins of spawns whose kinds join later. Each fills its object as
 // the kind's own spawn does; the objects then stand still (their updates are
@@ -32,7 +27,6 @@ int32_t PuzzleChainColour = 0;
 int32_t PuzzleChainCount = 0;
 int32_t PuzzleChainLevel = 0;
 
-void AddBossGauge(int, int) {}
 
 namespace {
 

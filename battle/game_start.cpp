@@ -3,6 +3,7 @@
 #include "battle/area_controller.h"
 #include "battle/game_screens.h"
 #include "battle/game_state.h"
+#include "battle/hud.h"
 #include "battle/player.h"
 #include "battle/pools.h"
 #include "battle/replay_headers.h"
@@ -42,6 +43,12 @@ void ClearGameCounters() {
   SlowdownPercent = 0;
   GameFrames = 0;
   SlowFrames = 0;
+  for (int p = 0; p < 2; p++) {
+    TallyBasicBonus[p] = 0;
+    AreaMagnify[p] = 0;
+    BonusRevision[p] = 0;
+    PendingBonus[p] = 0;
+  }
 }
 
 void StartGameValues(int32_t gemValue, int32_t gemValueMax) {

@@ -8,6 +8,7 @@ int32_t GameMode = 0;
 int32_t MissionNumber = -1;
 int32_t MissionCharacter = 0;
 int32_t ModeCharacter = 0;
+int32_t CreditsLeft = 0;
 int32_t Difficulty = 0;
 int32_t StartLives = 0;
 int32_t NoAutoBomb = 0;

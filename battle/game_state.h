@@ -23,6 +23,9 @@ extern int32_t GameMode;
 extern int32_t MissionNumber;
 extern int32_t MissionCharacter;
 extern int32_t ModeCharacter;
+// Continues left to the next normal game (the title menu sets them from the
+// play time; a continue takes one).
+extern int32_t CreditsLeft;
 
 // Per game.
 extern int32_t Difficulty;          // 0..3

@@ -17,7 +17,6 @@
 #include "shell/sound.h"
 
 int32_t LastTitleChoice = 0;
-int32_t CreditsLeft = 0;
 int32_t TotalTimeClock = 0;
 
 namespace {

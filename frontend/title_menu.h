@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "battle/game_state.h"  // CreditsLeft, set here from the play time
+
 enum TitleChoice : int {
   TITLE_NEW_GAME = 0,
   TITLE_CONTINUE = 1,
@@ -20,7 +22,6 @@ enum TitleChoice : int {
 constexpr int32_t TITLE_IDLE_FRAMES = 2000;
 
 extern int32_t LastTitleChoice;
-extern int32_t CreditsLeft;
 extern int32_t TotalTimeClock;
 
 // The choice; 8 (attract demonstration) also when the window is closing.

@@ -21,7 +21,7 @@ const SpriteRect SpriteRectsA[SPRITE_RECTS_A_ROWS + 1] = {
     { 992,  208,  32,  32},  //  13  sprite 93  lifeup 1UP
     { 512,    0, 256,  64},  //  14  sprite 94  band band
     { 768,    0, 256,  64},  //  15  sprite 95  band band
-    { 928,  256,  32,  16},  //  16  sprite 96  label FPS
+    { 928,  256,  32,  16},  //  16  sprite 96  fps
     { 752,  336,  48,  16},  //  17  sprite 97  cap cap
     { 704,   64,  64,  64},  //  18  sprite 98  flare flare
     { 512,  224,  32,  32},  //  19  sprite 99  gem gem

@@ -129,12 +129,28 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
     case LOOK_NONE:
       break;
     case LOOK_PANEL: {
+      // The status panel under the numbers the game draws on it: score
+      // (local x 60..200, top row), frict and gems (second row), the mana
+      // trough (206..306) and the lives (232.. on the top row).
       int character = id == 80 ? 1 : (id == 130 ? 2 : 3);
-      GradientRect(c, x, y, w, h, Rgb{40, 16, 72}, Rgb{12, 4, 28});
-      FrameRect(c, x, y, w, h, Rgb{120, 80, 200});
-      FillRect(c, x + 2, y + 2, 28, h - 4, CharacterColour(character));
-      Text(c, f, x + 6, y + 4, std::to_string(character).c_str(), 20, kWhite, 1, kOutline);
-      Text(c, f, x + 36, y + 8, row.label, 13, Mix(CharacterColour(character), kWhite, 128), 1, kOutline);
+      const Rgb tint = CharacterColour(character);
+      GradientRect(c, x, y, w, h, Rgb{44, 20, 80}, Rgb{14, 6, 32});
+      FillRect(c, x, y + h - 2, w, 2, Mix(tint, kBlack, 120));
+      FillRect(c, x + 1, y + 1, 28, h - 2, Mix(tint, kBlack, 60));
+      FillRect(c, x + 3, y + 3, 24, h - 6, tint);
+      TextInBox(c, f, x + 3, y + 3, 24, h - 6, std::to_string(character).c_str(), 20, kWhite, 1, kOutline);
+      Text(c, f, x + 32, y + 2, "SCORE", 8, Mix(tint, kWhite, 140));
+      Text(c, f, x + 32, y + 19, "FRICT", 8, Mix(tint, kWhite, 140));
+      Text(c, f, x + 178, y + 19, "GEM", 8, Mix(tint, kWhite, 140));
+      // The mana bar is drawn before the panel: its trough is left open.
+      FrameRect(c, x + 204, y + 17, 104, 10, Mix(tint, kWhite, 60));
+      for (int j = y + 18; j < y + 26; j++)
+        for (int i = x + 205; i < x + 307; i++) {
+          uint8_t* p = &c.px[(static_cast<size_t>(j) * c.w + i) * 3];
+          p[0] = static_cast<uint8_t>(kKey.r);
+          p[1] = static_cast<uint8_t>(kKey.g);
+          p[2] = static_cast<uint8_t>(kKey.b);
+        }
       break;
     }
     case LOOK_LABEL:
@@ -165,13 +181,23 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       RadialDisc(c, cx, cy, m / 2 - 2, Rgb{200, 255, 200}, id == 175 ? Rgb{200, 40, 200} : Rgb{40, 180, 60});
       TextInBox(c, f, x, y, w, h, row.label, 12, kWhite, 1, kOutline);
       break;
-    case LOOK_BAND:
+    case LOOK_BAND: {
+      // The phase title ribbon (254 pixels repeat across the screen):
+      // blue for a new phase, red with hazard stripes for the boss.
+      const bool warning = id == 95;
+      const Rgb col = warning ? Rgb{255, 70, 90} : Rgb{80, 170, 255};
       for (int j = 0; j < h; j++) {
-        int t = 255 - std::abs(2 * j - h) * 255 / h;
-        Rgb col = id == 94 ? Rgb{64, 160, 255} : Rgb{255, 64, 160};
-        for (int i = 0; i < w; i++) Plot(c, x + i, y + j, Scale(col, t * (80 + 20 * ((i / 16) % 2)) / 255));
+        const int t = 255 - std::abs(2 * j - h) * 255 / h;
+        for (int i = 0; i < w; i++) Plot(c, x + i, y + j, Scale(col, 25 + 40 * t / 255));
       }
+      for (int i = 0; i < w; i++) {
+        const Rgb edge = warning && (i / 8) % 2 ? Rgb{255, 220, 40} : Mix(col, kWhite, 160);
+        FillRect(c, x + i, y + 4, 1, 3, edge);
+        FillRect(c, x + i, y + h - 7, 1, 3, edge);
+      }
+      TextInBox(c, f, x, y + 8, 254, h - 16, warning ? "WARNING" : "PHASE START", h - 26, kWhite, 2, Scale(col, 60));
       break;
+    }
     case LOOK_CAP:
       FillRect(c, x, y, w, h, Rgb{90, 90, 120});
       FrameRect(c, x, y, w, h, Rgb{200, 200, 230});
@@ -343,6 +369,9 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       }
       break;
     }
+    case LOOK_FPS:   // the decimal point of the frame rate drawn under it
+      FillRect(c, x, y + h - 5, 2, 2, kWhite);
+      break;
     case LOOK_MOON: DrawMoon(c, x, y, w, h); break;
     case LOOK_FAR_HILLS: DrawFarHills(c, x, y, w, h); break;
     case LOOK_NEAR_GROUND: DrawNearGround(c, x, y, w, h); break;
