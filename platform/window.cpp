@@ -33,6 +33,10 @@ int WindowScale() {
 bool CreateRenderer() {
   // The GL renderer: it blends subtractively, which the software one cannot.
   const char* drivers[2] = {"opengl", "opengles2"};
+  // Naming a driver turns SDL's batching of draws off unless asked for. Every
+  // queued draw keeps its own blend, colour and texture; the one state set
+  // at once, a texture's filter, is preceded by a flush (draw.cpp).
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   for (const char* name : drivers) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
