@@ -1,6 +1,9 @@
 // Images: PNG and JPEG decoding from memory, the colour key, and graphic
 // handles in a fixed table. A derived handle is a rectangle of its source's
-// texture, so every cell of a sheet shares one texture.
+// texture, so every cell of a sheet shares one texture. An image with keyed
+// pixels gets its second, unkeyed texture only when it is first drawn without
+// transparency: until then it keeps its encoded file, far smaller than a
+// texture, to decode again.
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +27,12 @@ struct ImageSlot {
   bool used;
   int width, height;
   SDL_Texture* keyed;   // colour-keyed pixels have alpha 0
-  SDL_Texture* plain;   // as decoded; the same texture when nothing is keyed
+  SDL_Texture* plain;   // as decoded; the same texture when nothing is keyed,
+                        // nullptr until first drawn when something is
   int keyedFilter, plainFilter;
+  uint8_t* encoded;     // the file, kept (malloc'd) until plain is made
+  size_t encodedSize;
+  bool plainFailed;     // plain could not be made: such draws show nothing
 };
 
 struct GraphSlot {
@@ -228,6 +235,32 @@ GraphSlot* FindGraph(int handle) {
   return g->used ? g : nullptr;
 }
 
+void FreeImage(ImageSlot& s) {
+  if (s.plain && s.plain != s.keyed) SDL_DestroyTexture(s.plain);
+  if (s.keyed) SDL_DestroyTexture(s.keyed);
+  free(s.encoded);
+  s = ImageSlot{};
+}
+
+// The unkeyed texture of an image with keyed pixels, made from its file.
+SDL_Texture* PlainTexture(ImageSlot& img) {
+  if (img.plain || img.plainFailed) return img.plain;
+  Decoded d;
+  if (img.encoded && DecodeImage(img.encoded, static_cast<int>(img.encodedSize), &d)) {
+    img.plain = MakeTexture(d);
+    FreeDecodedImage(&d);
+  }
+  if (!img.plain) {
+    ReportOnce("cannot make an image's unkeyed texture: such draws are left out");
+    img.plainFailed = true;
+    return nullptr;
+  }
+  free(img.encoded);
+  img.encoded = nullptr;
+  img.encodedSize = 0;
+  return img.plain;
+}
+
 }  // namespace
 
 bool DecodeImage(const void* data, int size, DecodedImage* out) {
@@ -260,11 +293,7 @@ bool ImagesStart() {
 }
 
 void ImagesEnd() {
-  for (ImageSlot& s : Images) {
-    if (s.plain && s.plain != s.keyed) SDL_DestroyTexture(s.plain);
-    if (s.keyed) SDL_DestroyTexture(s.keyed);
-    s = ImageSlot{};
-  }
+  for (ImageSlot& s : Images) FreeImage(s);
   for (GraphSlot& g : Graphs) g = GraphSlot{};
 }
 
@@ -289,13 +318,17 @@ int LoadGraphFromMemory(const void* data, int size) {
   img.height = d.height;
   bool ok = true;
   if (HasRenderer()) {
-    img.plain = MakeTexture(d);
-    ok = img.plain != nullptr;
-    if (ok && ApplyColourKey(d)) {
+    if (ApplyColourKey(d)) {
       img.keyed = MakeTexture(d);
-      ok = img.keyed != nullptr;
+      img.encoded = static_cast<uint8_t*>(malloc(static_cast<size_t>(size)));
+      if (img.encoded) {
+        memcpy(img.encoded, data, static_cast<size_t>(size));
+        img.encodedSize = static_cast<size_t>(size);
+      }
+      ok = img.keyed != nullptr && img.encoded != nullptr;
     } else {
-      img.keyed = img.plain;
+      img.keyed = img.plain = MakeTexture(d);
+      ok = img.keyed != nullptr;
     }
   }
   FreeDecodedImage(&d);
@@ -304,9 +337,7 @@ int LoadGraphFromMemory(const void* data, int size) {
     int handle = NewGraph(slot, 0, 0, img.width, img.height);
     if (handle > 0) return handle;
   }
-  if (img.plain && img.plain != img.keyed) SDL_DestroyTexture(img.plain);
-  if (img.keyed) SDL_DestroyTexture(img.keyed);
-  Images[slot] = ImageSlot{};
+  FreeImage(img);
   return -1;
 }
 
@@ -356,7 +387,7 @@ bool ResolveGraph(int handle, bool transparent, GraphSource* out) {
   GraphSlot* g = FindGraph(handle);
   if (!g || g->w <= 0 || g->h <= 0) return false;
   ImageSlot& img = Images[g->image];
-  SDL_Texture* t = transparent ? img.keyed : img.plain;
+  SDL_Texture* t = transparent ? img.keyed : PlainTexture(img);
   if (!t) return false;
   int* filterState = t == img.keyed ? &img.keyedFilter : &img.plainFilter;
   *out = GraphSource{t, filterState, g->x, g->y, g->w, g->h, img.width, img.height};
