@@ -14,13 +14,27 @@ uint64_t MonotonicMicros() {
   return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
 }
 
-void SleepUntilMicros(uint64_t deadline) {
+namespace {
+
+// How late a sleep may wake: the last stretch of a wait is spun instead.
+constexpr uint64_t SPIN_MICROS = 200;
+
+}  // namespace
+
+// Sleeps on the monotonic clock to shortly before the deadline, then spins
+// (yielding) through the rest, so a wait ends on time without spinning long.
+// A wait that need not end on time sleeps to the deadline and spins nothing.
+void SleepUntilMicros(uint64_t deadline, bool onTime) {
+  const uint64_t spin = onTime ? SPIN_MICROS : 0;
   for (;;) {
     uint64_t now = MonotonicMicros();
     if (now >= deadline) return;
-    uint64_t left = deadline - now;
-    if (left > 2000) {
-      SDL_Delay(static_cast<Uint32>((left - 1000) / 1000));
+    if (deadline - now > spin) {
+      const uint64_t wake = deadline - spin;
+      timespec ts;
+      ts.tv_sec = static_cast<time_t>(wake / 1000000u);
+      ts.tv_nsec = static_cast<long>(wake % 1000000u) * 1000;
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
     } else {
       sched_yield();
     }
@@ -57,7 +71,7 @@ int WaitMilliseconds(int ms) {
     if (now >= deadline) break;
     uint64_t step = deadline - now;
     if (step > 5000) step = 5000;  // stay responsive during long waits
-    SleepUntilMicros(now + step);
+    SleepUntilMicros(now + step, false);  // at least ms, a little more is fine
   }
   return 0;
 }
@@ -67,7 +81,9 @@ void SpinWait() {
     HeadlessAdvanceMicros(100);
     return;
   }
-  sched_yield();
+  // The millisecond clock moves only at the next whole millisecond: nothing
+  // a busy wait reads can change before then.
+  SleepUntilMicros((MonotonicMicros() / 1000u + 1u) * 1000u);
 }
 
 int WaitVerticalBlanks(int count) {

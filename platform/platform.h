@@ -151,7 +151,9 @@ int GetTimeMilliseconds(int unused = 0);
 // Keeps the window responsive while it waits (the headless frame hook is
 // not called from here).
 int WaitMilliseconds(int ms);
-// One short step of a busy wait: gives the processor away for a moment.
+// One step of a busy wait on the millisecond clock: gives the processor away
+// until about the clock's next tick (sleeping to just before it, spinning
+// only the rest), since no reading can change before then.
 void SpinWait();
 
 // ---------------------------------------------------------------------------

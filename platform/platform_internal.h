@@ -81,7 +81,7 @@ void ResetReportedProblems();
 void PumpEvents();
 // clock.cpp
 uint64_t MonotonicMicros();
-void SleepUntilMicros(uint64_t deadline);
+void SleepUntilMicros(uint64_t deadline, bool onTime = true);
 // images.cpp
 bool ImagesStart();
 void ImagesEnd();
