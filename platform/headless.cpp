@@ -40,7 +40,7 @@ void DigestEntry(const TraceEntry& e) {
 }
 
 bool ReadFrame() {
-  if (!Lib.started || !Lib.presented) return false;
+  if (!Lib.started || !Lib.presented || !Headless.options.keepPresentedFrames) return false;
   if (FramePixelsFlip == Headless.flipCount && !FramePixels.empty()) return true;
   FramePixels.resize(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
   bool ok = SDL_SetRenderTarget(Lib.renderer, Lib.presented) == 0 &&
@@ -98,6 +98,12 @@ void HeadlessEndLibrary() {
 }
 
 void HeadlessCaptureFlip() {
+  if (!Headless.options.keepPresentedFrames) {
+    // Nothing is kept; the frame's queued draws still go out, so that the
+    // queue does not grow from flip to flip.
+    if (SDL_RenderFlush(Lib.renderer) != 0) ReportOnce("cannot send the frame's draws");
+    return;
+  }
   // Keep the frame as presented: the game may draw into the back buffer
   // before anyone asks for a screenshot.
   if (SDL_SetRenderTarget(Lib.renderer, Lib.presented) != 0 ||

@@ -17,6 +17,10 @@ struct HeadlessOptions {
   bool trace = false;          // record every draw call
   uint32_t startClockMs = 100000;  // what GetTimeMilliseconds reads at start
   int joypadCount = 0;         // joypads the library reports
+  // Every flip keeps a copy of the frame for HeadlessReadPixel and
+  // HeadlessSaveScreenshot. false: a flip copies nothing (a whole frame of
+  // work saved on every flip) and both report failure.
+  bool keepPresentedFrames = true;
 };
 
 // Must be called before StartDxLib. After EndDxLib the library may be
@@ -72,7 +76,8 @@ uint64_t HeadlessTraceDigest();
 // --- screen ------------------------------------------------------------------
 // Writes the last presented frame (640x480) to a PNG file; 0 or -1.
 int HeadlessSaveScreenshot(const char* path);
-// Reads one pixel (0x00RRGGBB) of the last presented frame; -1 without renderer.
+// Reads one pixel (0x00RRGGBB) of the last presented frame; -1 without
+// renderer or without kept frames.
 int64_t HeadlessReadPixel(int x, int y);
 
 // --- sound -------------------------------------------------------------------

@@ -88,7 +88,7 @@ bool OpenWindow() {
     fprintf(stderr, "game library: cannot create the back buffer: %s\n", SDL_GetError());
     return false;
   }
-  if (Headless.on) {
+  if (Headless.on && Headless.options.keepPresentedFrames) {
     Lib.presented = CreateTarget();
     if (!Lib.presented) return false;
     if (SDL_SetRenderTarget(Lib.renderer, Lib.presented) != 0 || SDL_SetRenderDrawColor(Lib.renderer, 0, 0, 0, 255) != 0 ||

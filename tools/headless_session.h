@@ -193,6 +193,8 @@ inline bool Start(Session& session, bool render, bool trace) {
   HeadlessOptions options;
   options.render = render;
   options.trace = trace;
+  // A kept copy of every presented frame only when a screenshot is wanted.
+  options.keepPresentedFrames = session.screenshotAtPump != 0;
   HeadlessStart(options);
   HeadlessSetFrameHook(FrameHook, nullptr);
   InitUpdateTable();
