@@ -6,7 +6,10 @@
 // window messages are pumped) into a ring buffer per stream, and the mixer
 // only reads ring buffers and decoded memory. The mixer runs in the SDL
 // audio callback, or, headless, on the game's thread as the virtual clock
-// advances, so that positions and ends are the same on every run.
+// advances, so that positions and ends are the same on every run. A headless
+// run may also ask for no mixing at all: then nothing is decoded after
+// loading and each voice's position, loop and end follow the clock by
+// arithmetic, exactly as the mixer would move them.
 #include "platform/audio_decode.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -59,6 +62,7 @@ struct Sound {
 Sound Sounds[kMaxSounds];
 bool AudioIsOpen = false;
 bool AudioHeadless = false;
+bool AudioMixes = true;   // false: voices advance without decoding or mixing
 SDL_AudioDeviceID Device = 0;
 int LoadMode = SOUND_LOAD_MEMORY;
 
@@ -206,6 +210,31 @@ void MixStream(Sound& s, float* out, int count) {
   s.consumed.store(consumed, std::memory_order_release);
 }
 
+// Where the mixer would leave a voice after count device frames, without
+// reading a sample. A voice's place is one 32.32 number, pos and frac, that
+// every device frame moves on by step; a loop wraps it at the length.
+void AdvanceVoice(Sound& s, uint64_t count) {
+  const int64_t length = s.frames;
+  if (length <= 0) {
+    // An empty sound ends at once; an empty looping stream has nothing to
+    // play and stays where it is.
+    if (s.kind == SOUND_MEMORY || !s.looping) EndVoice(s);
+    return;
+  }
+  using u128 = unsigned __int128;
+  const u128 end = u128(uint64_t(length)) << 32;
+  u128 place = (u128(uint64_t(s.pos)) << 32) + s.frac + u128(count) * s.step;
+  if (place >= end) {
+    if (!s.looping) {
+      EndVoice(s);
+      return;
+    }
+    place %= end;
+  }
+  s.pos = int64_t(uint64_t(place >> 32));
+  s.frac = uint32_t(place);
+}
+
 void MixInto(float* out, int count) {
   std::memset(out, 0, sizeof(float) * 2 * size_t(count));
   for (Sound& s : Sounds) {
@@ -316,9 +345,10 @@ bool RewindStream(Sound& s) {
 // Hooks from the rest of the library
 // ---------------------------------------------------------------------------
 
-bool AudioOpen(bool headless) {
+bool AudioOpen(bool headless, bool mix) {
   if (AudioIsOpen) AudioClose();
   AudioHeadless = headless;
+  AudioMixes = !headless || mix;
   VirtualMicros = 0;
   VirtualFramesMixed = 0;
   if (!headless && !OpenDevice()) return false;
@@ -335,11 +365,12 @@ void AudioClose() {
   for (Sound& s : Sounds) FreeSound(s);
   AudioIsOpen = false;
   AudioHeadless = false;
+  AudioMixes = true;
   LoadMode = SOUND_LOAD_MEMORY;
 }
 
 void AudioPump() {
-  if (!AudioIsOpen) return;
+  if (!AudioIsOpen || !AudioMixes) return;
   for (Sound& s : Sounds)
     if (s.kind == SOUND_STREAM) RefillStream(s);
 }
@@ -348,6 +379,14 @@ void AudioAdvanceClock(uint64_t micros) {
   if (!AudioIsOpen || !AudioHeadless) return;
   VirtualMicros += micros;
   uint64_t target = VirtualMicros * uint64_t(kDeviceRate) / 1000000u;
+  if (!AudioMixes) {
+    const uint64_t count = target - VirtualFramesMixed;
+    VirtualFramesMixed = target;
+    if (count == 0) return;
+    for (Sound& s : Sounds)
+      if (s.playing.load(std::memory_order_relaxed)) AdvanceVoice(s, count);
+    return;
+  }
   while (VirtualFramesMixed < target) {
     if (!AnyPlaying()) {
       VirtualFramesMixed = target;
@@ -397,12 +436,14 @@ int LoadSoundFile(const char* path) {
     if (!OpenOggFile(file, &s.vf, &channels, &rate)) return -1;
     ogg_int64_t total = ov_pcm_total(&s.vf, -1);
     InitVoice(s, channels, rate, total > 0 ? int64_t(total) : 0);
-    s.ring.assign(size_t(kRingFrames) * size_t(channels), 0);
     s.written.store(0);
     s.consumed.store(0);
     s.decoderAtEnd.store(false);
     s.kind = SOUND_STREAM;
-    RefillStream(s);
+    if (AudioMixes) {
+      s.ring.assign(size_t(kRingFrames) * size_t(channels), 0);
+      RefillStream(s);
+    }
     return slot + 1;
   }
 
@@ -425,7 +466,7 @@ int PlaySoundHandle(int handle, int playType, int fromStart) {
   if (!s || (playType != PLAY_BACK && playType != PLAY_LOOP)) return -1;
   bool loop = playType == PLAY_LOOP;
   bool restart = fromStart != 0 || s->finished;
-  if (s->kind == SOUND_STREAM && restart) {
+  if (s->kind == SOUND_STREAM && restart && AudioMixes) {
     LockMixer();
     s->playing.store(false);
     UnlockMixer();

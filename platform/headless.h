@@ -21,6 +21,10 @@ struct HeadlessOptions {
   // HeadlessSaveScreenshot. false: a flip copies nothing (a whole frame of
   // work saved on every flip) and both report failure.
   bool keepPresentedFrames = true;
+  // The sound is decoded and mixed on the virtual clock (and thrown away).
+  // false: nothing is decoded after loading; every sound's position, loops
+  // and end still follow the clock exactly as mixed.
+  bool mixSound = true;
 };
 
 // Must be called before StartDxLib. After EndDxLib the library may be

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 // Sound (platform/audio.cpp).
-bool AudioOpen(bool headless);            // from StartDxLib: false when no device could be opened
+// From StartDxLib: false when no device could be opened. Headless, mix =
+// false decodes and mixes nothing (positions and ends still follow the clock).
+bool AudioOpen(bool headless, bool mix);
 void AudioClose();                        // from EndDxLib: stops and frees every sound handle
 void AudioPump();                         // from every ProcessWindowMessages: refills the streamed music
 void AudioAdvanceClock(uint64_t micros);  // whenever the headless virtual clock advances

@@ -224,7 +224,7 @@ int StartDxLib() {
   if (ok) {
     InputStart();
     if (Lib.window) SDL_ShowCursor(Lib.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
-    ok = AudioIsOpen = AudioOpen(Headless.on);
+    ok = AudioIsOpen = AudioOpen(Headless.on, Headless.options.mixSound);
     if (!ok) fprintf(stderr, "game library: cannot open the sound device\n");
   }
   if (!ok) {

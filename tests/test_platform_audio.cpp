@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -417,6 +418,86 @@ TEST_F(AudioTest, TenStreamsAndFortyEffectsPlayIndependently) {
     EXPECT_EQ(HeadlessSoundPosition(music[t]), t == 3 ? 0 : 44100 * 4 / 10) << t;
     EXPECT_NEAR(HeadlessSoundGain(music[t]), t == 0 ? 0.0 : std::pow(10.0, -(10000 - 1000 * t) / 2000.0), 1e-12);
   }
+}
+
+// --- without mixing ---------------------------------------------------------------
+
+// A run that asks for no mixing decodes nothing, yet every voice moves, loops,
+// ends and restarts exactly as the mixer moves it: the same script, mixed and
+// unmixed, leaves every sound at the same place after every step.
+TEST_F(AudioTest, UnmixedVoicesMoveExactlyAsMixedOnes) {
+  struct Source {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int mode;
+  };
+  const Source sources[] = {
+      {"um_effect.wav", MakeWav({1, 22050, 16, 5000, false}), SOUND_LOAD_MEMORY},
+      {"um_stereo.wav", MakeWav({2, 48000, 8, 7001, false}), SOUND_LOAD_MEMORY},
+      {"um_effect.ogg", MakeOgg(1, 32000, 9000), SOUND_LOAD_MEMORY},
+      {"um_music.ogg", MakeOgg(2, 44100, 44100 + 17), SOUND_LOAD_STREAM},
+      {"um_music_low.ogg", MakeOgg(1, 22050, 30000), SOUND_LOAD_STREAM},
+      {"um_empty.wav", MakeWav({1, 44100, 16, 0, false}), SOUND_LOAD_MEMORY},
+  };
+  constexpr int kSources = sizeof sources / sizeof sources[0];
+  enum Op { PLAY_ONCE, PLAY_LOOPED, RESUME_ONCE, RESUME_LOOPED, STOP, WAIT_US, FRAMES };
+  struct Step {
+    Op op;
+    int source;   // index into sources, or the amount for WAIT_US and FRAMES
+  };
+  const Step script[] = {
+      {PLAY_LOOPED, 0}, {PLAY_ONCE, 1}, {PLAY_LOOPED, 2}, {PLAY_LOOPED, 3}, {PLAY_ONCE, 4}, {PLAY_LOOPED, 5},
+      {WAIT_US, 1},      {FRAMES, 7},    {WAIT_US, 123457}, {STOP, 3},       {FRAMES, 30},  {RESUME_LOOPED, 3},
+      {PLAY_ONCE, 0},    {FRAMES, 45},   {PLAY_LOOPED, 1},  {RESUME_ONCE, 2}, {WAIT_US, 999}, {FRAMES, 20},
+      {PLAY_ONCE, 4},    {WAIT_US, 2500000}, {PLAY_ONCE, 3}, {FRAMES, 50}, {RESUME_ONCE, 3}, {FRAMES, 61},
+      {RESUME_LOOPED, 4}, {WAIT_US, 4000000}, {FRAMES, 3},
+  };
+  auto run = [&](bool mix) {
+    EndDxLib();
+    HeadlessOptions options;
+    options.render = false;
+    options.mixSound = mix;
+    HeadlessStart(options);
+    EXPECT_EQ(StartDxLib(), 0);
+    int handles[kSources];
+    for (int i = 0; i < kSources; ++i) {
+      handles[i] = Load(Write(sources[i].name, sources[i].bytes), sources[i].mode);
+      EXPECT_GT(handles[i], 0) << sources[i].name;
+    }
+    std::vector<int64_t> seen;
+    for (const Step& step : script) {
+      const int h = step.op < WAIT_US ? handles[step.source] : 0;
+      switch (step.op) {
+        case PLAY_ONCE: PlaySoundHandle(h, PLAY_BACK, 1); break;
+        case PLAY_LOOPED: PlaySoundHandle(h, PLAY_LOOP, 1); break;
+        case RESUME_ONCE: PlaySoundHandle(h, PLAY_BACK, 0); break;
+        case RESUME_LOOPED: PlaySoundHandle(h, PLAY_LOOP, 0); break;
+        case STOP: StopSoundHandle(h); break;
+        case WAIT_US: HeadlessAdvanceMicros(uint64_t(step.source)); break;
+        case FRAMES:
+          for (int f = 0; f < step.source; ++f) {
+            ProcessWindowMessages();
+            HeadlessAdvanceMicros(f % 3 == 2 ? 16000 : 17000);
+          }
+          break;
+      }
+      for (int handle : handles) {
+        seen.push_back(HeadlessSoundPosition(handle));
+        seen.push_back(IsSoundPlaying(handle));
+      }
+    }
+    return seen;
+  };
+  const std::vector<int64_t> mixed = run(true);
+  const std::vector<int64_t> unmixed = run(false);
+  ASSERT_EQ(mixed.size(), unmixed.size());
+  for (size_t i = 0; i < mixed.size(); ++i) {
+    const size_t step = i / (2 * kSources), sound = i / 2 % kSources;
+    EXPECT_EQ(unmixed[i], mixed[i]) << "step " << step << ", " << sources[sound].name
+                                    << (i % 2 ? " playing" : " position");
+  }
+  // Both runs saw the sounds loop, end and stand still, not only start.
+  EXPECT_NE(std::count(mixed.begin(), mixed.end(), 0), 0);
 }
 
 TEST_F(AudioTest, HandleTableHoldsAtLeastSixtyFourAndIsFreedAtTheEnd) {

@@ -195,6 +195,8 @@ inline bool Start(Session& session, bool render, bool trace) {
   options.trace = trace;
   // A kept copy of every presented frame only when a screenshot is wanted.
   options.keepPresentedFrames = session.screenshotAtPump != 0;
+  // Nobody hears a headless run: the sound's positions move on undecoded.
+  options.mixSound = false;
   HeadlessStart(options);
   HeadlessSetFrameHook(FrameHook, nullptr);
   InitUpdateTable();
