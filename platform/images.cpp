@@ -338,6 +338,7 @@ int LoadGraphFromMemory(const void* data, int size) {
     if (handle > 0) return handle;
   }
   FreeImage(img);
+  Images[slot] = ImageSlot{};
   return -1;
 }
 

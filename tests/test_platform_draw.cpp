@@ -513,6 +513,21 @@ TEST_F(Draw, ScreenshotIsTheLastPresentedFrame) {
   EXPECT_EQ(Pixel(5, 5), RED);
 }
 
+// A run that keeps no frames draws all the same but cannot read them back.
+TEST(DrawWithoutKeptFrames, FlipsKeepNothingToRead) {
+  HeadlessOptions o;
+  o.trace = true;
+  o.keepPresentedFrames = false;
+  HeadlessStart(o);
+  ASSERT_EQ(StartDxLib(), 0);
+  EXPECT_EQ(DrawRectangle(0, 0, 640, 480, RED, 1), 0);
+  EXPECT_EQ(FlipScreen(), 0);
+  EXPECT_EQ(HeadlessTraceCount(), 2);
+  EXPECT_EQ(HeadlessReadPixel(0, 0), -1);
+  EXPECT_EQ(HeadlessSaveScreenshot("/tmp/kv_gfx_unkept.png"), -1);
+  EndDxLib();
+}
+
 TEST(DrawTraceOnly, NoRendererButSizesAndTrace) {
   HeadlessOptions o;
   o.render = false;

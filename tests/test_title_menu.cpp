@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "frontend/title_menu.h"
@@ -118,6 +119,31 @@ TEST(TitleCredits, OneMoreContinuePerFiveHoursUpTo99) {
     int32_t credits;
   } cases[] = {{0, 2}, {17999, 2}, {18000, 3}, {36000, 4}, {96 * 18000, 98}, {97 * 18000, 99}, {200 * 18000, 99}};
   for (const auto& c : cases) EXPECT_EQ(CreditsForPlayTime(c.seconds), c.credits) << c.seconds;
+}
+
+// The runner keeps presented frames only for a screenshot: the title screen
+// asked for is written; a run without one keeps nothing to read.
+TEST_F(TitleMenu, RunnerScreenshotOnTheRenderer) {
+  StopGame();
+  for (bool asked : {true, false}) {
+    SCOPED_TRACE(asked ? "screenshot asked for" : "none asked for");
+    headless_session::Session shot;
+    shot.screenshotAtPump = asked ? 40 : 0;
+    shot.screenshotPath = folder + "/title.png";
+    shot.stopAtPump = 45;
+    ASSERT_TRUE(headless_session::Start(shot, true, true));
+    RunTitleLoop();
+    EXPECT_EQ(HeadlessReadPixel(320, 240) >= 0, asked);
+    headless_session::Stop();
+    const std::vector<uint8_t> png = testfiles::ReadFileBytes<uint8_t>(shot.screenshotPath);
+    if (asked) {
+      ASSERT_GT(png.size(), 8u);
+      EXPECT_EQ(png[1], 'P');
+      std::remove(shot.screenshotPath.c_str());
+    } else {
+      EXPECT_TRUE(png.empty());
+    }
+  }
 }
 
 }  // namespace
