@@ -1,6 +1,10 @@
 // Drawing speed, headless on the GL renderer: frames of 800 rotated additive
-// 32x32 sprites plus 800 alpha sprites, in frames per second; then the same
-// frames with the draw trace only (no renderer), the trace cleared each frame.
+// 32x32 sprites plus 800 alpha sprites, in frames per second and heap
+// allocations per frame (the GL driver's included); then the same frames with
+// the draw trace only (no renderer), the trace cleared each frame; and the
+// peak memory of the whole run.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +14,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tools/bench_allocations.h"
 
 namespace {
 
@@ -46,20 +51,26 @@ std::vector<uint8_t> SpriteSheet() {
   return out;
 }
 
-double Run(bool render, int frames) {
+struct Figures {
+  double framesPerSecond = 0;
+  double allocationsPerFrame = 0;
+};
+
+Figures Run(bool render, int frames) {
   HeadlessOptions o;
   o.render = render;
   o.trace = !render;  // trace-only: every call recorded, cleared each frame
   HeadlessStart(o);
   if (StartDxLib() != 0) {
     fprintf(stderr, "the library did not start\n");
-    return 0;
+    return {};
   }
   SetTransparentColor(0, 255, 0);
   std::vector<uint8_t> bytes = SpriteSheet();
   int sheet = LoadGraphFromMemory(bytes.data(), static_cast<int>(bytes.size()));
   int cells[64];
   for (int i = 0; i < 64; ++i) cells[i] = DeriveGraph(32 * (i % 8), 32 * (i / 8), 32, 32, sheet);
+  const uint64_t allocations0 = AllocationCount();
   auto t0 = std::chrono::steady_clock::now();
   for (int f = 0; f < frames; ++f) {
     ProcessWindowMessages();
@@ -78,18 +89,24 @@ double Run(bool render, int frames) {
     FlipScreen();
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const uint64_t allocations = AllocationCount() - allocations0;
   EndDxLib();
-  return frames / seconds;
+  return {frames / seconds, double(allocations) / frames};
 }
 
 }  // namespace
 
 int main() {
   Run(true, 10);  // warm up the renderer
-  double gl = Run(true, 300);
-  double traceOnly = Run(false, 300);
+  const Figures gl = Run(true, 300);
+  const Figures traceOnly = Run(false, 300);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
   printf("800 rotated additive + 800 alpha 32x32 sprites per frame\n");
-  printf("  GL renderer (llvmpipe, headless): %.1f frames per second\n", gl);
-  printf("  trace only (no renderer):          %.1f frames per second\n", traceOnly);
+  printf("  GL renderer (llvmpipe, headless): %.1f frames per second, %.1f allocations per frame\n", gl.framesPerSecond,
+         gl.allocationsPerFrame);
+  printf("  trace only (no renderer):          %.1f frames per second, %.1f allocations per frame\n",
+         traceOnly.framesPerSecond, traceOnly.allocationsPerFrame);
+  printf("  peak memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
   return 0;
 }

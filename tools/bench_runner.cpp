@@ -11,8 +11,6 @@
 // Without it they are made in a temporary folder and removed at the end.
 // The battle: player 1 (character 1, weapons 0) in area 1, moving, firing and
 // bombing for N game frames (default 3000), then quitting.
-#include <errno.h>
-#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,53 +25,8 @@
 #include <system_error>
 
 #include "tools/assetgen_core.h"
+#include "tools/bench_allocations.h"
 #include "tools/headless_session.h"
-
-// --- every heap allocation of the process, counted ---------------------------
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* p);
-}
-
-namespace {
-std::atomic<uint64_t> Allocations{0};
-void Count() { Allocations.fetch_add(1, std::memory_order_relaxed); }
-}  // namespace
-
-extern "C" {
-void* malloc(size_t size) {
-  Count();
-  return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-  Count();
-  return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-  Count();
-  return __libc_realloc(p, size);
-}
-void free(void* p) { __libc_free(p); }
-void* memalign(size_t alignment, size_t size) {
-  Count();
-  return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-  Count();
-  return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-  Count();
-  void* p = __libc_memalign(alignment, size);
-  if (!p) return ENOMEM;
-  *out = p;
-  return 0;
-}
-}
 
 namespace hs = headless_session;
 
@@ -137,11 +90,11 @@ bool Play(const std::string& replay, bool render) {
     hs::Stop();
     return false;
   }
-  const uint64_t allocationsBefore = Allocations.load();
+  const uint64_t allocationsBefore = AllocationCount();
   auto begin = std::chrono::steady_clock::now();
   hs::PlayStream(session, false);
   const double ms = MsSince(begin);
-  const uint64_t allocations = Allocations.load() - allocationsBefore;
+  const uint64_t allocations = AllocationCount() - allocationsBefore;
   const uint64_t frames = static_cast<uint64_t>(GameFrames);  // counted from the game's start
   hs::Stop();
   rusage usage{};
