@@ -17,8 +17,6 @@
 #include "battle/gems.h"
 #include "battle/player.h"
 #include "battle/player_shots.h"
-#include "battle/popups.h"
-#include "shell/random.h"
 
 int32_t ShieldFamiliarSlot = 0;
 int32_t PuzzleGrid[PUZZLE_CELLS] = {};
@@ -47,59 +45,7 @@ int SpawnMovingShot(int32_t type, int32_t x, int32_t y, int32_t angle, int32_t s
   return slot;
 }
 
-int SpawnPopup(int32_t type, int32_t x, int32_t y, int32_t content) {
-  const int slot = AllocPopupObject();
-  if (slot < 0) return -1;
-  PopupPool.field[POPUP_TYPE][slot] = type;
-  PopupPool.field[POPUP_POS_X][slot] = x;
-  PopupPool.field[POPUP_POS_Y][slot] = y;
-  PopupPool.field[POPUP_CONTENT][slot] = content;
-  return slot;
-}
-
 }  // namespace
-
-int SpawnTextPopup(int32_t x, int32_t y, int32_t textRow) { return SpawnPopup(OBJ_TEXT_POPUP, x, y, textRow); }
-
-int SpawnNumberPopup(int32_t x, int32_t y, int32_t value, int32_t places, int32_t highlight) {
-  const int slot = SpawnPopup(OBJ_NUMBER_POPUP, x, y, value);
-  if (slot < 0) return -1;
-  PopupPool.field[POPUP_NUMBER_STYLE][slot] = places;
-  if (highlight) PopupPool.field[POPUP_HIGHLIGHT][slot] += 1;
-  return slot;
-}
-
-int SpawnSpritePopup(int32_t x, int32_t y, int32_t sprite, int32_t delay) {
-  const int slot = SpawnPopup(OBJ_SPRITE_POPUP, x, y, sprite);
-  if (slot >= 0) PopupPool.field[POPUP_AGE][slot] = -delay;
-  return slot;
-}
-
-int SpawnSpark(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t sprite, int32_t scale) {
-  const int slot = SpawnMovingShot(OBJ_SPARK, x, y, angle, speed, sprite);
-  if (slot >= 0) ShotPool.field[SHOT_SCALE][slot] = scale;
-  return slot;
-}
-
-int SpawnSpinSprite(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t sprite, int32_t scale,
-                    int32_t scaleStep, int32_t turnStep) {
-  const int slot = SpawnMovingShot(OBJ_SPIN_SPRITE, x, y, angle, speed, sprite);
-  if (slot < 0) return -1;
-  ShotPool.field[SHOT_SCALE][slot] = scale;
-  ShotPool.field[SHOT_SCALE_DELTA][slot] = scaleStep;
-  ShotPool.field[SHOT_ANGLE_DELTA][slot] = turnStep;
-  return slot;
-}
-
-int SpawnShellCasing(int32_t x, int32_t y, int32_t side, int32_t extra, int32_t sprite, int32_t scale) {
-  const int slot = SpawnMovingShot(OBJ_SHELL_CASING, x, y, 0, extra, sprite);
-  if (slot < 0) return -1;
-  const int32_t rise = GetRandomInt(256);
-  ShotPool.field[SHOT_VEL_X][slot] = side * 1024 - 512;
-  ShotPool.field[SHOT_VEL_Y][slot] = rise - 768;
-  ShotPool.field[SHOT_SCALE][slot] = scale;
-  return slot;
-}
 
 int SpawnGem(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t kind) {
   const int slot = SpawnMovingShot(kind == 93 ? OBJ_LIFE_UP : OBJ_GEM, x, y, angle, speed, kind);

@@ -2,7 +2,6 @@
 // still and draws nothing. A kind's own module replaces its entry here.
 #include "battle/object_dispatch.h"
 
-void UpdateDriftSign(int) {}
 void UpdateThrownWeapon(int) {}
 void UpdateFamiliar(int) {}
 void UpdateSatellite(int) {}
@@ -12,13 +11,5 @@ void UpdatePlayer(int) {}
 void UpdateGem(int) {}
 void UpdateLifeUpItem(int) {}
 void UpdatePlayerShot(int) {}
-void UpdateSpark(int) {}
-void UpdateSpinSprite(int) {}
-void UpdateSpinSpriteSub(int) {}
-void UpdateFadeParticle(int) {}
-void UpdateShellCasing(int) {}
 void UpdateBombBeam(int) {}
-void UpdateSpritePopup(int) {}
-void UpdateTextPopup(int) {}
-void UpdateNumberPopup(int) {}
 void UpdateHomingStrike(int) {}

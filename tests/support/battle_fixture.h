@@ -123,4 +123,30 @@ class BattleTest : public ::testing::Test {
   }
 };
 
+// The draw calls recorded since the last clear.
+inline std::vector<TraceEntry> Drawn() {
+  const TraceEntry* e = HeadlessTraceEntries();
+  return std::vector<TraceEntry>(e, e + HeadlessTraceCount());
+}
+
+// The draw calls of one sprite since the last clear.
+inline std::vector<TraceEntry> DrawnCell(int32_t id) {
+  std::vector<TraceEntry> out;
+  for (const TraceEntry& e : Drawn())
+    if (e.handle == id && e.op != TRACE_FLIP) out.push_back(e);
+  return out;
+}
+
+// How many words the generator has given since it was seeded with `seed`
+// (up to `limit`; -1 beyond). Leaves the generator where it was.
+inline int DrawsSinceSeed(uint32_t seed, int limit = 4096) {
+  const uint64_t now = RandomStateDigest();
+  SeedRandom(seed);
+  for (int n = 0; n <= limit; ++n) {
+    if (RandomStateDigest() == now) return n;
+    GetRandomWord();
+  }
+  return -1;
+}
+
 }  // namespace battletest
