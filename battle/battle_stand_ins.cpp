@@ -3,8 +3,10 @@
 // module replaces it here.
 #include "battle/enemy_bullets.h"
 #include "battle/hud.h"
+#include "battle/player.h"
 #include "battle/pools.h"
 
+int32_t ActivityCounter[2] = {};
 
 
 // --- Stand-ins of spawns whose kinds join later. Each fills its object as

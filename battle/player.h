@@ -13,6 +13,9 @@ extern int32_t ShieldShots[SHIELD_SHOT_ENTRIES];
 // the charge shot; both reset at every area start.
 extern int32_t RapidHeat;
 extern int32_t ChargeShot;
+// How busy each player was (by player number): moves, taps and counter
+// bombs raise it, hits lower it; the result page shows it per frame played.
+extern int32_t ActivityCounter[2];
 
 // A new player in the lowest free ActorPool slot: entering from the left
 // edge with the configured lives. Returns the slot, or -1 when the pool is

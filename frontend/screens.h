@@ -11,30 +11,29 @@ bool RunMatrixSelect(int player);     // stores weapon 0..5 in the player's slot
 bool RunRelicSelect(int player);      // weapon 7..9; false on cancel
 bool RunStageSelect(int maxArea);     // sets AreaNumber; false on cancel
 // Title choices.
-bool RunScoreRecords(int difficulty, int weapon);
+bool RunScoreRecords(int difficulty, int weapon);   // filters: difficulty + 1 (0 all), table (0 all)
+bool RunRecordsDetail();
 bool RunReplayBrowser();
 bool RunConfigScreen();
 bool RunMissionMenu();                // sets GameMode 1, 2, or 0 to go back
 bool RunChallengeSelect();            // sets MissionNumber, or GameMode 0 to go back
 bool RunEternalBabelMenu();           // sets MissionNumber >= 0 to start, or GameMode 0 to go back
 // After a game.
-bool RunGameResult();
-bool FinishMission();
-bool RunEnding(int picture);
+bool RunGameResult();                 // true only when the window is closing
+bool FinishMission();                 // always false
+bool RunEnding(int picture);          // picture 1.. (0: none); false when the window is closing
+
+// What the screens after a game book, without showing anything: a game
+// played without anyone at the screens (the headless runner) books the same.
+// The game result's booking is in frontend/game_result.h.
+void BookMissionResult();             // all of the mission end but its silent wait
+void BookEnding();                    // the clear: characters, completion count, no-continue clears
+
+// The running time and the play time, as the records screens show them.
+void DrawPlayTimes(int x, int y);
 
 // Mission series state kept between the mission menus.
 extern int32_t ChallengeCursor;
 extern int32_t ChallengeArea;
 extern bool ChallengeListMode;
 extern bool LastReplayRecordable;
-
-// Until the entry and selection screens join the game, a caller that starts
-// a game without a person (the headless runner, tests) names the players
-// here: character 1..3 (0 = absent) and weapon 0..9. With no player named
-// the entry screen backs out at once.
-struct PresetPlayer {
-  int32_t character;
-  int32_t weapon;
-};
-extern PresetPlayer PresetPlayers[2];
-extern int32_t PresetArea;            // the stage select's choice, 1..5

@@ -37,6 +37,7 @@ class EntryPoint : public GameFolder {
   void SetUp() override {
     GameFolder::SetUp();
     StartGame();
+    UsePresetScreens();
     PadBits = 0;
     DemoCounter = 0;
     PresetPlayers[0] = PresetPlayers[1] = PresetPlayer{0, 0};
@@ -56,6 +57,7 @@ class EntryPoint : public GameFolder {
   // Records a short game ended by the quit combination in its frame 4 and
   // saves its stream as demonstration file `number`.
   void RecordDemo(int number, int area, int character, int weapon, int mission = -1) {
+    UsePresetScreens();
     ResetForChoice();
     PresetPlayers[0] = PresetPlayer{character, weapon};
     std::map<uint64_t, uint32_t> taps;
@@ -96,16 +98,21 @@ TEST_F(EntryPoint, QuitLeavesBeforeTheReset) {
 }
 
 TEST_F(EntryPoint, ScreenChoicesRunWithTheResetApplied) {
-  for (int choice : {TITLE_RESULT, TITLE_CONFIG}) {
-    SCOPED_TRACE(choice);
+  const struct {
+    int choice;
+    uint64_t visit;   // pumps of the screen: left by SHOT in its frame 2, or at once
+  } cases[] = {{TITLE_RESULT, 31}, {TITLE_CONFIG, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
     DirtyPerGameFlags();
-    LastTitleChoice = choice;
+    LastTitleChoice = c.choice;
     std::map<uint64_t, uint32_t> taps{{1, RAW_SHOT}};
-    AddQuitGameChoice(taps, CONFIRMED_VISIT);
-    ArmInput(Taps(taps));
+    if (c.visit > 0) taps[CONFIRMED_VISIT + 1] = RAW_SHOT;
+    AddQuitGameChoice(taps, CONFIRMED_VISIT + c.visit);
+    ArmInput(Taps(taps), 1000);
     RunTitleLoop();
-    // the screen backs out at once and the title comes back
-    EXPECT_EQ(PumpsSinceArm(), CONFIRMED_VISIT + QUIT_VISIT);
+    // the screen is left and the title comes back
+    EXPECT_EQ(PumpsSinceArm(), CONFIRMED_VISIT + c.visit + QUIT_VISIT);
     EXPECT_FALSE(PracticeMode || ReplayPlayback || AttractDemo);
     EXPECT_TRUE(WorldRunning);
     EXPECT_EQ(ContinuesUsed, 0);

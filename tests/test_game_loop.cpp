@@ -68,6 +68,7 @@ class GameLoop : public GameFolder {
   void SetUp() override {
     GameFolder::SetUp();
     StartGame();
+    UsePresetScreens();
     Calls.clear();
     PlayerFrames.clear();
     PresetPlayers[1] = PresetPlayer{0, 0};
@@ -80,6 +81,7 @@ class GameLoop : public GameFolder {
 
   // A new recorded game in area 1, players named as the entry screen would.
   void StartRecordedGame(bool practice = false) {
+    UsePresetScreens();
     ResetForChoice();
     if (PresetPlayers[0].character == 0) PresetPlayers[0] = PresetPlayer{1, 0};
     PresetArea = 1;

@@ -30,6 +30,7 @@
 #include "shell/hiscore.h"
 #include "shell/random.h"
 #include "shell/replay.h"
+#include "tools/preset_screens.h"
 
 namespace headless_session {
 
@@ -218,8 +219,10 @@ inline void Stop() {
 }
 
 // A new normal (or practice) game with the players named, recorded; true
-// unless the window closed.
+// unless the window closed. The game's end is booked without its pages.
 inline bool RecordGame(Session& session, const PresetPlayer players[2], int area, bool practice) {
+  const GameScreenTable screens = GameScreens;
+  UsePresetScreens();
   ResetForChoice();
   PresetPlayers[0] = players[0];
   PresetPlayers[1] = players[1];
@@ -230,6 +233,7 @@ inline bool RecordGame(Session& session, const PresetPlayer players[2], int area
   Stream = StreamHash{};
   bool closed = StartNormalGame(0) ? RunGameLoop(0) : false;
   session.inGame = false;
+  GameScreens = screens;
   RecordGameEnd(session);
   return !closed;
 }
