@@ -12,6 +12,7 @@
 #include "battle/enemy_programs.h"
 #include "battle/scenery.h"
 #include "tests/support/battle_fixture.h"
+#include "tools/stress_scene.h"
 
 namespace {
 
@@ -612,6 +613,27 @@ TEST_F(EnemyEngine, TheMissileFliesItsProgram) {
   EXPECT_NEAR(A[ACTOR_HEADING][m], 512, 16);     // turned round to face the player
   EXPECT_EQ(speedAfter(30), -512 + 30 * 96);     // then rams
   EXPECT_EQ(EnemyCount, 0);
+}
+
+// The runner's stress scene keeps what the benchmark claims, and plays the
+// same way twice.
+TEST_F(EnemyEngine, StressSceneHoldsSevenHundredBulletsWithLasersAndAWell) {
+  uint64_t digests[2];
+  for (uint64_t& digest : digests) {
+    stress_scene::Start(1);
+    for (int f = 0; f < 120; ++f) {
+      stress_scene::Frame();
+      HeadlessTraceClear();
+      if (f < 60) continue;
+      const stress_scene::Counts c = stress_scene::Count();
+      ASSERT_GE(c.bullets, 700) << f;
+      ASSERT_GE(c.lasers, 1) << f;
+      ASSERT_EQ(c.wells, 1) << f;
+      ASSERT_EQ(c.enemies, 8) << f;
+    }
+    digest = RandomStateDigest() ^ (static_cast<uint64_t>(SerialCounter) << 32);
+  }
+  EXPECT_EQ(digests[0], digests[1]);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ enum SpriteLook {
   LOOK_PLAYER_HIT, LOOK_MARKER, LOOK_WING, LOOK_LOGO, LOOK_BOMBER, LOOK_EXPLOSION, LOOK_BEAM, LOOK_STAR,
   LOOK_BLADE, LOOK_ENEMY, LOOK_ENEMY_PART, LOOK_MISSILE, LOOK_BIG, LOOK_SIGN, LOOK_DEBRIS, LOOK_BLOCK,
   LOOK_BOSS, LOOK_TILE, LOOK_EMBLEM, LOOK_MOON, LOOK_FAR_HILLS, LOOK_NEAR_GROUND, LOOK_CLOUDS, LOOK_RUINS,
-  LOOK_PILLAR_SLAB, LOOK_GATE, LOOK_FPS,
+  LOOK_PILLAR_SLAB, LOOK_GATE, LOOK_FPS, LOOK_WELL, LOOK_ROLLING_BOMB,
 };
 
 struct SpriteLookRow {
@@ -44,7 +44,7 @@ inline constexpr SpriteLookRow kSpriteLooks[] = {
     {101, LOOK_GEM, "gem"},
     {102, LOOK_GEM, "gem"},
     {103, LOOK_GEM, "gem"},
-    {104, LOOK_GEM, "gem"},
+    {104, LOOK_WELL, "well"},
     {105, LOOK_GEM, "gem"},
     {106, LOOK_GEM, "gem"},
     {107, LOOK_LABEL_BIG, "BREAK!"},
@@ -170,7 +170,7 @@ inline constexpr SpriteLookRow kSpriteLooks[] = {
     {227, LOOK_SPARE, "spare"},
     {228, LOOK_SPARE, "spare"},
     {229, LOOK_SPARE, "spare"},
-    {230, LOOK_SPARE, "spare"},
+    {230, LOOK_ROLLING_BOMB, "bomb"},
     {231, LOOK_SPARE, "spare"},
     {232, LOOK_SPARE, "spare"},
     {233, LOOK_SPARE, "spare"},

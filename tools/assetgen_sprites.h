@@ -225,6 +225,22 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
     case LOOK_SPARE:
       FrameRect(c, x, y, w, h, Rgb{128, 128, 128});
       break;
+    case LOOK_WELL:
+      // Drawn subtractively: what is bright here darkens the screen, so the
+      // well is a dark hole with three arms curling into it.
+      RadialDisc(c, cx, cy, m * 0.48, Rgb{180, 200, 140}, kBlack);
+      for (int k = 0; k < 3; k++) {
+        for (int i = 0; i <= 24; i++) {
+          const double t = i / 24.0, a = k * 2 * kPi / 3 + t * 3.0, r = t * m * 0.46;
+          FillCircle(c, cx + std::cos(a) * r, cy + std::sin(a) * r, 0.6 + m * 0.05 * (1 - t), Rgb{255, 255, 230});
+        }
+      }
+      break;
+    case LOOK_ROLLING_BOMB:
+      Star(c, cx, cy, m * 0.3, m * 0.5, 8, 0, Rgb{255, 120, 32});
+      FillCircle(c, cx, cy, m * 0.32, Rgb{255, 200, 80});
+      FillCircle(c, cx - m * 0.1, cy - m * 0.1, m * 0.1, kWhite);
+      break;
     case LOOK_PLAYER:
     case LOOK_PLAYER_LEGS: {
       int character = DigitOf(row.label);

@@ -16,6 +16,8 @@
 //     --screenshot F:FILE  write the frame presented last before frame F's message pump to FILE (PNG)
 //     --digests FILE       write the digests to FILE
 //     --expect FILE        compare the digests with FILE; exit 3 when they differ
+//     --stress-scene       run the enemy stress scene (tools/stress_scene.h) for --frames frames
+//                          (default 600) in place of a game: a digest every 60 frames
 //   With no --new-game and no --play the program runs from its title menu.
 //
 // Prints one digest line per area phase and one at the end (the game state
@@ -30,6 +32,7 @@
 
 #include "battle/script_ops.h"
 #include "tools/headless_session.h"
+#include "tools/stress_scene.h"
 
 namespace hs = headless_session;
 
@@ -75,7 +78,7 @@ int main(int argc, char** argv) {
   bool render = true;
   uint64_t frames = 0;
   PresetPlayer players[2] = {};
-  bool newGame = false, practice = false;
+  bool newGame = false, practice = false, stress = false;
   int area = 1;
   const char *savePath = nullptr, *playPath = nullptr, *digestPath = nullptr, *expectPath = nullptr;
   hs::Session session;
@@ -115,9 +118,12 @@ int main(int argc, char** argv) {
       session.screenshotPath = colon + 1;
     } else if (!std::strcmp(a, "--digests")) digestPath = value();
     else if (!std::strcmp(a, "--expect")) expectPath = value();
+    else if (!std::strcmp(a, "--stress-scene")) stress = true;
     else Usage("unknown option");
   }
   if (newGame && playPath) Usage("--new-game and --play exclude each other");
+  if (stress && (newGame || playPath)) Usage("--stress-scene runs no game");
+  if (stress && frames == 0) frames = 600;
   if (area < 1 || area > 5) Usage("--area takes 1..5");
   // The script is applied in frame order.
   std::stable_sort(session.script.begin(), session.script.end(),
@@ -142,7 +148,22 @@ int main(int argc, char** argv) {
   auto begin = std::chrono::steady_clock::now();
   uint64_t framesBefore = GameFrames;
   int status = 0;
-  if (newGame) {
+  if (stress) {
+    stress_scene::Start(1);
+    for (uint64_t f = 1; f <= frames; ++f) {
+      stress_scene::Frame();
+      GameFrames += 1;
+      if (f % 60 == 0) {
+        const stress_scene::Counts c = stress_scene::Count();
+        char what[96];
+        std::snprintf(what, sizeof what, "stress frame %llu: %d bullets, %d lasers", static_cast<unsigned long long>(f),
+                      c.bullets, c.lasers);
+        hs::RecordDigest(what, f, hs::GameStateDigest());
+      }
+      if (ProcessWindowMessages() == -1) break;
+      FlipScreen();
+    }
+  } else if (newGame) {
     hs::RecordGame(session, players, area, practice);
     if (!save.empty() && !hs::SaveStream(save.c_str())) {
       std::fprintf(stderr, "kvrun: could not write %s\n", save.c_str());
