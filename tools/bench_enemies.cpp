@@ -1,20 +1,18 @@
 // Benchmark: the enemy stress scene (tools/stress_scene.h): eight turrets
 // keeping 700 and more bullets alive, with lasers and a gravity well, over
 // the stand-in data set. Frames per second with the draw trace only on one
-// core, and with the GL renderer (headless, llvmpipe); the C++ allocations
-// made per frame while the scene runs.
+// core, and with the GL renderer (headless, llvmpipe); the heap allocations
+// of the whole process per frame while the scene runs.
 //
 //   bench_enemies [frames] [trace]   measured frames after a warm-up of 60 (default 600);
 //                                    "trace": the trace-only run alone (for profiling)
 #include <sched.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <system_error>
 
@@ -22,12 +20,11 @@
 #include "platform/platform.h"
 #include "shell/graphics.h"
 #include "tools/assetgen_core.h"
+#include "tools/bench_allocations.h"
 #include "tools/headless_loading.h"
 #include "tools/stress_scene.h"
 
 namespace {
-
-std::atomic<uint64_t> Allocations{0};
 
 struct Figures {
   double fps = 0;
@@ -65,7 +62,7 @@ Figures Run(bool render, int frames) {
     if (!render) HeadlessTraceClear();
   };
   for (int f = 0; f < WARM_UP; ++f) frame();
-  const uint64_t allocationsBefore = Allocations.load();
+  const uint64_t allocationsBefore = AllocationCount();
   double seconds = 0;
   for (int f = 0; f < frames; ++f) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -78,7 +75,7 @@ Figures Run(bool render, int frames) {
     if (c.lasers > out.mostLasers) out.mostLasers = c.lasers;
     if (c.wells > out.wells) out.wells = c.wells;
   }
-  out.allocationsPerFrame = static_cast<double>(Allocations.load() - allocationsBefore) / frames;
+  out.allocationsPerFrame = static_cast<double>(AllocationCount() - allocationsBefore) / frames;
   out.fps = frames / seconds;
   EndDxLib();
   return out;
@@ -91,20 +88,6 @@ void Print(const char* what, const Figures& f) {
 }
 
 }  // namespace
-
-// Every C++ allocation of the process is counted.
-void* operator new(std::size_t n) {
-  Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// (The library's own delete would pair with its new: these pair with malloc above.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
