@@ -16,7 +16,6 @@ int32_t ActivityCounter[2] = {};
 #include "battle/bomb_effects.h"
 #include "battle/bonus_puzzle.h"
 #include "battle/familiars.h"
-#include "battle/gems.h"
 #include "battle/player.h"
 #include "battle/player_shots.h"
 
@@ -48,12 +47,6 @@ int SpawnMovingShot(int32_t type, int32_t x, int32_t y, int32_t angle, int32_t s
 }
 
 }  // namespace
-
-int SpawnGem(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t kind) {
-  const int slot = SpawnMovingShot(kind == 93 ? OBJ_LIFE_UP : OBJ_GEM, x, y, angle, speed, kind);
-  if (slot >= 0) ShotPool.field[SHOT_SERIAL][slot] = TakeSerial();
-  return slot;
-}
 
 int SpawnPlayerShot(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t kind, int32_t damage,
                     int32_t owner) {

@@ -8,8 +8,6 @@ void UpdateSatellite(int) {}
 void UpdateBombObject(int) {}
 void UpdateBulletCancel(int) {}
 void UpdatePlayer(int) {}
-void UpdateGem(int) {}
-void UpdateLifeUpItem(int) {}
 void UpdatePlayerShot(int) {}
 void UpdateBombBeam(int) {}
 void UpdateHomingStrike(int) {}
