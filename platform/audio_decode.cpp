@@ -13,6 +13,9 @@ namespace {
 // from asking for gigabytes.
 constexpr size_t kMaxFileBytes = size_t(256) << 20;
 constexpr size_t kMaxDecodedSamples = size_t(1) << 28;   // 512 MiB of 16-bit samples
+// The highest sample rate taken from a file, WAV or Ogg Vorbis: far above any
+// real sound, and well inside an int.
+constexpr long kMaxSampleRate = 1000000;
 
 uint32_t ReadLe32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -68,7 +71,10 @@ long FileTell(void* source) { return long(ftello(static_cast<FILE*>(source))); }
 
 bool AcceptOggInfo(OggVorbis_File* vf, int* channels, int* rate) {
   vorbis_info* info = ov_info(vf, -1);
-  if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return false;
+  // The stream's rate is a 32-bit field read into a long: refuse what an int
+  // cannot hold rather than let it turn negative.
+  if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0 || info->rate > kMaxSampleRate)
+    return false;
   *channels = info->channels;
   *rate = int(info->rate);
   return true;
@@ -140,7 +146,7 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmSound& out) {
     tag = ReadLe16(fmt + 24);
   }
   if (tag != 1) return false;
-  if (channels < 1 || channels > 2 || rate == 0 || rate > 1000000) return false;
+  if (channels < 1 || channels > 2 || rate == 0 || rate > uint32_t(kMaxSampleRate)) return false;
   if (bits != 8 && bits != 16) return false;
   int frameBytes = channels * (bits / 8);
   if (blockAlign != frameBytes) return false;

@@ -82,6 +82,28 @@ std::vector<uint8_t> MakeOgg(int channels, int rate, int frames) {
   return out;
 }
 
+// The stream with its identification header's sample rate word replaced
+// and the first page's checksum made right again (CRC-32, polynomial
+// 0x04C11DB7, not reflected, over the page with the checksum as zeros).
+std::vector<uint8_t> WithOggRate(std::vector<uint8_t> ogg, uint32_t rate) {
+  static const uint8_t kId[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+  auto id = std::search(ogg.begin(), ogg.end(), std::begin(kId), std::end(kId));
+  EXPECT_NE(id, ogg.end());
+  if (id == ogg.end()) return ogg;
+  const size_t at = size_t(id - ogg.begin()) + 12;   // after the version word and the channel count
+  for (int i = 0; i < 4; ++i) ogg[at + i] = uint8_t(rate >> (8 * i));
+  size_t pageSize = 27 + ogg[26];
+  for (size_t i = 0; i < ogg[26]; ++i) pageSize += ogg[27 + i];
+  std::fill(ogg.begin() + 22, ogg.begin() + 26, 0);
+  uint32_t crc = 0;
+  for (size_t i = 0; i < pageSize; ++i) {
+    crc ^= uint32_t(ogg[i]) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) ogg[22 + i] = uint8_t(crc >> (8 * i));
+  return ogg;
+}
+
 class AudioTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -225,6 +247,30 @@ TEST_F(AudioTest, UnreadableOrDamagedFilesGiveMinusOne) {
     EXPECT_EQ(StopSoundHandle(h), -1);
     EXPECT_EQ(IsSoundPlaying(h), -1);
     EXPECT_EQ(SetSoundVolume(5000, h), -1);
+  }
+}
+
+// A stream's rate word comes from the file: one beyond what an int holds
+// once turned into a negative rate. Rates up to 1000000 play, as for WAV.
+TEST_F(AudioTest, OggSampleRateBeyondTheLimitIsRefused) {
+  const std::vector<uint8_t> ogg = MakeOgg(1, 22050, 2205);
+  const struct {
+    uint32_t rate;
+    bool taken;
+  } cases[] = {{48000, true}, {1000000, true}, {1000001, false}, {0x7FFFFFFF, false}, {0xFFFC5622, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const std::vector<uint8_t> bytes = WithOggRate(ogg, c.rate);
+    DecodedSound sound;
+    EXPECT_EQ(DecodeSound(bytes.data(), int(bytes.size()), &sound), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(sound.rate, int(c.rate));
+    }
+    FreeDecodedSound(&sound);
+    const std::string path = Write("rate.ogg", bytes);
+    for (int mode : {SOUND_LOAD_MEMORY, SOUND_LOAD_STREAM}) {
+      EXPECT_EQ(Load(path, mode) > 0, c.taken) << "mode " << mode;
+    }
   }
 }
 

@@ -3,6 +3,11 @@
 // sound has one or two channels, a rate and exactly frames x channels
 // samples, decodes the same every time and frees everything it took; and a
 // decoded WAV written back as 16-bit PCM decodes to the same samples.
+//
+// Most changed bytes of an Ogg stream break a page's checksum, and the
+// decoder skips that page. So that the fuzzer reaches what lies behind the
+// checksums, each input is decoded as it is and once more with every whole
+// page's checksum made right.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -36,20 +41,52 @@ std::vector<uint8_t> EncodeWav(const DecodedSound& sound) {
   return out;
 }
 
+// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected,
+// over the page with its checksum field as zeros.
+uint32_t OggCrc(const uint8_t* p, size_t size) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; i++) {
+    crc ^= uint32_t(p[i]) << 24;
+    for (int bit = 0; bit < 8; bit++) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// Recomputes the checksum of every page that lies wholly inside the bytes;
+// true when any changed.
+bool FixOggChecksums(std::vector<uint8_t>& ogg) {
+  bool changed = false;
+  size_t pos = 0;
+  while (pos + 27 <= ogg.size() && std::memcmp(&ogg[pos], "OggS", 4) == 0) {
+    const size_t segments = ogg[pos + 26];
+    if (pos + 27 + segments > ogg.size()) break;
+    size_t body = 0;
+    for (size_t i = 0; i < segments; i++) body += ogg[pos + 27 + i];
+    const size_t pageSize = 27 + segments + body;
+    if (pos + pageSize > ogg.size()) break;
+    uint8_t stored[4];
+    std::memcpy(stored, &ogg[pos + 22], 4);
+    std::memset(&ogg[pos + 22], 0, 4);
+    const uint32_t crc = OggCrc(&ogg[pos], pageSize);
+    for (int i = 0; i < 4; i++) ogg[pos + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    changed = changed || std::memcmp(stored, &ogg[pos + 22], 4) != 0;
+    pos += pageSize;
+  }
+  return changed;
+}
+
 bool SameSound(const DecodedSound& a, const DecodedSound& b) {
   return a.channels == b.channels && a.rate == b.rate && a.frames == b.frames &&
          (a.frames == 0 ||
           std::memcmp(a.samples, b.samples, static_cast<size_t>(a.frames * a.channels) * sizeof(int16_t)) == 0);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void CheckDecoding(const uint8_t* data, size_t size) {
   const int length = static_cast<int>(size);
   DecodedSound first{};
   if (!DecodeSound(data, length, &first)) {
     FUZZ_CHECK(first.samples == nullptr);
-    return 0;
+    return;
   }
   FUZZ_CHECK(first.channels == 1 || first.channels == 2);
   FUZZ_CHECK(first.rate > 0);
@@ -70,5 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FreeDecodedSound(&first);
   FUZZ_CHECK(first.samples == nullptr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CheckDecoding(data, size);
+  std::vector<uint8_t> fixed(data, data + size);
+  if (FixOggChecksums(fixed)) CheckDecoding(fixed.data(), fixed.size());
   return 0;
 }
