@@ -84,7 +84,11 @@ run_harness() {
   [ -x "$dir/fuzz_$reader" ] || die "no harness $dir/fuzz_$reader: run 'tools/fuzz.sh build' first"
   local findings=$dir/findings/$reader
   mkdir -p "$corpus" "$findings"
-  "$dir/fuzz_$reader" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=30 -error_exitcode=1 \
+  # The leak suppressed in libvorbisfile is told by a frame of the library
+  # itself, which only a full unwind at every allocation sees.
+  local asan=$ASAN_OPTIONS
+  [ "$reader" = sound ] && asan=$asan:fast_unwind_on_malloc=0
+  ASAN_OPTIONS=$asan "$dir/fuzz_$reader" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=30 -error_exitcode=1 \
     -timeout_exitcode=1 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$@" "$corpus" "$dir/seeds/$reader"
 }
