@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "battle/script_ops.h"
+
 #include "battle/pools.h"
 
 extern int32_t AreaControllerSlot;
@@ -26,9 +28,23 @@ constexpr int32_t PHASE_INTRO_CLOCK = -200;
 // Starts AreaNumber at AreaPhase: replay area header (and the random seed),
 // the per-area resets, a new controller.
 void StartArea();
+// A new controller for the area at AreaPhase (its script section, break
+// quota and time limit); the slot.
 int SpawnAreaController(int area);
+// One frame of the controller (after the background): the phase clock, the
+// mission boss or the eternal-babel puzzle, the area script, the time over,
+// the bonuses and the next phase, and the area title during an intro.
 void UpdateAreaController();
+// The area's music: also the stage select's preview.
 void StartAreaMusic(int area);
+// The script position just after the n-th section marker (0 for n = 0), or
+// -1 when the table holds fewer markers; a negative position runs no script.
+int32_t FindStageScriptSection(int32_t n);
+// Runs the area script of the controller in slot from position pc in a
+// table of records (the game's is StageScriptTable) until an instruction
+// ends the frame's run; pc and wait are the controller's working copies.
+// True when the script left for another area (the controller is gone).
+bool RunStageScript(const ScriptInstruction* table, int32_t records, int slot, int32_t& pc, int32_t& wait);
 
 // The controller's time limit and clock as they stand now (its slot's fields;
 // AreaTimer is the clock as of the controller's previous update).

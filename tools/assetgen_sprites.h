@@ -409,8 +409,9 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
 inline void DrawFontCell(Canvas& c, Fonts& f, int k) {
   const int code = 48 + k;
   if (code >= 127) return;
-  // The cell of '?' is the minus sign of the number operations.
-  char text[2] = {static_cast<char>(code == '?' ? '-' : code), 0};
+  // The cell of '?' is the minus sign of the number operations, and the
+  // cell of ';' the percent sign of the area-end tally.
+  char text[2] = {static_cast<char>(code == '?' ? '-' : (code == ';' ? '%' : code)), 0};
   int x = 16 * (k % 16), y = FONT_TOP + 16 * (k / 16);
   SetClip(c, x, y, 16, 16);
   TTF_Font* font = FontOfSize(f, 14);
