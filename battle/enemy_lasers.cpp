@@ -57,6 +57,12 @@ void GrazeLaser(int slot, int32_t player, int32_t px, int32_t py) {
   PlaySoundEffect(3);
 }
 
+bool AnyShieldShotListed() {
+  for (int32_t s : ShieldShots)
+    if (s != 0) return true;
+  return false;
+}
+
 // The first listed shield shot still flying within reach of the point, or 0.
 int32_t BlockingShieldShot(int32_t px, int32_t py) {
   for (int32_t s : ShieldShots) {
@@ -165,6 +171,7 @@ void UpdateEnemyLaser(int slot) {
   const int32_t ox = S[SHOT_POS_X][slot];
   const int32_t oy = S[SHOT_POS_Y][slot];
   auto& A = ActorPool.field;
+  const bool shields = AnyShieldShotListed();   // none listed: no point can be blocked
   int32_t livePoints = 0;
   RayWalk walk{ox * 256, oy * 256, S[SHOT_VEL_X][slot], S[SHOT_VEL_Y][slot]};
   for (int32_t i = 0; i < n0; ++i) {
@@ -178,7 +185,7 @@ void UpdateEnemyLaser(int slot) {
       if (cooldown0 < 1 && d2 < LASER_GRAZE_RADIUS) GrazeLaser(slot, player, px, py);
       if (A[PLAYER_INVULNERABLE][player] < 1 && d2 < S[SHOT_HIT_RADIUS][slot]) HitPlayer(player);
     }
-    const int32_t s = BlockingShieldShot(px, py);
+    const int32_t s = shields ? BlockingShieldShot(px, py) : 0;
     if (s == 0) continue;
     if (i == n0 - 1) {
       // The tip runs into the shot: both wear down.

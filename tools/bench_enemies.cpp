@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,11 +29,18 @@ namespace {
 
 struct Figures {
   double fps = 0;
+  double cpuFps = 0;   // by the processor time of the main thread: what other load takes away does not count
   double allocationsPerFrame = 0;
   int fewestBullets = 1 << 30, mostBullets = 0, mostLasers = 0, wells = 0;
 };
 
 constexpr int WARM_UP = 60;
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 bool OnOneCore() {
   cpu_set_t set;
@@ -64,6 +72,7 @@ Figures Run(bool render, int frames) {
   for (int f = 0; f < WARM_UP; ++f) frame();
   const uint64_t allocationsBefore = AllocationCount();
   double seconds = 0;
+  const double cpuBefore = ThreadSeconds();
   for (int f = 0; f < frames; ++f) {
     const auto t0 = std::chrono::steady_clock::now();
     frame();
@@ -77,12 +86,14 @@ Figures Run(bool render, int frames) {
   }
   out.allocationsPerFrame = static_cast<double>(AllocationCount() - allocationsBefore) / frames;
   out.fps = frames / seconds;
+  out.cpuFps = frames / (ThreadSeconds() - cpuBefore);
   EndDxLib();
   return out;
 }
 
 void Print(const char* what, const Figures& f) {
-  std::printf("  %-34s %8.0f frames per second, %.2f allocations per frame\n", what, f.fps, f.allocationsPerFrame);
+  std::printf("  %-34s %8.0f frames per second (%.0f by its thread's processor time), %.2f allocations per frame\n",
+              what, f.fps, f.cpuFps, f.allocationsPerFrame);
   std::printf("  %-34s bullets %d..%d, lasers up to %d, wells %d\n", "", f.fewestBullets, f.mostBullets,
               f.mostLasers, f.wells);
 }
