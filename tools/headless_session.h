@@ -19,6 +19,7 @@
 #include "battle/object_dispatch.h"
 #include "battle/player.h"
 #include "battle/pools.h"
+#include "battle/replay_state.h"
 #include "frontend/screens.h"
 #include "frontend/title_menu.h"
 #include "platform/headless.h"
@@ -119,39 +120,12 @@ inline uint64_t StreamDigest() {
   return Stream.value;
 }
 
-template <int N>
-void AddPool(Fnv& f, const ObjectPool<N>& pool) {
-  for (int slot = 0; slot < N; slot++) {
-    if (pool.field[0][slot] == 0) continue;
-    f.Add32(slot);
-    for (int k = 0; k < POOL_FIELDS; k++) f.Add32(pool.field[k][slot]);
-  }
-}
-
-// Everything a replay must reproduce: the live objects, the stream the game
-// has consumed, the random generator and the game-wide values. The live pads
-// are left out: a replay reads its buttons from the stream, not the pads.
+// Everything a replay must reproduce (the registry of battle/replay_state.cpp)
+// and the stream the game has consumed.
 inline uint64_t GameStateDigest() {
   Fnv f;
-  AddPool(f, ActorPool);
-  AddPool(f, ShotPool);
-  AddPool(f, PopupPool);
-  AddPool(f, BulletPool);
-  AddPool(f, SceneryPool);
+  f.Add64(ReplayStateDigest());
   f.Add64(StreamDigest());
-  f.Add64(RandomStateDigest());
-  const int32_t values[] = {
-      ReplayCursor, ActorCursor, ShotCursor, PopupCursor, BulletCursor, SceneryCursor,
-      ActorCount, ShotCount, PopupCount, BulletCount, SceneryCount, SerialCounter,
-      PlayerSlots[0], PlayerSlots[1], Difficulty, StartLives, NoAutoBomb, PhaseLevel,
-      AreaPhase, AreaNumber, GemValue, GemValueMax, EndingPicture, BombCount, AutoBombCount,
-      TotalFrict, MissCount, GemsCollected, MaxCombo, MaxMultiplier, BreakCount, ShootDowns,
-      TimeStop, HitStop, SlowMotion, SlowWaitFlag, ImpactPause, DestructionHeat, ScreenFlash,
-      GameFrames, FrameCounter, WorldRunning, AreaControllerSlot, AreaTimer, EnemyCount, TimeBonus,
-      AreaBonus, AreaBonusValid, AreaSpawns, AreaShootDowns, ScrollPosA, ScrollPosB, ScrollSpeed,
-      BackgroundTimer, RapidHeat, ChargeShot,
-  };
-  for (int32_t v : values) f.Add32(v);
   return f.Value();
 }
 
