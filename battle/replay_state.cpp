@@ -183,8 +183,8 @@ const NotReplayState NotReplayStateGlobals[] = {
     {"ColourWhite", "shell/loading_screen.cpp", "a colour value set once at start-up"},
     {"EdgeColour", "shell/loading_screen.cpp", "a colour value set once at start-up"},
     {"ColourBlack", "shell/loading_screen.cpp", "a colour value set once at start-up"},
-    {"RestartRequested", "shell/startup.cpp", "the program's restart, outside any game"},
-    {"DemoCounter", "shell/startup.cpp", "which demonstration the title plays next, outside any game"},
+    {"RestartRequested", "shell/config.cpp", "the program's restart, outside any game"},
+    {"GameScreens", "battle/game_screens.cpp", "the front-end screens the program fills in at start-up"},
     {"UpdateTable", "battle/object_dispatch.cpp", "the update operation of each type, filled at start-up"},
     {"UpdateEnemyOperation", "battle/object_dispatch.cpp", "the enemies' update operation, filled at start-up"},
 };
