@@ -66,3 +66,12 @@ int32_t GetRandomInt(int32_t max) {
   int64_t product = static_cast<int64_t>(r) * range;
   return static_cast<int32_t>(product >> 32);
 }
+
+uint64_t RandomStateDigest() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint32_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (uint32_t w : RandomGenerator.state) mix(w);
+  mix(static_cast<uint32_t>(RandomGenerator.readPosition));
+  mix(RandomGenerator.seeded ? 1u : 0u);
+  return h;
+}

@@ -20,3 +20,6 @@ struct RandomGeneratorState {
   bool seeded;               // set by the first seeding
 };
 extern RandomGeneratorState RandomGenerator;
+// A digest of the generator state (what later draws will return), taken a
+// word at a time; draws nothing.
+uint64_t RandomStateDigest();
