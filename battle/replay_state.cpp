@@ -25,6 +25,8 @@
 #include "battle/area_controller.h"
 #include "battle/background.h"
 #include "battle/background_state.h"
+#include "battle/bonus_puzzle.h"
+#include "battle/familiars.h"
 #include "battle/game_state.h"
 #include "battle/hud.h"
 #include "battle/player.h"
@@ -122,7 +124,11 @@ const StateRow ReplayStateRows[] = {
     STATE_ROW(ScreenShake), STATE_ROW(WreckSlot), STATE_ROW(BossGaugeDisplay),
 
     // The players' shared firing state.
-    STATE_ROW(ShieldShots), STATE_ROW(RapidHeat), STATE_ROW(ChargeShot),
+    STATE_ROW(ShieldShots), STATE_ROW(RapidHeat), STATE_ROW(ChargeShot), STATE_ROW(ShieldFamiliarSlot),
+
+    // The bonus puzzle.
+    STATE_ROW(PuzzleGrid), STATE_ROW(PuzzleKills), STATE_ROW(PuzzleChainColour), STATE_ROW(PuzzleChainCount),
+    STATE_ROW(PuzzleChainLevel),
 
     // Frame counter and the drawing state the game keeps.
     STATE_ROW(FrameCounter), STATE_ROW(OddFrame), STATE_ROW(FrameMod4), STATE_ROW(FrameMod8),
