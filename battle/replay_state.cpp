@@ -121,7 +121,7 @@ const StateRow ReplayStateRows[] = {
     STATE_ROW(AreaBonus), STATE_ROW(AreaBonusValid), STATE_ROW(PendingBonus), STATE_ROW(TallyBasicBonus),
     STATE_ROW(AreaSpawns), STATE_ROW(AreaShootDowns), STATE_ROW(AreaMaxCombo),
     STATE_ROW(ScrollPosA), STATE_ROW(ScrollPosB), STATE_ROW(ScrollSpeed), STATE_ROW(BackgroundTimer),
-    STATE_ROW(ScreenShake), STATE_ROW(WreckSlot), STATE_ROW(BossGaugeDisplay),
+    STATE_ROW(ScreenShake), STATE_ROW(Gravity), STATE_ROW(WreckSlot), STATE_ROW(BossGaugeDisplay),
 
     // The players' shared firing state.
     STATE_ROW(ShieldShots), STATE_ROW(RapidHeat), STATE_ROW(ChargeShot), STATE_ROW(ShieldFamiliarSlot),
