@@ -121,7 +121,11 @@ const StateRow ReplayStateRows[] = {
     STATE_ROW(AreaBonus), STATE_ROW(AreaBonusValid), STATE_ROW(PendingBonus), STATE_ROW(TallyBasicBonus),
     STATE_ROW(AreaSpawns), STATE_ROW(AreaShootDowns), STATE_ROW(AreaMaxCombo),
     STATE_ROW(ScrollPosA), STATE_ROW(ScrollPosB), STATE_ROW(ScrollSpeed), STATE_ROW(BackgroundTimer),
-    STATE_ROW(ScreenShake), STATE_ROW(Gravity), STATE_ROW(WreckSlot), STATE_ROW(BossGaugeDisplay),
+    STATE_ROW(ScreenShake), STATE_ROW(Gravity), STATE_ROW(WreckSlot),
+
+    // The HUD's gauges and the area-end tally.
+    STATE_ROW(BossGaugeDisplay), STATE_ROW(BossGaugeSlots), STATE_ROW(BossGaugeNames), STATE_ROW(AreaMagnify),
+    STATE_ROW(BonusRevision),
 
     // The players' shared firing state.
     STATE_ROW(ShieldShots), STATE_ROW(RapidHeat), STATE_ROW(ChargeShot), STATE_ROW(ShieldFamiliarSlot),
@@ -180,7 +184,7 @@ const NotReplayState NotReplayStateGlobals[] = {
     {"ConfigFileImage", "shell/config.cpp", "the masked copy of Config written to the file"},
     {"RecordSortKeys", "shell/hiscore.cpp", "the record sorter's scratch space"},
     {"RecordSortBuffer", "shell/hiscore.cpp", "the record sorter's scratch space"},
-    {"(anonymous namespace)::ReadHiscoreFile()::scratch", "shell/hiscore.cpp", "scratch space of the file reader"},
+    {"(anonymous namespace)::ReadHiscoreFile()::bytes", "shell/hiscore.cpp", "scratch space of the file reader"},
     {"GraphHandles", "shell/graphics.cpp", "handles of the loaded images"},
     {"SheetHandles", "shell/graphics.cpp", "handles of the loaded images"},
     {"(anonymous namespace)::LoadStepCounter", "shell/graphics.cpp", "the loading screen's progress"},
@@ -193,6 +197,7 @@ const NotReplayState NotReplayStateGlobals[] = {
     {"GameScreens", "battle/game_screens.cpp", "the front-end screens the program fills in at start-up"},
     {"UpdateTable", "battle/object_dispatch.cpp", "the update operation of each type, filled at start-up"},
     {"UpdateEnemyOperation", "battle/object_dispatch.cpp", "the enemies' update operation, filled at start-up"},
+    {"EnemyKindTable", "battle/enemy_kinds.cpp", "each enemy type's operations, filled at start-up"},
 };
 const int NotReplayStateCount = static_cast<int>(sizeof NotReplayStateGlobals / sizeof NotReplayStateGlobals[0]);
 
