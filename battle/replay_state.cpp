@@ -129,6 +129,7 @@ const StateRow ReplayStateRows[] = {
 
     // The players' shared firing state.
     STATE_ROW(ShieldShots), STATE_ROW(RapidHeat), STATE_ROW(ChargeShot), STATE_ROW(ShieldFamiliarSlot),
+    STATE_ROW(ActivityCounter),
 
     // The bonus puzzle.
     STATE_ROW(PuzzleGrid), STATE_ROW(PuzzleKills), STATE_ROW(PuzzleChainColour), STATE_ROW(PuzzleChainCount),
