@@ -21,3 +21,17 @@ void DrawScreenFadeIn();
 void StepScreenExitFade(int& exitCounter);
 // Black (or any colour) over the whole 640x480 screen with the library's alpha blend.
 void DrawScreenCover(uint32_t colour, int alpha);
+
+// Sound effects of the screens: a cursor move, a game about to start, a
+// confirm or a back-out.
+enum ScreenSound : int { SOUND_CURSOR = 2, SOUND_START = 13, SOUND_CONFIRM = 16 };
+
+// Pictures shared by the screens.
+enum ScreenSprite : int {
+  SPRITE_LIFE_ICON = 84,
+  SPRITE_WEAPON_ICONS = 132,        // + weapon + 1
+  SPRITE_AUTO_BOMB_ICON = 143,
+  SPRITE_MENU_BACKGROUND = 4093,
+  SPRITE_SELECTION_BAR = 4094,
+  SPRITE_TITLE_BACKGROUND = 4095,
+};

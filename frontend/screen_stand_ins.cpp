@@ -15,7 +15,6 @@ bool RunStageSelect(int) {
   return true;
 }
 
-bool RunConfigScreen() { return false; }
 bool RunReplayBrowser() {
   ReplayPlayback = false;
   return false;

@@ -57,6 +57,7 @@ struct Sound {
   int volume = kFullVolume;
   double gain = 1.0;
   float mixGain = 1.0f;
+  uint64_t plays = 0;     // PlaySoundHandle calls since the load (for tests)
 };
 
 Sound Sounds[kMaxSounds];
@@ -309,6 +310,7 @@ void FreeSound(Sound& s) {
   s.volume = kFullVolume;
   s.gain = 1.0;
   s.mixGain = 1.0f;
+  s.plays = 0;
   s.channels = 0;
   s.rate = 0;
   s.frames = 0;
@@ -481,6 +483,7 @@ int PlaySoundHandle(int handle, int playType, int fromStart) {
   }
   s->looping = loop;
   s->playing.store(true);
+  s->plays += 1;
   UnlockMixer();
   return 0;
 }
@@ -521,6 +524,11 @@ int SetSoundVolume(int volume, int handle) {
 double HeadlessSoundGain(int handle) {
   Sound* s = FindSound(handle);
   return s ? s->gain : 0.0;
+}
+
+uint64_t HeadlessSoundPlays(int handle) {
+  Sound* s = FindSound(handle);
+  return s ? s->plays : 0;
 }
 
 int64_t HeadlessSoundPosition(int handle) {

@@ -59,6 +59,8 @@ void HeadlessStart(const HeadlessOptions& options) {
   Headless.options = options;
   if (Headless.options.joypadCount < 0) Headless.options.joypadCount = 0;
   if (Headless.options.joypadCount > 4) Headless.options.joypadCount = 4;
+  if (Headless.options.virtualControllers < 0) Headless.options.virtualControllers = 0;
+  if (Headless.options.virtualControllers > 4) Headless.options.virtualControllers = 4;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   TraceOnFlag = options.trace;

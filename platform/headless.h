@@ -25,6 +25,11 @@ struct HeadlessOptions {
   // false: nothing is decoded after loading; every sound's position, loops
   // and end still follow the clock exactly as mixed.
   bool mixSound = true;
+  // Game controllers plugged in through SDL's virtual joystick driver as the
+  // library starts, before it counts the joypads: they are found and read
+  // through SDL as real ones are (joypads 1.., in place of joypadCount and of
+  // the injected joypad bits), so a test drives the whole joypad path.
+  int virtualControllers = 0;
 };
 
 // Must be called before StartDxLib. After EndDxLib the library may be
@@ -47,6 +52,18 @@ void HeadlessSetRawInput(int device, uint32_t rawBits);
 // coming frame from it. nullptr removes the hook.
 using HeadlessFrameHook = void (*)(uint64_t pumpCount, void* context);
 void HeadlessSetFrameHook(HeadlessFrameHook hook, void* context);
+// Buttons and axes of a virtual controller, in SDL's game-controller order.
+enum VirtualPadButton : int {
+  VPAD_A, VPAD_B, VPAD_X, VPAD_Y, VPAD_BACK, VPAD_GUIDE, VPAD_START, VPAD_LEFT_STICK, VPAD_RIGHT_STICK,
+  VPAD_LEFT_SHOULDER, VPAD_RIGHT_SHOULDER, VPAD_DPAD_UP, VPAD_DPAD_DOWN, VPAD_DPAD_LEFT, VPAD_DPAD_RIGHT,
+};
+enum VirtualPadAxis : int { VPAD_LEFT_X, VPAD_LEFT_Y, VPAD_RIGHT_X, VPAD_RIGHT_Y, VPAD_TRIGGER_LEFT, VPAD_TRIGGER_RIGHT };
+// Presses or releases a button (or moves an axis, -32768..32767) of virtual
+// controller pad (1 = the first) and holds it there; the library takes the
+// change in at its next message pump, as it does a real device's. 0, or -1
+// when there is no such controller.
+int HeadlessSetVirtualPadButton(int pad, int button, bool down);
+int HeadlessSetVirtualPadAxis(int pad, int axis, int value);
 // The window counts as closing from the next ProcessWindowMessages on.
 void HeadlessRequestClose();
 // Calls of SetBlendingMode that reached the library since HeadlessStart.
@@ -87,5 +104,7 @@ int64_t HeadlessReadPixel(int x, int y);
 // --- sound -------------------------------------------------------------------
 // Linear gain (0.0 .. 1.0) the mixer applies to a sound handle now.
 double HeadlessSoundGain(int handle);
+// How often a handle was started (PlaySoundHandle) since it was loaded.
+uint64_t HeadlessSoundPlays(int handle);
 // Samples of a handle played so far (its position), for tests of looping.
 int64_t HeadlessSoundPosition(int handle);

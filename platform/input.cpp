@@ -43,6 +43,15 @@ constexpr SDL_GameControllerButton PAD_BUTTONS[] = {
     SDL_CONTROLLER_BUTTON_PADDLE4,    SDL_CONTROLLER_BUTTON_TOUCHPAD,
 };
 
+// The virtual controllers of headless runs name SDL's own numbers.
+constexpr bool SameNumber(int ours, int sdl) { return ours == sdl; }
+static_assert(SameNumber(VPAD_A, SDL_CONTROLLER_BUTTON_A) && SameNumber(VPAD_START, SDL_CONTROLLER_BUTTON_START) &&
+              SameNumber(VPAD_RIGHT_SHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) &&
+              SameNumber(VPAD_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP) &&
+              SameNumber(VPAD_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+static_assert(SameNumber(VPAD_LEFT_X, SDL_CONTROLLER_AXIS_LEFTX) && SameNumber(VPAD_LEFT_Y, SDL_CONTROLLER_AXIS_LEFTY) &&
+              SameNumber(VPAD_TRIGGER_RIGHT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+
 uint32_t StickBits(int x, int y) {
   uint32_t bits = 0;
   if (y > STICK_DEAD_ZONE) bits |= 0x1;
@@ -97,15 +106,9 @@ uint32_t KeyboardBits() {
   return bits;
 }
 
-}  // namespace
-
-void InputStart() {
-  for (bool& k : KeyDown) k = false;
-  PadCount = 0;
-  if (Headless.on) {
-    PadCount = Headless.options.joypadCount < 0 ? 0 : Headless.options.joypadCount > MAX_PADS ? MAX_PADS : Headless.options.joypadCount;
-    return;
-  }
+// Opens every joypad SDL knows of, up to MAX_PADS: as a game controller
+// where SDL has a mapping for it, else as a plain joystick.
+void OpenPads() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) return;
   int n = SDL_NumJoysticks();
   for (int i = 0; i < n && PadCount < MAX_PADS; ++i) {
@@ -119,6 +122,41 @@ void InputStart() {
     Joysticks[PadCount] = SDL_JoystickOpen(i);
     if (Joysticks[PadCount]) ++PadCount;
   }
+}
+
+// Plugs in the headless run's virtual controllers (SDL_Quit unplugs them).
+void AttachVirtualControllers(int count) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) return;
+  for (int i = 0; i < count && i < MAX_PADS; ++i) {
+    if (SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                  SDL_CONTROLLER_BUTTON_MAX, 0) < 0) {
+      ReportOnce("cannot attach a virtual controller");
+    }
+  }
+}
+
+// The SDL joystick behind a headless virtual controller, or nullptr.
+SDL_Joystick* VirtualPad(int pad) {
+  if (!Lib.started || !Headless.on || Headless.options.virtualControllers <= 0) return nullptr;
+  if (pad < 1 || pad > PadCount || !Controllers[pad - 1]) return nullptr;
+  return SDL_GameControllerGetJoystick(Controllers[pad - 1]);
+}
+
+// Headless runs read the injected joypad bits unless they plugged in
+// virtual controllers, which are read through SDL like real ones.
+bool InjectedPads() { return Headless.on && Headless.options.virtualControllers <= 0; }
+
+}  // namespace
+
+void InputStart() {
+  for (bool& k : KeyDown) k = false;
+  PadCount = 0;
+  if (InjectedPads()) {
+    PadCount = Headless.options.joypadCount < 0 ? 0 : Headless.options.joypadCount > MAX_PADS ? MAX_PADS : Headless.options.joypadCount;
+    return;
+  }
+  if (Headless.on) AttachVirtualControllers(Headless.options.virtualControllers);
+  OpenPads();
 }
 
 void InputEnd() {
@@ -148,7 +186,7 @@ int GetInputState(int inputType) {
   }
   int pad = inputType & 0xF;
   if (pad >= 1 && pad <= PadCount) {
-    if (Headless.on) {
+    if (InjectedPads()) {
       bits |= Headless.rawInput[pad];
     } else if (Controllers[pad - 1]) {
       bits |= ControllerBits(Controllers[pad - 1]);
@@ -160,3 +198,17 @@ int GetInputState(int inputType) {
 }
 
 int GetJoypadCount() { return PadCount; }
+
+int HeadlessSetVirtualPadButton(int pad, int button, bool down) {
+  SDL_Joystick* j = VirtualPad(pad);
+  if (!j || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return -1;
+  return SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0) == 0 ? 0 : -1;
+}
+
+int HeadlessSetVirtualPadAxis(int pad, int axis, int value) {
+  SDL_Joystick* j = VirtualPad(pad);
+  if (!j || axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return -1;
+  if (value < -32768) value = -32768;
+  if (value > 32767) value = 32767;
+  return SDL_JoystickSetVirtualAxis(j, axis, static_cast<Sint16>(value)) == 0 ? 0 : -1;
+}

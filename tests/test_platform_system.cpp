@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/frame_pacing.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -230,6 +237,42 @@ TEST_F(Library, MessageBoxAnswersHeadless) {
   Start();
   EXPECT_EQ(ShowMessageBox("text", "caption", MB_BUTTONS_YES_NO_CANCEL, MB_RESULT_NO), MB_RESULT_NO);
   EXPECT_EQ(ShowMessageBox("text", "caption", MB_BUTTONS_OK, MB_RESULT_OK), MB_RESULT_OK);
+}
+
+// The program restarts itself after a change of the display settings: its
+// own executable runs again, in the folder it ran in. The restarted copy of
+// this test program runs only this test, which then reports where it runs.
+TEST(Restart, RunsTheOwnExecutableAgainInTheSameFolder) {
+  char exe[PATH_MAX] = {};
+  ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+  if (const char* report = std::getenv("KV_RESTART_REPORT")) {
+    char cwd[PATH_MAX] = {};
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    std::ofstream(report) << cwd << "\n" << exe << "\n";
+    return;
+  }
+  const std::string folder = testfiles::MakeTempFolder("kv_restart_");
+  ASSERT_FALSE(folder.empty());
+  const std::string report = folder + "/report.txt";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    setenv("GTEST_FILTER", "Restart.*", 1);
+    setenv("KV_RESTART_REPORT", report.c_str(), 1);
+    RestartProgram();
+    _exit(127);   // only reached when the restart failed
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::ifstream in(report);
+  std::string cwd, ranExe;
+  std::getline(in, cwd);
+  std::getline(in, ranExe);
+  EXPECT_EQ(cwd, folder);
+  EXPECT_EQ(ranExe, exe);
+  testfiles::RemoveFolder(folder);
 }
 
 }  // namespace

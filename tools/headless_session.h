@@ -67,6 +67,7 @@ struct Session {
   uint64_t lastState = 0;
   uint64_t lastTrace = 0;
   uint64_t lastPump = 0;
+  int virtualControllers = 0;       // SDL virtual controllers plugged in at start
 };
 
 // The digest of the game's last frame.
@@ -172,6 +173,7 @@ inline bool Start(Session& session, bool render, bool trace) {
   options.keepPresentedFrames = session.screenshotAtPump != 0;
   // Nobody hears a headless run: the sound's positions move on undecoded.
   options.mixSound = false;
+  options.virtualControllers = session.virtualControllers;
   HeadlessStart(options);
   HeadlessSetFrameHook(FrameHook, nullptr);
   InitUpdateTable();
