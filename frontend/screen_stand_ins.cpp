@@ -1,6 +1,6 @@
 // Screens that have not joined the game yet. Each returns to its caller at
-// once as a backed-out screen would (the stage select takes area 1, so that
-// practice can be played). A screen's own module replaces its entry here.
+// once as a backed-out screen would. A screen's own module replaces its
+// entry here.
 #include "battle/game_state.h"
 #include "frontend/screens.h"
 #include "shell/replay.h"
@@ -9,11 +9,6 @@ int32_t ChallengeCursor = 0;
 int32_t ChallengeArea = 0;
 bool ChallengeListMode = false;
 bool LastReplayRecordable = false;
-
-bool RunStageSelect(int) {
-  AreaNumber = 1;
-  return true;
-}
 
 bool RunReplayBrowser() {
   ReplayPlayback = false;

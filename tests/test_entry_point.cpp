@@ -100,14 +100,18 @@ TEST_F(EntryPoint, QuitLeavesBeforeTheReset) {
 TEST_F(EntryPoint, ScreenChoicesRunWithTheResetApplied) {
   const struct {
     int choice;
-    uint64_t visit;   // pumps of the screen: left by SHOT in its frame 2, or at once
-  } cases[] = {{TITLE_RESULT, 31}, {TITLE_CONFIG, 0}};
+    uint64_t visit;   // pumps of the screen
+  } cases[] = {
+      {TITLE_RESULT, 31},   // left by SHOT in its frame 2
+      {TITLE_CONFIG, QUIT_VISIT},   // left as the title is: MANA ACTION goes to EXIT, SHOT leaves
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.choice);
     DirtyPerGameFlags();
     LastTitleChoice = c.choice;
     std::map<uint64_t, uint32_t> taps{{1, RAW_SHOT}};
-    if (c.visit > 0) taps[CONFIRMED_VISIT + 1] = RAW_SHOT;
+    if (c.choice == TITLE_RESULT) taps[CONFIRMED_VISIT + 1] = RAW_SHOT;
+    if (c.choice == TITLE_CONFIG) AddQuitGameChoice(taps, CONFIRMED_VISIT);
     AddQuitGameChoice(taps, CONFIRMED_VISIT + c.visit);
     ArmInput(Taps(taps), 1000);
     RunTitleLoop();

@@ -1,0 +1,241 @@
+// PRACTICE's stage select driven by scripted input: the areas offered by
+// difficulty, the cursor and its wrap, the preview restarts, backing out,
+// the practice bests as drawn, and a practice game at a difficulty chosen
+// here that plays back with the same state in every frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+#include "battle/area_controller.h"
+#include "battle/game_loop.h"
+#include "battle/game_screens.h"
+#include "battle/game_start.h"
+#include "battle/game_state.h"
+#include "battle/pools.h"
+#include "frontend/screens.h"
+#include "program/startup.h"
+#include "shell/config.h"
+#include "shell/hiscore.h"
+#include "shell/input.h"
+#include "shell/replay.h"
+#include "support/game_folder.h"
+#include "support/screen_trace.h"
+#include "tools/preset_screens.h"
+
+namespace {
+
+using namespace testgame;
+namespace st = screentrace;
+
+constexpr uint32_t RAW_LEFT = 0x2;
+constexpr uint32_t RAW_RIGHT = 0x4;
+
+// Cleared-area bits of some areas at a difficulty.
+int32_t Cleared(int difficulty, std::initializer_list<int> areas) {
+  int32_t bits = 0;
+  for (int a : areas) bits |= 1 << (difficulty * 6 + a - 1);
+  return bits;
+}
+
+std::map<uint64_t, uint32_t> Presses(const std::vector<uint32_t>& keys, uint64_t start = 0) {
+  std::map<uint64_t, uint32_t> taps;
+  for (size_t i = 0; i < keys.size(); i++) taps[start + 2 * i] = keys[i];
+  return taps;
+}
+
+class StageSelect : public GameFolder {
+ protected:
+  void SetUp() override {
+    GameFolder::SetUp();
+    StartGame();
+    PadBits = 0;
+    ResetForChoice();
+    PracticeMode = true;
+    Difficulty = 1;
+  }
+};
+
+TEST_F(StageSelect, OffersTheAreasClearedAtTheDifficulty) {
+  struct Case {
+    const char* what;
+    int32_t cleared;
+    int32_t difficulty;
+    std::vector<uint32_t> keys;
+    int32_t area;
+    int32_t difficultyAfter;
+  };
+  const Case cases[] = {
+      {"nothing cleared offers area 1 alone", 0, 1, {RAW_DOWN, RAW_UP, RAW_DOWN}, 1, 1},
+      {"three areas cleared", Cleared(1, {1, 2, 3}), 1, {RAW_DOWN, RAW_DOWN}, 3, 1},
+      {"the highest cleared area counts", Cleared(1, {3}), 1, {RAW_DOWN, RAW_DOWN}, 3, 1},
+      {"UP from the first wraps to the last", Cleared(1, {1, 2, 3}), 1, {RAW_UP}, 3, 1},
+      {"DOWN from the last wraps to the first", Cleared(1, {1, 2}), 1, {RAW_DOWN, RAW_DOWN}, 1, 1},
+      {"areas cleared at another difficulty are not offered", Cleared(2, {1, 2, 3}), 1, {RAW_DOWN}, 1, 1},
+      {"fewer areas at the new difficulty pull the cursor back",
+       Cleared(1, {1, 2, 3, 4}) | Cleared(2, {1, 2}), 1, {RAW_DOWN, RAW_DOWN, RAW_DOWN, RAW_RIGHT}, 2, 2},
+      {"LEFT from NOVICE wraps to DEMONIC", Cleared(3, {5}), 0, {RAW_LEFT, RAW_UP}, 5, 3},
+      {"RIGHT from DEMONIC wraps to NOVICE", Cleared(0, {1, 2}), 3, {RAW_RIGHT, RAW_DOWN}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Config.clearedAreas = c.cleared;
+    Difficulty = c.difficulty;
+    std::vector<uint32_t> keys = c.keys;
+    keys.push_back(RAW_SHOT);
+    ArmInput(Taps(Presses(keys)));
+    EXPECT_TRUE(RunStageSelect(5));
+    EXPECT_EQ(AreaNumber, c.area);
+    EXPECT_EQ(Difficulty, c.difficultyAfter);
+    EXPECT_TRUE(PracticeMode);
+  }
+}
+
+TEST_F(StageSelect, EveryMoveRestartsThePreviewWithItsIntro) {
+  Config.clearedAreas = 0;
+  AreaTimer = 5000;
+  // DOWN in frames 1, 3 and 5 (one area: the cursor stays), SHOT in frame 7;
+  // the exit fade ends in frame 36.
+  ArmInput(Taps(Presses({RAW_DOWN, RAW_UP, RAW_DOWN, RAW_SHOT})));
+  EXPECT_TRUE(RunStageSelect(5));
+  EXPECT_EQ(PumpsSinceArm(), 36u);
+  EXPECT_EQ(AreaTimer, PHASE_INTRO_CLOCK + (36 - 5));
+  EXPECT_EQ(AreaNumber, 1);
+}
+
+TEST_F(StageSelect, BackingOutEndsPractice) {
+  struct Case {
+    const char* what;
+    uint32_t keys;
+    bool result;
+    bool practice;
+    uint64_t pumps;
+  };
+  const Case cases[] = {
+      {"SHOT starts the game", RAW_SHOT, true, true, 30},
+      {"MANA ACTION backs out", RAW_MANA, false, false, 30},
+      {"both at once: MANA ACTION wins and the fade starts a step on", RAW_SHOT | RAW_MANA, false, false, 29},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PracticeMode = true;
+    ArmInput(Taps({{0, c.keys}}));
+    EXPECT_EQ(RunStageSelect(5), c.result);
+    EXPECT_EQ(PracticeMode, c.practice);
+    EXPECT_EQ(PumpsSinceArm(), c.pumps);
+  }
+  ArmInput(nullptr, 3);
+  EXPECT_FALSE(RunStageSelect(5));
+  EXPECT_EQ(PumpsSinceArm(), 3u);
+}
+
+TEST_F(StageSelect, ShowsThePracticeBestsOfTheDifficulty) {
+  Config.clearedAreas = Cleared(1, {1, 2});
+  ScoreRecord& best = *AreaBest(2, 1);
+  best = ScoreRecord{12345, 0x21, 1 * 256 + 9, 3 + 16, 4, 321, 7, 0x0205};
+  AreaBest(1, 1)->score = 0;
+  AreaBest(2, 2)->score = 999;   // another difficulty: not shown
+  st::ArmCapture(Taps({{0, RAW_DOWN}}), 3);
+  EXPECT_FALSE(RunStageSelect(5));
+  const st::Frame& f = st::FrameAt(1);   // the cursor on area 2
+  const std::vector<st::Sprite> sprites = st::Sprites(f);
+  // Area 1: its picture and name, no best.
+  EXPECT_NE(st::SpriteAt(sprites, 40, 80, 4085, 4085), nullptr);
+  EXPECT_EQ(st::TextAt(f, 24, 80), "stage");
+  EXPECT_EQ(st::NumberAt(f, 84, 80, 1), "1");
+  EXPECT_EQ(st::TextAt(f, 480, 112), "NO DATA");
+  EXPECT_EQ(st::AlphaAt(f, 480, 112), 128);
+  EXPECT_EQ(st::AlphaAt(f, 24, 80), 63);
+  // Area 2, under the cursor: every part of its best.
+  const int y = 152;
+  EXPECT_EQ(st::AlphaAt(f, 24, y), 255);
+  EXPECT_EQ(st::NumberAt(f, 480, y + 32, 10), "123450");
+  EXPECT_NE(st::SpriteAt(sprites, 440, y + 48, 133, 133), nullptr);   // player 1: weapon 0
+  EXPECT_NE(st::SpriteAt(sprites, 456, y + 48, 134, 134), nullptr);   // player 2: weapon 1
+  EXPECT_EQ(st::TextAt(f, 476, y + 48), "LV");
+  EXPECT_EQ(st::NumberAt(f, 496, y + 48, 2), "9");
+  EXPECT_NE(st::SpriteAt(sprites, 528, y + 48, 84, 84), nullptr);
+  EXPECT_EQ(st::NumberAt(f, 538, y + 48, 1), "3");
+  EXPECT_NE(st::SpriteAt(sprites, 556, y + 48, 143, 143), nullptr);  // AUTO BOMB on
+  EXPECT_EQ(st::NumberAt(f, 440, y + 64, 5), "321");
+  EXPECT_EQ(st::TextAt(f, 505, y + 64), "HT");
+  EXPECT_EQ(st::NumberAt(f, 565, y + 64, 2), "5");
+  EXPECT_EQ(st::TextAt(f, 593, y + 64), "BR");
+  // No third area; the title and the difficulty.
+  EXPECT_EQ(st::TextAt(f, 24, 224), "");
+  EXPECT_EQ(st::TextAt(f, 440, 56), "hiscore");
+  EXPECT_EQ(st::TextAt(f, 520, 72), "STANDARD");
+}
+
+// --- a practice game recorded here and played back -----------------------------
+
+struct FrameDigests {
+  bool on = false;
+  std::vector<uint64_t> states;
+};
+FrameDigests Digests;
+
+void DigestHook(uint64_t pump, void* context) {
+  InputHook(pump, context);
+  if (Digests.on) Digests.states.push_back(headless_session::GameStateDigest());
+}
+
+// Runs the game loop of a started game with a digest at every frame.
+std::vector<uint64_t> RunWithDigests() {
+  headless_session::Stream = headless_session::StreamHash{};
+  Digests = FrameDigests{};
+  Digests.on = true;
+  RunGameLoop(0);
+  Digests.on = false;
+  return Digests.states;
+}
+
+TEST_F(StageSelect, APracticeReplayPlaysBackAtTheChosenDifficulty) {
+  // The players join and the game ends without anyone at those screens;
+  // the stage select is this one.
+  UsePresetScreens();
+  GameScreens.RunStageSelect = RunStageSelect;
+  PresetPlayers[0] = PresetPlayer{1, 2};
+  Config.difficulty = 1;
+  Config.clearedAreas = Cleared(2, {1, 2, 3});
+  // The stage select: RIGHT to ADVANCED, DOWN twice to area 3, SHOT. The
+  // game then quits in its frame 90.
+  std::map<uint64_t, uint32_t> taps = Presses({RAW_RIGHT, RAW_DOWN, RAW_DOWN, RAW_SHOT});
+  uint64_t gameStart = 0;
+  ArmInput([&](uint64_t n) -> uint32_t {
+    if (gameStart == 0) {
+      auto it = taps.find(n);
+      return it == taps.end() ? 0u : it->second;
+    }
+    const uint64_t g = n - gameStart + 1;   // the game frame reading this input
+    if (g == 89) return RAW_SHOT;
+    if (g == 90) return RAW_QUIT;
+    return g % 16 < 6 ? RAW_DOWN : 0u;
+  }, 2000);
+  HeadlessSetFrameHook(DigestHook, nullptr);
+  ASSERT_TRUE(StartNormalGame(0));
+  EXPECT_EQ(AreaNumber, 3);
+  EXPECT_EQ(Difficulty, 2);
+  gameStart = PumpsSinceArm();
+  const std::vector<uint64_t> recorded = RunWithDigests();
+  ASSERT_EQ(recorded.size(), 90u);
+  EXPECT_EQ(ReplayBuffer[RH_DIFFICULTY], 2);
+  ASSERT_GT(SaveReplayFile(), 0);
+
+  std::fill(std::begin(ReplayBuffer), std::end(ReplayBuffer), 0);
+  ResetForChoice();
+  ASSERT_GT(LoadReplayFile("replay/kvrpy001.rpy", false), 0);
+  ReplayPlayback = true;
+  AreaNumber = 3;
+  ArmInput(nullptr, 2000);
+  HeadlessSetFrameHook(DigestHook, nullptr);
+  ASSERT_TRUE(StartNormalGame(0));
+  EXPECT_EQ(Difficulty, 2);
+  const std::vector<uint64_t> played = RunWithDigests();
+  ASSERT_EQ(played.size(), recorded.size());
+  for (size_t i = 0; i < played.size(); i++) ASSERT_EQ(played[i], recorded[i]) << "first differing frame " << i + 1;
+}
+
+}  // namespace
