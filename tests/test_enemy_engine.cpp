@@ -566,6 +566,15 @@ TEST_F(EnemyEngine, PuzzleBlocksChainByColour) {
   EXPECT_EQ(LivePopups(OBJ_TEXT_POPUP), 1);
 }
 
+TEST_F(EnemyEngine, TheDrawingKitUsesTheGamesPi) {
+  // Half a turn: cos is a shade above -1, so 80 of it truncates to -79.
+  EXPECT_EQ(CosLength(512, 80), -79);
+  EXPECT_EQ(CosWobble(80, 512, 1024), -79);
+  EXPECT_EQ(CosWobble(80, 64, 128), -79);
+  EXPECT_EQ(SinWobble(16, 16, 64), 15);    // a quarter of the cycle: a shade under 1
+  EXPECT_EQ(SinWobble(16, 0, 64), 0);
+}
+
 // --- The type table -------------------------------------------------------
 
 TEST_F(EnemyEngine, EveryTypeHasItsPlace) {
