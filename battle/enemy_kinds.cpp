@@ -1,24 +1,28 @@
 #include "battle/enemy_kinds.h"
 
+#include "battle/area_watchers.h"
+#include "battle/enemies_regular.h"
+#include "battle/enemy_missile.h"
+
 EnemyKind EnemyKindTable[ENEMY_TYPE_COUNT];
 
 // Every family of enemy types. A new family file adds its EnemyFamily here.
 const EnemyFamily* const EnemyFamilies[] = {
     &EnemyDeathCases,
+    &RegularEnemies,
+    &EnemyMissiles,
+    &AreaWatchers,
 };
 const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
 
 const int32_t ProgramOnlyTypes[] = {
     512, 513,        // no enemy of these types: a lone END each
+    521, 572,        // unseen bullet emitters
     629, 630, 631,   // never spawned (631 has no program at all)
 };
 const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
 
 const int32_t TypesAwaitingFamily[] = {
-    // the regular types, the watchers and the missile of areas 1 to 3
-    514, 515, 516, 517, 519, 520, 521, 522, 523, 524, 528, 529,
-    530, 531, 534, 541, 542, 545, 549, 550, 551, 555, 556, 559,
-    560, 563, 569, 570, 572, 573, 580, 588,
     // the large enemies of areas 1 to 3, the area-3 boss and the bonus puzzle
     518, 525, 526, 527, 532, 533, 535, 536, 537, 538, 539, 540,
     543, 544, 546, 547, 548, 552, 553, 554, 557, 558, 561, 562,
@@ -26,7 +30,7 @@ const int32_t TypesAwaitingFamily[] = {
     581, 582, 583, 584, 585, 586, 587, 589, 590, 628,
     // the bosses of areas 4 and 5 and their parts
     591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602,
-    603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614,
+    603, 604, 605, 606, 607, 608, 609, 610, 612, 613, 614,
     615, 616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626,
     627,
 };

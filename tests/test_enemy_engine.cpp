@@ -21,7 +21,8 @@ auto& A = ActorPool.field;
 auto& B = BulletPool.field;
 auto& S = ShotPool.field;
 
-// Types whose program is a lone END (they stand where they are put).
+// Types picked for their table rows. A test that needs one to stand where it
+// is put points its program at position 0, type 512's lone END (Idle).
 constexpr int32_t SMALL = 515;      // hp 4, size 3, score 32, revenge 2
 constexpr int32_t BIG = 518;        // hp 240, size 24, score 448, revenge 128
 constexpr int32_t BIG_32 = 540;     // size 24, revenge 32
@@ -47,6 +48,7 @@ class EnemyEngine : public BattleTest {
     A[ACTOR_LAST_HITTER][slot] = player;
     UpdateEnemy(slot);
   }
+  static void Idle(int slot) { A[ACTOR_SCRIPT_PC][slot] = 0; }
   static int HarmfulBullets() {
     int n = 0;
     for (int b : SlotsOf(BulletPool, OBJ_ENEMY_BULLET)) n += B[BULLET_HIT_RADIUS][b] > 0;
@@ -228,6 +230,7 @@ TEST_F(EnemyEngine, AStepSeesTheWorkingValuesAndMayEndTheUpdate) {
   };
   EnemyKindTable[SMALL - 512].draw = [](int, int32_t x, int32_t y) { DrawRotaGraph(x, y, 1.0, 0.0, 2096, 1); };
   const int e = Spawn(SMALL, 300, 200);
+  Idle(e);
   A[ACTOR_VEL_X][e] = 2;
   A[ACTOR_AGE][e] = 9;
   result = STEP_CONTINUE;
