@@ -15,6 +15,7 @@
 #include "shell/sound.h"
 #include "shell/sprite_rects.h"
 #include "tools/assetgen_sound.h"
+#include "tools/assetgen_screens.h"
 #include "tools/assetgen_sprites.h"
 
 namespace assetgen {
@@ -96,7 +97,13 @@ inline void DrawFixedCell(Canvas& c, Fonts& f, const FixedCell& cell) {
         FillRect(c, x + i, y, 1, h, Mix(Rgb{255, 255, 255}, Rgb{80, 40, 200}, i * 256 / w));
       ResetClip(c);
       break;
-    default:  // title (4095), menu (4093), 4092, 4075, 4079: named pictures
+    case 4093:
+      DrawMenuBackdrop(c, x, y, w, h);
+      break;
+    case 4095:
+      DrawTitleScene(c, x, y, w, h);
+      break;
+    default:  // 4092, 4075, 4079: named pictures
       std::snprintf(name, sizeof name, "%s %d",
                     cell.id == 4095 ? "TITLE" : (cell.id == 4093 ? "MENU" : "PANEL"), cell.id);
       DrawPicture(c, f, x, y, w, h, name, static_cast<uint32_t>(cell.id));
@@ -164,7 +171,12 @@ inline int GenerateAssets(const std::string& folder, std::string& error) {
     InitCanvas(picture, PICTURE_WIDTH, PICTURE_HEIGHT, kBlack);
     std::string name = ImageFileNames[SHEET_IMAGES + k];
     name = "PICTURE " + std::to_string(PICTURE_FIRST + k) + " " + name.substr(4, 5);
-    DrawPicture(picture, fonts, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, name.c_str(), static_cast<uint32_t>(40 + k * 3));
+    const int ending = PICTURE_FIRST + k - ENDING_PICTURE_BASE;   // the ending pictures 1 and 2
+    if (ending == 1 || ending == 2) {
+      DrawEndingPicture(picture, ending);
+    } else {
+      DrawPicture(picture, fonts, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, name.c_str(), static_cast<uint32_t>(40 + k * 3));
+    }
     if (!save(ImageFileNames[SHEET_IMAGES + k], EncodePng(picture), true)) return -1;
   }
   CloseFonts(fonts);

@@ -68,6 +68,7 @@ struct Session {
   uint64_t lastTrace = 0;
   uint64_t lastPump = 0;
   int virtualControllers = 0;       // SDL virtual controllers plugged in at start
+  int joypads = 0;                  // joypads read from the injected bits (HeadlessSetRawInput)
 };
 
 // The digest of the game's last frame.
@@ -169,6 +170,7 @@ inline bool Start(Session& session, bool render, bool trace) {
   HeadlessOptions options;
   options.render = render;
   options.trace = trace;
+  options.joypadCount = session.joypads;
   // A kept copy of every presented frame only when a screenshot is wanted.
   options.keepPresentedFrames = session.screenshotAtPump != 0;
   // Nobody hears a headless run: the sound's positions move on undecoded.

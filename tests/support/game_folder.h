@@ -115,10 +115,11 @@ class GameFolder : public ::testing::Test {
 
   // Starts the library headless (draw trace on, no renderer) and loads
   // everything as the program's start does; with virtual controllers
-  // plugged in through SDL when asked.
-  void StartGame(int virtualControllers = 0) {
+  // plugged in through SDL, or joypads read from injected bits, when asked.
+  void StartGame(int virtualControllers = 0, int joypads = 0) {
     session = headless_session::Session{};
     session.virtualControllers = virtualControllers;
+    session.joypads = joypads;
     // As in a fresh program: the loading screen's bar counts frames from 0.
     FrameCounter = 0;
     ASSERT_TRUE(headless_session::Start(session, false, true));
