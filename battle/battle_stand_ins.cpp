@@ -13,7 +13,6 @@ int32_t ActivityCounter[2] = {};
 // the kind's own spawn does; the objects then stand still (their updates are
 // stand-ins too).
 #include "battle/angles.h"
-#include "battle/bomb_effects.h"
 #include "battle/bonus_puzzle.h"
 #include "battle/familiars.h"
 #include "battle/player.h"
@@ -82,15 +81,3 @@ void RemoveShieldShot(int32_t slot) {
   }
 }
 
-int SpawnBulletCancel(int32_t x, int32_t y, int32_t mode, int32_t owner) {
-  const int slot = AllocActor();
-  if (slot < 0) return -1;
-  auto& f = ActorPool.field;
-  f[ACTOR_TYPE][slot] = OBJ_BULLET_CANCEL;
-  f[ACTOR_POS_X][slot] = x;
-  f[ACTOR_POS_Y][slot] = y;
-  f[ACTOR_CANCEL_MODE][slot] = mode;
-  f[ACTOR_CANCEL_OWNER][slot] = owner;
-  f[ACTOR_SERIAL][slot] = TakeSerial();
-  return slot;
-}

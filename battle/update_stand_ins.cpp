@@ -4,10 +4,5 @@
 
 void UpdateThrownWeapon(int) {}
 void UpdateFamiliar(int) {}
-void UpdateSatellite(int) {}
-void UpdateBombObject(int) {}
-void UpdateBulletCancel(int) {}
 void UpdatePlayer(int) {}
 void UpdatePlayerShot(int) {}
-void UpdateBombBeam(int) {}
-void UpdateHomingStrike(int) {}
