@@ -109,8 +109,10 @@ bool RunMissionSeries() {
       if (MissionNumber >= 0 && !result && !WindowClosing() && StartDemonicChallenge(0)) result = RunGameLoop(0);
     } else if (GameMode == GAME_MODE_ETERNAL_BABEL) {
       MissionNumber = -1;
-      result = RunEternalBabelMenu();
-      if (MissionNumber >= 0 && !result && !WindowClosing() && StartEternalBabel(0)) result = RunGameLoop(0);
+      // The menu's own result tells nothing (true when backed out of): a
+      // closing window is seen here and by the loop.
+      RunEternalBabelMenu();
+      if (MissionNumber >= 0 && !WindowClosing() && StartEternalBabel(0)) result = RunGameLoop(0);
     } else {
       break;  // any other mode value ends the series
     }

@@ -68,7 +68,7 @@ const SpriteRect SpriteRectsA[SPRITE_RECTS_A_ROWS + 1] = {
     { 768,  352,  16,  16},  //  60  sprite 140  icon M
     { 784,  352,  16,  16},  //  61  sprite 141  icon K
     { 800,  352,  16,  16},  //  62  sprite 142  icon I
-    { 816,  352,  16,  16},  //  63  sprite 143  icon N
+    { 816,  352,  16,  16},  //  63  sprite 143  icon AB
     { 896,  288,  64,  16},  //  64  sprite 144  label x2
     { 960,  288,  64,  16},  //  65  sprite 145  label x3
     { 832,  304,  64,  16},  //  66  sprite 146  label x4
@@ -96,10 +96,10 @@ const SpriteRect SpriteRectsA[SPRITE_RECTS_A_ROWS + 1] = {
     { 944,  352,  64,   8},  //  88  sprite 168  gauge mark
     { 640,  336,  64,  16},  //  89  sprite 169  cap cap
     { 928,  272,  96,  16},  //  90  sprite 170  label CHALLENGE
-    { 864,  352,  16,  16},  //  91  sprite 171  icon ?
-    { 880,  352,  16,  16},  //  92  sprite 172  icon S
-    { 896,  352,  16,  16},  //  93  sprite 173  icon Q
-    { 912,  352,  16,  16},  //  94  sprite 174  icon R
+    { 864,  352,  16,  16},  //  91  sprite 171  icon S
+    { 880,  352,  16,  16},  //  92  sprite 172  icon Q
+    { 896,  352,  16,  16},  //  93  sprite 173  icon R
+    { 912,  352,  16,  16},  //  94  sprite 174  icon ?
     { 992,  240,  32,  32},  //  95  sprite 175  lifeup 1UP
     { 928,  352,  16,  16},  //  96  sprite 176  spare spare
     { 928,  352,  16,  16},  //  97  sprite 177  spare spare

@@ -224,13 +224,15 @@ TEST_F(StageSelect, APracticeReplayPlaysBackAtTheChosenDifficulty) {
   EXPECT_EQ(ReplayBuffer[RH_DIFFICULTY], 2);
   ASSERT_GT(SaveReplayFile(), 0);
 
+  // Played back as REPLAY does: chosen in the browser, from its first area.
   std::fill(std::begin(ReplayBuffer), std::end(ReplayBuffer), 0);
   ResetForChoice();
-  ASSERT_GT(LoadReplayFile("replay/kvrpy001.rpy", false), 0);
-  ReplayPlayback = true;
-  AreaNumber = 3;
-  ArmInput(nullptr, 2000);
+  PadBits = 0;
+  ArmInput(Taps({{0, RAW_SHOT}, {2, RAW_SHOT}}), 2000);
   HeadlessSetFrameHook(DigestHook, nullptr);
+  ASSERT_FALSE(RunReplayBrowser());
+  ASSERT_TRUE(ReplayPlayback);
+  EXPECT_EQ(AreaNumber, 3);
   ASSERT_TRUE(StartNormalGame(0));
   EXPECT_EQ(Difficulty, 2);
   const std::vector<uint64_t> played = RunWithDigests();

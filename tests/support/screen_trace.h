@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,19 @@ inline int AlphaAt(const Frame& frame, int x, int y) {
     if (s.x == x && s.y == y) return s.blendMode == 0 ? 255 : s.alpha;
   return -1;
 }
+
+// Keys of a run of screens: each screen's first frame reads the input after
+// `at` pumps, its keys come every other frame from its frame 2 on, and the
+// last of them leaves it (then 30 frames of fade). Other stretches (a game
+// played back) are added to `at` as they run.
+struct Visits {
+  std::map<uint64_t, uint32_t> taps;
+  uint64_t at = 0;
+  void Screen(const std::vector<uint32_t>& keys) {
+    for (size_t i = 0; i < keys.size(); i++) taps[at + 1 + 2 * i] = keys[i];
+    at += 2 * keys.size() + 29;
+  }
+};
 
 inline uint32_t TextHash(const char* text) {
   uint32_t h = 2166136261u;
