@@ -13,17 +13,11 @@ int32_t ActivityCounter[2] = {};
 // the kind's own spawn does; the objects then stand still (their updates are
 // stand-ins too).
 #include "battle/angles.h"
-#include "battle/bonus_puzzle.h"
 #include "battle/familiars.h"
 #include "battle/player.h"
 #include "battle/player_shots.h"
 
 int32_t ShieldFamiliarSlot = 0;
-int32_t PuzzleGrid[PUZZLE_CELLS] = {};
-int32_t PuzzleKills = 0;
-int32_t PuzzleChainColour = 0;
-int32_t PuzzleChainCount = 0;
-int32_t PuzzleChainLevel = 0;
 
 
 namespace {

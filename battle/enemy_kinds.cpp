@@ -1,8 +1,11 @@
 #include "battle/enemy_kinds.h"
 
 #include "battle/area_watchers.h"
+#include "battle/bonus_puzzle.h"
 #include "battle/enemies_regular.h"
 #include "battle/enemy_missile.h"
+#include "platform/platform.h"
+#include "shell/graphics.h"
 
 EnemyKind EnemyKindTable[ENEMY_TYPE_COUNT];
 
@@ -12,6 +15,7 @@ const EnemyFamily* const EnemyFamilies[] = {
     &RegularEnemies,
     &EnemyMissiles,
     &AreaWatchers,
+    &BonusPuzzle,
 };
 const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
 
@@ -27,7 +31,7 @@ const int32_t TypesAwaitingFamily[] = {
     518, 525, 526, 527, 532, 533, 535, 536, 537, 538, 539, 540,
     543, 544, 546, 547, 548, 552, 553, 554, 557, 558, 561, 562,
     564, 565, 566, 567, 568, 571, 574, 575, 576, 577, 578, 579,
-    581, 582, 583, 584, 585, 586, 587, 589, 590, 628,
+    581, 582, 583, 584, 585, 589, 590, 628,
     // the bosses of areas 4 and 5 and their parts
     591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602,
     603, 604, 605, 606, 607, 608, 609, 610, 612, 613, 614,
@@ -49,3 +53,9 @@ void InitEnemyKinds() {
     }
   }
 }
+
+void DrawEnemySprite(int32_t x, int32_t y, double scale, int32_t turn, int32_t id) {
+  DrawRotaGraph(x, y, scale, AngleToRadians(turn), SpriteHandle(id), 1);
+}
+
+void DrawEnemySpritePlaced(int32_t left, int32_t top, int32_t id) { DrawGraph(left, top, SpriteHandle(id), 1); }

@@ -84,6 +84,11 @@ inline double CycleCos(double v, double period) { return std::cos(2.0 * PI * v /
 // trunc(a x S(v, P)) and trunc(a x C(v, P)): the wobble added to a coordinate.
 inline int32_t SinWobble(double a, double v, double period) { return static_cast<int32_t>(a * CycleSin(v, period)); }
 inline int32_t CosWobble(double a, double v, double period) { return static_cast<int32_t>(a * CycleCos(v, period)); }
+// A sprite centred at (x, y), scaled and turned by an angle in 1024ths of a
+// turn, transparent.
+void DrawEnemySprite(int32_t x, int32_t y, double scale, int32_t turn, int32_t id);
+// A sprite with its top-left corner at (left, top), transparent.
+void DrawEnemySpritePlaced(int32_t left, int32_t top, int32_t id);
 
 // The death effects of the engine (battle/enemy_deaths.cpp).
 extern const EnemyFamily EnemyDeathCases;
