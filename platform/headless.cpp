@@ -134,7 +134,7 @@ void TraceDraw(TraceOp op, int32_t handle, int transparentOrFill, const int32_t*
   e.scale = scale;
   e.angle = angle;
   e.textHash = textHash;
-  Trace.push_back(e);
+  if (Headless.options.keepTraceEntries) Trace.push_back(e);
   DigestEntry(e);
 }
 

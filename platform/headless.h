@@ -30,6 +30,14 @@ struct HeadlessOptions {
   // through SDL as real ones are (joypads 1.., in place of joypadCount and of
   // the injected joypad bits), so a test drives the whole joypad path.
   int virtualControllers = 0;
+  // Every traced draw is kept for HeadlessTraceEntries. false: draws are
+  // only hashed into the digest as they come (constant memory however long
+  // the run).
+  bool keepTraceEntries = true;
+  // The answer every question box (Yes/No/Cancel) gets: MB_RESULT_YES,
+  // MB_RESULT_NO or MB_RESULT_CANCEL; 0 leaves each box its own headless
+  // answer.
+  int questionAnswer = 0;
 };
 
 // Must be called before StartDxLib. After EndDxLib the library may be
@@ -93,6 +101,12 @@ const TraceEntry* HeadlessTraceEntries();                 // valid until the nex
 void HeadlessTraceClear();
 // A 64-bit digest of every entry recorded so far (order included).
 uint64_t HeadlessTraceDigest();
+
+// --- images ------------------------------------------------------------------
+// Where a graphic handle's pixels lie: the loaded image they belong to (the
+// same number for a whole image and every cell cut from it) and the cell's
+// top-left corner in it. 0, or -1 for an invalid handle.
+int HeadlessGraphOrigin(int handle, int* image, int* x, int* y);
 
 // --- screen ------------------------------------------------------------------
 // Writes the last presented frame (640x480) to a PNG file; 0 or -1.

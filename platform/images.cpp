@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
@@ -374,6 +375,15 @@ int DeriveGraph(int x, int y, int width, int height, int srcHandle) {
   }
   const GraphSlot copy = *src;
   return NewGraph(copy.image, copy.x + static_cast<int>(x0), copy.y + static_cast<int>(y0), w, h);
+}
+
+int HeadlessGraphOrigin(int handle, int* image, int* x, int* y) {
+  GraphSlot* g = FindGraph(handle);
+  if (!g) return -1;
+  if (image) *image = g->image;
+  if (x) *x = g->x;
+  if (y) *y = g->y;
+  return 0;
 }
 
 int GetGraphSize(int handle, int* width, int* height) {

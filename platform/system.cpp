@@ -24,7 +24,10 @@ bool ProgramPath(char* out, size_t size) {
 }  // namespace
 
 int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, int headlessAnswer) {
-  if (Headless.on) return headlessAnswer;
+  if (Headless.on) {
+    const int told = Headless.options.questionAnswer;
+    return buttons == MB_BUTTONS_YES_NO_CANCEL && told != 0 ? told : headlessAnswer;
+  }
   SDL_MessageBoxButtonData ok[1] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, MB_RESULT_OK, "OK"},
   };

@@ -15,6 +15,7 @@
 #include "shell/graphics.h"
 #include "shell/loading_screen.h"
 #include "shell/sound.h"
+#include "shell/sprite_rects.h"
 #include "support/test_files.h"
 #include "tools/assetgen_core.h"
 #include "tools/headless_loading.h"
@@ -158,6 +159,32 @@ TEST_F(LoadedSet, EveryCellIsCutWithItsSize) {
   }
   EXPECT_EQ(GraphHandles[4076], 0);
   EXPECT_EQ(GraphHandles[4090], 0);
+}
+
+// Every table row is cut from its own sheet at its own place: table C from
+// image 1, or from image 2 at y - 1024.
+TEST_F(LoadedSet, EveryTableCellIsCutFromItsSheet) {
+  struct Table {
+    const char* name;
+    const SpriteRect* rows;
+    int count, first, firstSheet;
+  };
+  for (const Table& t : {Table{"A", SpriteRectsA, SPRITE_RECTS_A_ROWS, SPRITE_RECTS_A_FIRST, 0},
+                         Table{"B", SpriteRectsB, SPRITE_RECTS_B_ROWS, SPRITE_RECTS_B_FIRST, 0},
+                         Table{"C", SpriteRectsC, SPRITE_RECTS_C_ROWS, SPRITE_RECTS_C_FIRST, 1},
+                         Table{"D", SpriteRectsD, SPRITE_RECTS_D_ROWS, SPRITE_RECTS_D_FIRST, 3}}) {
+    SCOPED_TRACE(t.name);
+    for (int i = 0; i < t.count; i++) {
+      const SpriteRect& r = t.rows[i];
+      if (r.w == 0) continue;
+      int sheetImage = -1, image = -2, x = -1, y = -1;
+      ASSERT_EQ(HeadlessGraphOrigin(SheetHandles[t.firstSheet + r.y / SHEET_SIZE], &sheetImage, nullptr, nullptr), 0);
+      ASSERT_EQ(HeadlessGraphOrigin(GraphHandles[t.first + i], &image, &x, &y), 0) << "row " << i;
+      EXPECT_EQ(image, sheetImage) << "row " << i;
+      EXPECT_EQ(x, r.x) << "row " << i;
+      EXPECT_EQ(y, r.y % SHEET_SIZE) << "row " << i;
+    }
+  }
 }
 
 TEST_F(LoadedSet, FilesOnDiskStayMasked) {

@@ -178,6 +178,37 @@ TEST_F(ConfigTest, FirstRunAsksAndStartsInAWindowHeadless) {
   ExpectConfigEquals(firstRun);
 }
 
+// The first-run question answered: Yes starts in full screen, No in a
+// window, Cancel ends the program with nothing written.
+TEST_F(ConfigTest, FirstRunQuestionAnswers) {
+  const struct {
+    const char* what;
+    int answer;
+    int loaded;
+    int32_t windowed;   // -1: no file
+  } cases[] = {
+      {"Yes", MB_RESULT_YES, 192, 0},
+      {"No", MB_RESULT_NO, 192, 1},
+      {"Cancel", MB_RESULT_CANCEL, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(CONFIG_FILE_NAME);
+    HeadlessOptions options;
+    options.render = false;
+    options.questionAnswer = c.answer;
+    HeadlessStart(options);
+    std::memset(&Config, 0x33, sizeof Config);
+    EXPECT_EQ(LoadConfig(), c.loaded);
+    EXPECT_EQ(std::filesystem::exists(CONFIG_FILE_NAME), c.windowed >= 0);
+    if (c.windowed < 0) continue;
+    EXPECT_EQ(Config.windowed, c.windowed);
+    std::memset(&Config, 0, sizeof Config);
+    EXPECT_EQ(LoadConfig(), 192);   // the file written holds the answer
+    EXPECT_EQ(Config.windowed, c.windowed);
+  }
+}
+
 TEST_F(ConfigTest, ShortFileIsAFirstRunAndKeptAside) {
   HeadlessOptions options;
   options.render = false;
