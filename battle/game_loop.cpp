@@ -21,6 +21,8 @@
 #include "shell/replay.h"
 #include "shell/sound.h"
 
+void (*GameFrameObserver)() = nullptr;
+
 namespace {
 
 constexpr int32_t QUIT_COMBINATION[] = {BTN_SHOT, BTN_MANA_ACTION, BTN_BOMB, BTN_PAUSE};
@@ -174,10 +176,13 @@ bool RunGameLoop(int /*choice*/) {
       leaveCounter += 2;
     }
 
-    // 4. A recorded quit reached in playback.
+    // 4. A recorded quit reached in playback; a stream that ends without
+    // one (cut short) ends the game the same way where its words end.
     if (PeekReplayWord() == REPLAY_QUIT_MARKER) {
       running = false;
       CaptureFrameInput();
+    } else if (RecordedWordsUsedUp()) {
+      running = false;
     }
 
     // 5. Time stop and the music.
@@ -240,7 +245,10 @@ bool RunGameLoop(int /*choice*/) {
     // 20. Leave fade.
     if (leaveCounter > LEAVE_FADE_START) {
       ScreenFlash -= 8;
-      if (ScreenFlash < -255) break;
+      if (ScreenFlash < -255) {
+        if (GameFrameObserver) GameFrameObserver();
+        break;
+      }
     }
     // 21. Screen flash.
     if (ScreenFlash != 0) {
@@ -315,6 +323,7 @@ bool RunGameLoop(int /*choice*/) {
     // 31. 17, 17 and 16 ms in turn.
     pacingCycle = (pacingCycle + 1) % 3;
     WaitFrame(pacingCycle >= 1 ? 17 : 16);
+    if (GameFrameObserver) GameFrameObserver();
   }
 
   RunAfterGame();

@@ -14,3 +14,8 @@ inline int32_t& FpsX100 = LoadingStep;
 // is then dropped without its after-game steps); false after a game that
 // ended normally.
 bool RunGameLoop(int choice);
+
+// Called once at the end of every game frame that runs to its end (the
+// game's last frame included, not one cut short by a closing window): the
+// headless runner takes its per-frame digests here. Unset in the game.
+extern void (*GameFrameObserver)();

@@ -37,7 +37,9 @@ int SpawnPlayer(int playerNo, int character) {
   const int slot = AllocActor();
   if (slot < 0) return -1;
   for (int k = 0; k < POOL_FIELDS; ++k) ActorPool.field[k][slot] = 0;
-  WriteNewPlayer(playerNo, character, slot, Config.defaultLives);
+  // The lives the game plays with (StartLives of a normal game), also when
+  // the settings word lies outside 1..5.
+  WriteNewPlayer(playerNo, character, slot, ClampedDefaultLives());
   return slot;
 }
 

@@ -27,6 +27,7 @@ int CharacterOfWeapon(int32_t weapon) {
 bool SyncReplayGameHeader() {
   ReplayCursor = 0;
   if (!ReplayPlayback) {
+    ReplayRecordedWords = REPLAY_BUFFER_WORDS;
     PutReplayWord(REPLAY_MAGIC);
     for (int i = 0; i < 2; ++i) {
       const int32_t slot = PlayerSlots[i];
@@ -34,15 +35,12 @@ bool SyncReplayGameHeader() {
       // An absent player's weapon word is one no playback can act on.
       PutReplayWord(HoldsPlayer(slot) ? ActorPool.field[PLAYER_WEAPON][slot] : REPLAY_NO_WEAPON);
     }
-    if (GameMode == GAME_MODE_NORMAL) {
-      PutReplayWord(Config.difficulty);
-      PutReplayWord(Config.defaultLives);
-      PutReplayWord(Config.autoBombOff);
-    } else {
-      PutReplayWord(Difficulty);
-      PutReplayWord(StartLives);
-      PutReplayWord(NoAutoBomb);
-    }
+    // The values the game plays with: in a normal game the settings as the
+    // start clamped them (a settings file may hold any word), so that the
+    // playback plays with what the recording played with.
+    PutReplayWord(Difficulty);
+    PutReplayWord(StartLives);
+    PutReplayWord(NoAutoBomb);
     PutReplayWord(REPLAY_VERSION);
     for (int i = 0; i < 24; ++i) PutReplayWord(0);
     return true;
@@ -60,8 +58,9 @@ bool SyncReplayGameHeader() {
       ActorPool.field[PLAYER_WEAPON][slot] = weapon;
     }
   }
-  Difficulty = GetReplayWord();
-  StartLives = GetReplayWord();
+  // Read through the same limits as the start applies to the settings.
+  Difficulty = ClampToRange(GetReplayWord(), 0, 3);
+  StartLives = ClampToRange(GetReplayWord(), 1, 5);
   NoAutoBomb = GetReplayWord();
   for (int i = 0; i < 25; ++i) GetReplayWord();   // the version word and 24 reserved words
   return true;

@@ -106,7 +106,7 @@ const StateRow ReplayStateRows[] = {
 
     // The game.
     STATE_ROW(WorldRunning), STATE_ROW(GameMode), STATE_ROW(MissionNumber), STATE_ROW(MissionCharacter),
-    STATE_ROW(ModeCharacter), STATE_ROW(Difficulty), STATE_ROW(StartLives), STATE_ROW(NoAutoBomb),
+    STATE_ROW(Difficulty), STATE_ROW(StartLives), STATE_ROW(NoAutoBomb),
     STATE_ROW(PhaseLevel), STATE_ROW(AreaPhase), STATE_ROW(AreaNumber), STATE_ROW(GemValue),
     STATE_ROW(GemValueMax), STATE_ROW(EndingPicture), STATE_ROW(BombCount), STATE_ROW(AutoBombCount),
     STATE_ROW(TotalFrict), STATE_ROW(MissCount), STATE_ROW(GemsCollected), STATE_ROW(MaxCombo),
@@ -149,8 +149,10 @@ const StateRow ReplayStateRows[] = {
     STATE_ROW(Config.storyDemoOff), STATE_ROW(Config.imperialUnlocked),
 
     // --- Noted: printed by the dump, not compared. ---
+    STATE_NOTE(ReplayRecordedWords, "the length of the loaded stream: part of the input"),
     STATE_NOTE(ReplayPlayback, STARTED_AS), STATE_NOTE(PracticeMode, STARTED_AS),
     STATE_NOTE(AttractDemo, STARTED_AS), STATE_NOTE(ContinuesUsed, STARTED_AS),
+    STATE_NOTE(ModeCharacter, STARTED_AS),
 
     STATE_NOTE(FrameStartTime, CLOCK), STATE_NOTE(FrameClock, CLOCK), STATE_NOTE(FpsClock, CLOCK),
     STATE_NOTE(FpsFrameCount, CLOCK), STATE_NOTE(LoadingStep, CLOCK) /* FpsX100 in a game */,
@@ -198,6 +200,7 @@ const NotReplayState NotReplayStateGlobals[] = {
     {"GameScreens", "battle/game_screens.cpp", "the front-end screens the program fills in at start-up"},
     {"UpdateTable", "battle/object_dispatch.cpp", "the update operation of each type, filled at start-up"},
     {"UpdateEnemyOperation", "battle/object_dispatch.cpp", "the enemies' update operation, filled at start-up"},
+    {"GameFrameObserver", "battle/game_loop.cpp", "the headless runner's per-frame hook, unset in the game"},
     {"EnemyKindTable", "battle/enemy_kinds.cpp", "each enemy type's operations, filled at start-up"},
 };
 const int NotReplayStateCount = static_cast<int>(sizeof NotReplayStateGlobals / sizeof NotReplayStateGlobals[0]);
@@ -208,28 +211,49 @@ const int NotReplayStateCount = static_cast<int>(sizeof NotReplayStateGlobals / 
 
 namespace {
 
-// Eight 32-bit lanes, each (lane ^ word) * odd constant: every step is a
-// bijection of the lane, so a single changed word always changes the result.
+// Each run of words (a row, 256 words at a time) is summed as 64-bit
+// products with odd constants, one per position, and the sums are chained.
+// A single changed word always changes its product and so the result; the
+// sums have no chain from word to word, so the compiler runs them in
+// vector registers (this digest is taken every frame).
+constexpr int HASH_BLOCK = 256;
+
+struct Multipliers {
+  uint32_t at[HASH_BLOCK];
+};
+constexpr Multipliers MakeMultipliers() {
+  Multipliers m{};
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  for (uint32_t& v : m.at) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    v = static_cast<uint32_t>(x >> 32) | 1u;
+  }
+  return m;
+}
+constexpr Multipliers MULTIPLIERS = MakeMultipliers();
+
 struct WordHash {
-  uint32_t lane[8] = {0x811C9DC5u, 0x01000193u, 0x9E3779B9u, 0x85EBCA6Bu,
-                      0xC2B2AE35u, 0x27D4EB2Fu, 0x165667B1u, 0xD3A2646Cu};
+  uint64_t h = 0xCBF29CE484222325ull;
+  void Chain(uint64_t sum) {
+    h = (h ^ sum) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
   void Words(const uint32_t* w, size_t n) {
+    const uint32_t* m = MULTIPLIERS.at;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      for (int k = 0; k < 8; k++) lane[k] = (lane[k] ^ w[i + k]) * 0x01000193u;
+    for (; i + HASH_BLOCK <= n; i += HASH_BLOCK) {
+      uint64_t sum = 0;
+      for (int j = 0; j < HASH_BLOCK; j++) sum += static_cast<uint64_t>(w[i + j]) * m[j];
+      Chain(sum);
     }
-    for (int k = 0; i < n; i++, k++) lane[k] = (lane[k] ^ w[i]) * 0x01000193u;
+    uint64_t sum = 0;
+    for (size_t j = 0; i < n; i++, j++) sum += static_cast<uint64_t>(w[i]) * m[j];
+    Chain(sum);
   }
-  void Word(uint32_t w) { Words(&w, 1); }
-  uint64_t Value() const {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (uint32_t l : lane) {
-      h ^= l;
-      h *= 0xBF58476D1CE4E5B9ull;
-      h ^= h >> 31;
-    }
-    return h;
-  }
+  void Word(uint32_t w) { Chain(static_cast<uint64_t>(w) * MULTIPLIERS.at[0]); }
+  uint64_t Value() const { return h; }
 };
 
 bool IsPool(StateType type) { return type >= STATE_ACTOR_POOL; }

@@ -68,10 +68,6 @@ void ResetForChoice() {
   DestructionHeat = 0;
 }
 
-namespace {
-
-// Starts the game of the stream loaded for playback: area 7 is a DEMONIC
-// CHALLENGE mission. False when the start was refused.
 bool StartReplayedGame() {
   if (AreaNumber == 7) {
     GameMode = GAME_MODE_CHALLENGE;
@@ -79,6 +75,9 @@ bool StartReplayedGame() {
   }
   return StartNormalGame(0);
 }
+
+namespace {
+
 
 bool RunNewGame() {
   if (!StartNormalGame(0)) return false;

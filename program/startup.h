@@ -21,6 +21,11 @@ void ResetForChoice();
 // Runs the title menu and its choices until one ends the program. Returns
 // with the library still running.
 void RunTitleLoop();
+// Starts the game of the stream loaded for playback as the replay browser
+// and the demonstrations do: area 7 is a DEMONIC CHALLENGE mission (its
+// MissionNumber and MissionCharacter set by the loader). False when the
+// start was refused.
+bool StartReplayedGame();
 // Plays the next stored demonstration (the title's attract choice): the
 // result of its game loop, false when the file is missing or refused.
 bool RunAttractDemo();

@@ -18,6 +18,7 @@ static_assert(std::endian::native == std::endian::little,
 bool ReplayPlayback = false;
 int32_t ReplayBuffer[REPLAY_BUFFER_WORDS];
 int32_t ReplayCursor = 0;
+int32_t ReplayRecordedWords = REPLAY_BUFFER_WORDS;
 char PathBuffer[64] = {};
 const char* ReplayLoadError = "";
 
@@ -78,6 +79,8 @@ int32_t GetPlayerInput(int player) {
 bool ReplayStreamFull() {
   return !ReplayPlayback && ReplayCursor >= REPLAY_BUFFER_WORDS - REPLAY_CLOSING_ROOM;
 }
+
+bool RecordedWordsUsedUp() { return ReplayPlayback && ReplayCursor >= ReplayRecordedWords; }
 
 bool SeekReplayToArea(int32_t area) {
   const int32_t marker = AreaMarker(area);
@@ -165,7 +168,9 @@ int LoadReplayBytes(const void* data, size_t size, bool mission) {
   const int words = static_cast<int>(size / 4);
   // The file loader reads straight into the buffer.
   if (size > 0 && data != static_cast<const void*>(ReplayBuffer)) std::memcpy(ReplayBuffer, data, size);
-  return ValidateReplayStream(words, mission) ? words : -1;
+  if (!ValidateReplayStream(words, mission)) return -1;
+  ReplayRecordedWords = words;
+  return words;
 }
 
 int LoadReplayFile(const char* path, bool mission) {

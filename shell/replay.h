@@ -55,6 +55,9 @@ constexpr int REPLAY_CLOSING_ROOM = 160;
 extern bool ReplayPlayback;
 extern int32_t ReplayBuffer[REPLAY_BUFFER_WORDS];   // never cleared between games
 extern int32_t ReplayCursor;
+// The words a loader put into the buffer for playback (the whole buffer
+// again once a game is recorded into it): playback ends where they end.
+extern int32_t ReplayRecordedWords;
 extern char PathBuffer[64];
 // Why the last LoadReplayFile refused its file (empty after a success).
 extern const char* ReplayLoadError;
@@ -79,6 +82,9 @@ int32_t GetPlayerInput(int player);
 // True while recording once the stream is so near the end of the buffer
 // that the game must end now, through the quit path, to stay valid.
 bool ReplayStreamFull();
+// True in playback once the frame word at the cursor lies beyond the
+// recorded words: the stream was cut short and the game must end.
+bool RecordedWordsUsedUp();
 
 // The game and area headers are written and applied by the battle, which
 // owns the state they carry (battle/replay_headers.h).

@@ -1,7 +1,12 @@
-// Replays are exact: a game recorded headless with scripted input, saved and
-// played back gives the same digests of the game state and the draw trace at
-// every area and at the end, and a copy with one input word changed is told
-// apart. The same round trip through the headless runner's command line.
+// Replays are exact: a game recorded by the headless runner, saved and played
+// back as the replay browser plays it gives the same digests of the state, of
+// the draw trace and of the stream consumed in every game frame (the last
+// excepted: it reads the input word that the end record replaced). Short
+// seeded random games in every mode the game can start; a stream cut short
+// ends; a changed input word, seed or setting is named at its frame with the
+// entries that differ; no run hangs. Each run is a program of its own, as a
+// game is: games played one after the other in one program leave their
+// objects to the next.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,120 +16,185 @@
 #include <vector>
 
 #include "battle/game_state.h"
+#include "shell/config.h"
 #include "shell/input.h"
 #include "shell/replay.h"
+#include "battle/pools.h"
 #include "support/game_folder.h"
 #include "support/test_files.h"
 
 namespace {
 
 using namespace testgame;
+namespace hs = headless_session;
 
-constexpr uint64_t QUIT_FRAME = 300;
-constexpr int CHANGED_FRAME = 150;
+constexpr int QUIT_FRAME = 300;
+constexpr size_t FIRST_FRAME_WORD = REPLAY_GAME_HEADER_WORDS + REPLAY_AREA_HEADER_WORDS + 1;   // frame 1's word
 
-// Frame n + 1 of the game: moving around, firing now and then, a bomb once,
-// then the quit combination (SHOT held the frame before it, so PAUSE is never
-// newly pressed).
-uint32_t ScriptedPlay(uint64_t n) {
-  const uint64_t frame = n + 1;
-  if (frame == QUIT_FRAME - 1) return RAW_SHOT;
-  if (frame == QUIT_FRAME) return RAW_QUIT;
-  uint32_t bits = static_cast<uint32_t>((frame / 7) % 16);
-  if (frame % 5 < 2) bits |= RAW_SHOT;
-  if (frame == 120) bits |= RAW_BOMB;
-  return bits;
+// Copies a replay file with one word changed.
+void WriteChangedCopy(const char* from, const char* to, size_t word, int32_t flip) {
+  std::vector<int32_t> words = testfiles::ReadFileWords(from);
+  ASSERT_GT(words.size(), word);
+  words[word] ^= flip;
+  ASSERT_TRUE(testfiles::WriteFileWords(to, words));
 }
 
-// Copies a replay file with one frame's input word changed.
-void WriteChangedCopy(const char* from, const char* to) {
-  std::vector<int32_t> words = testfiles::ReadFileWords(from);
-  const size_t at = REPLAY_GAME_HEADER_WORDS + REPLAY_AREA_HEADER_WORDS + CHANGED_FRAME;
-  ASSERT_GT(words.size(), at);
-  words[at] ^= BTN_LEFT;
-  ASSERT_TRUE(testfiles::WriteFileWords(to, words));
+#ifdef KV_BUILD_DIR
+
+std::string ReadText(const std::string& path) {
+  const std::vector<char> bytes = testfiles::ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class Determinism : public GameFolder {
  protected:
-  void SetUp() override {
-    GameFolder::SetUp();
-    StartGame();
+  // Runs the headless runner in the game folder; its exit status, and what
+  // it wrote to standard error.
+  int Run(const std::string& arguments, std::string* errors = nullptr) {
+    const std::string command = std::string(KV_BUILD_DIR) + "/kvrun --trace-only --data " + folder + " " + arguments +
+                                " > /dev/null 2> runner.err";
+    const int status = std::system(command.c_str());
+    const std::string err = ReadText("runner.err");
+    if (errors) *errors = err;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // Plays a replay file in a freshly started game; its digests.
-  std::vector<headless_session::DigestLine> Play(const char* path) {
-    StopGame();
+  // The settings file as the game writes it, with these words.
+  void SaveSettings(int32_t frameRate, int32_t difficulty, int32_t lives) {
     StartGame();
-    ArmInput(nullptr);
-    EXPECT_GT(LoadReplayFile(path, false), 0) << ReplayLoadError;
-    EXPECT_TRUE(headless_session::PlayStream(session, false));
-    return session.digests;
+    Config.frameRate = frameRate;
+    Config.difficulty = difficulty;
+    Config.defaultLives = lives;
+    SaveConfig();
+    StopGame();
   }
+
+  void SetUp() override { GameFolder::SetUp(); }
 };
 
-bool SameLines(const std::vector<headless_session::DigestLine>& a, const std::vector<headless_session::DigestLine>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++) {
-    if (a[i].what != b[i].what || a[i].frame != b[i].frame || a[i].state != b[i].state || a[i].trace != b[i].trace)
-      return false;
-  }
-  return true;
-}
-
-TEST_F(Determinism, RecordedGamePlaysBackToTheSameDigests) {
+// Every mode the game can start today, recorded with seeded random input
+// (both players, every button, held and tapped, pauses) and played back with
+// the same live input: every frame agrees but the last. New modes join the
+// table as they come; the same runs made long are the soak test.
+TEST_F(Determinism, RandomGamesInEveryModePlayBackFrameForFrame) {
   const struct {
     const char* what;
-    PresetPlayer players[2];
-    int area;
-    bool practice;
+    const char* game;
+    int32_t frameRate = 0, difficulty = 1, lives = 3;   // the settings words
   } cases[] = {
-      {"one player", {{1, 2}, {0, 0}}, 1, false},
-      {"two players", {{3, 8}, {2, 6}}, 1, false},
-      {"practice of area 3", {{1, 4}, {0, 0}}, 3, true},
+      {"character 1, one player", "--new-game 1:2"},
+      {"character 2, one player", "--new-game 2:6"},
+      {"character 3, one player", "--new-game 3:8"},
+      {"two players", "--new-game 3:7,1:4"},
+      {"practice in area 1", "--new-game 2:6 --practice --area 1"},
+      {"practice in area 2", "--new-game 1:0 --practice --area 2"},
+      {"practice in area 3", "--new-game 3:9 --practice --area 3"},
+      {"practice in area 4", "--new-game 2:6 --practice --area 4"},
+      {"practice in area 5", "--new-game 1:5 --practice --area 5"},
+      {"CONTINUE", "--continue 0x2132"},   // area 2, two players, ADVANCED
+      {"DEMONIC CHALLENGE mission", "--mission 7:1"},
+      {"eternal babel", "--eternal-babel 2"},
+      {"30 frames per second", "--new-game 1:1", 1},
+      // A settings file may hold any word: the game plays, records and plays
+      // back with the values clamped.
+      {"difficulty 5 and 9 lives in the settings", "--new-game 1:1,2:6", 0, 5, 9},
   };
+  int seed = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    StopGame();
-    StartGame();
-    ArmInput(ScriptedPlay);
-    ASSERT_TRUE(headless_session::RecordGame(session, c.players, c.area, c.practice));
-    ASSERT_TRUE(headless_session::SaveStream("game.rpy"));
-    const std::vector<headless_session::DigestLine> recorded = session.digests;
-    const std::string recordedText = headless_session::FormatDigests(session);
-    ASSERT_GE(recorded.size(), 2u);
-    EXPECT_EQ(recorded.back().frame, QUIT_FRAME - 1);   // pumps are counted from 0
-
-    const std::vector<headless_session::DigestLine> played = Play("game.rpy");
-    EXPECT_TRUE(SameLines(recorded, played)) << "recorded:\n"
-                                             << recordedText << "played back:\n"
-                                             << headless_session::FormatDigests(session);
-
-    WriteChangedCopy("game.rpy", "changed.rpy");
-    const std::vector<headless_session::DigestLine> changed = Play("changed.rpy");
-    ASSERT_EQ(changed.size(), recorded.size());
-    EXPECT_TRUE(SameLines({recorded.front()}, {changed.front()}));   // before the change
-    EXPECT_NE(changed.back().state, recorded.back().state);
+    SaveSettings(c.frameRate, c.difficulty, c.lives);
+    const std::string input = " --random-input " + std::to_string(++seed) + " --quit-at " + std::to_string(QUIT_FRAME);
+    std::string errors;
+    ASSERT_EQ(Run(std::string(c.game) + input + " --save game.rpy --digests game.txt", &errors), 0) << errors;
+    EXPECT_NE(ReadText("game.txt").find("end " + std::to_string(QUIT_FRAME) + " ended"), std::string::npos);
+    const int status = Run("--play game.rpy --expect game.txt", &errors);
+    if (std::string(c.game).rfind("--continue", 0) == 0) {
+      // The panel shows the continues used after the score; a replay, which
+      // the game never saves for a continued game, starts without them.
+      EXPECT_EQ(status, 3);
+      EXPECT_NE(errors.find("state: the same in every frame compared"), std::string::npos) << errors;
+      EXPECT_EQ(errors.find("stream consumed"), std::string::npos) << errors;
+    } else {
+      EXPECT_EQ(status, 0) << errors;
+    }
+    if (c.lives == 9) {
+      const std::vector<int32_t> words = testfiles::ReadFileWords("game.rpy");
+      ASSERT_GT(words.size(), 100u);
+      EXPECT_EQ(words[RH_DIFFICULTY], 3);
+      EXPECT_EQ(words[RH_LIVES], 5);
+      EXPECT_EQ(words[REPLAY_GAME_HEADER_WORDS + 2 + PLAYER_LIFE], 5);   // player 1's life in the area header
+    }
   }
 }
 
-#ifdef KV_BUILD_DIR
-int RunRunner(const std::string& arguments) {
-  const std::string command = std::string(KV_BUILD_DIR) + "/kvrun --trace-only " + arguments + " > /dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+TEST_F(Determinism, RunnerNamesTheFirstDifferingFrameAndEntries) {
+  ASSERT_EQ(Run("--new-game 1:3,3:7 --key 10:0x5 --key 40:0x18 --key 80:0 --quit-at 150 --save game.rpy "
+                "--digests game.txt"),
+            0);
+  EXPECT_EQ(Run("--play game.rpy --expect game.txt"), 0);
+
+  std::string errors;
+  WriteChangedCopy("game.rpy", "changed.rpy", FIRST_FRAME_WORD + 99, BTN_LEFT);
+  EXPECT_EQ(Run("--play changed.rpy --expect game.txt", &errors), 3);
+  EXPECT_NE(errors.find("stream consumed: first differs at frame 100"), std::string::npos) << errors;
+
+  WriteChangedCopy("game.rpy", "seed.rpy", REPLAY_GAME_HEADER_WORDS + 1, 1);
+  EXPECT_EQ(Run("--play seed.rpy --expect game.txt", &errors), 3);
+  EXPECT_NE(errors.find("state: first differs at frame 1\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("RandomGenerator.state[0]: "), std::string::npos) << errors;
+
+  // A settings word the game reads.
+  SaveSettings(1, 1, 3);
+  EXPECT_EQ(Run("--play game.rpy --expect game.txt", &errors), 3);
+  EXPECT_NE(errors.find("Config.frameRate: 0, 1"), std::string::npos) << errors;
+  SaveSettings(0, 1, 3);
+
+  // A difference after the first frame: the recording is repeated to show
+  // its side. A pause pressed in a mission's playback stays requested.
+  ASSERT_EQ(Run("--mission 3:0 --quit-at 120 --save mission.rpy --digests mission.txt"), 0);
+  EXPECT_EQ(Run("--play mission.rpy --expect mission.txt"), 0);
+  EXPECT_EQ(Run("--play mission.rpy --key 49:0x1000 --key 51:0 --expect mission.txt", &errors), 3);
+  EXPECT_NE(errors.find("state: first differs at frame 51\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("PauseRequest: 0, 1"), std::string::npos) << errors;
+
+  // The dump of the three commands that find a desync.
+  EXPECT_EQ(Run("--play game.rpy --dump-at 20 --dump-file state.txt"), 0);
+  const std::string dump = ReadText("state.txt");
+  EXPECT_NE(dump.find("# state at the end of game frame 20\n"), std::string::npos);
+  EXPECT_NE(dump.find(".PLAYER_POS_X = "), std::string::npos);
 }
 
-TEST_F(Determinism, RunnerChecksAReplayAgainstItsDigests) {
-  StopGame();
-  const std::string data = "--data " + folder + " ";
-  ASSERT_EQ(RunRunner(data + "--new-game 1:3,3:7 --key 10:0x5 --key 40:0x18 --key 80:0 --quit-at 150 --save game.rpy "
-                             "--digests game.txt"),
-            0);
-  EXPECT_EQ(RunRunner(data + "--play game.rpy --expect game.txt"), 0);
-  WriteChangedCopy("game.rpy", "changed.rpy");
-  EXPECT_EQ(RunRunner(data + "--play changed.rpy --expect game.txt"), 3);
+// A stream without its end ends the game where its words end, as a recorded
+// quit does: a recording cut short by the closing window, and a complete
+// file cut at a word boundary.
+TEST_F(Determinism, StreamCutShortEndsTheGameWhereItsWordsEnd) {
+  // The window closes in game frame 151 (pump 150): frames 1..150 end, 151 has its word.
+  ASSERT_EQ(Run("--new-game 3:8 --key 20:0x14 --frames 150 --save closed.rpy --digests closed.txt"), 0);
+  EXPECT_NE(ReadText("closed.txt").find("end 150 closed"), std::string::npos);
+  ASSERT_EQ(Run("--new-game 3:8 --key 20:0x14 --quit-at 300 --save whole.rpy"), 0);
+  std::vector<int32_t> words = testfiles::ReadFileWords("whole.rpy");
+  words.resize(FIRST_FRAME_WORD + 199);   // the words of frames 1..199
+  ASSERT_TRUE(testfiles::WriteFileWords("cut.rpy", words));
+
+  const struct {
+    const char* file;
+    const char* end;   // the frame without a word ends the game
+  } cases[] = {{"closed.rpy", "end 152 ended"}, {"cut.rpy", "end 200 ended"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(Run(std::string("--play ") + c.file + " --frames 1000 --digests played.txt"), 0);
+    EXPECT_NE(ReadText("played.txt").find(c.end), std::string::npos);
+  }
+  EXPECT_EQ(Run("--play closed.rpy --frames 1000 --expect closed.txt"), 0);
 }
+
+// No run hangs: the quit lets go of a paused game first.
+TEST_F(Determinism, RunnerQuitsAPausedGame) {
+  EXPECT_EQ(Run("--new-game 2:6 --key 30:0x1000 --key 31:0 --quit-at 40 --frames 5000 --digests p.txt"), 0);
+  const std::string digests = ReadText("p.txt");
+  EXPECT_NE(digests.find("end 40 ended"), std::string::npos) << digests.substr(digests.size() - 100);
+}
+
 #endif
 
 }  // namespace

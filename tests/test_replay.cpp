@@ -64,6 +64,10 @@ class Replay : public ::testing::Test {
     Config.difficulty = 2;
     Config.defaultLives = 3;
     Config.autoBombOff = 1;
+    // As the game start sets them from these settings.
+    Difficulty = 2;
+    StartLives = 3;
+    NoAutoBomb = 1;
     for (int32_t& w : ReplayBuffer) w = STALE;
     ReplayPlayback = false;
     GameMode = GAME_MODE_NORMAL;
@@ -301,6 +305,33 @@ TEST_F(Replay, PlaybackSeeksAnAreaAndRestoresItsHeader) {
   }
   EXPECT_FALSE(SeekReplayToArea(5));   // stops at the end record
   EXPECT_FALSE(SeekReplayToArea(4));
+}
+
+// The header holds the difficulty and lives the game plays with, which may
+// differ from the settings words; playback reads the words through the same
+// limits as the start applies to the settings.
+TEST_F(Replay, HeaderHoldsTheValuesTheGamePlaysWith) {
+  const struct {
+    int32_t difficulty, lives;          // as the game plays (recording), or the header words (playback)
+    int32_t playedDifficulty, playedLives;
+  } cases[] = {{3, 5, 3, 5}, {0, 1, 0, 1}, {7, 9, 3, 5}, {-2, 0, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.difficulty << ", " << c.lives);
+    SetUp();
+    Config.difficulty = 5;   // never what the header holds
+    Config.defaultLives = 9;
+    Difficulty = c.difficulty;
+    StartLives = c.lives;
+    StartRecordedGame(false);
+    EXPECT_EQ(ReplayBuffer[RH_DIFFICULTY], c.difficulty);
+    EXPECT_EQ(ReplayBuffer[RH_LIVES], c.lives);
+    ReplayPlayback = true;
+    Difficulty = StartLives = 42;
+    ASSERT_TRUE(SyncReplayGameHeader());
+    EXPECT_EQ(Difficulty, c.playedDifficulty);
+    EXPECT_EQ(StartLives, c.playedLives);
+    ReplayPlayback = false;
+  }
 }
 
 TEST_F(Replay, AbsentPlayerIsNotRecreatedAndItsFieldsAreDropped) {

@@ -92,7 +92,7 @@ bool Play(const std::string& replay, bool render) {
   }
   const uint64_t allocationsBefore = AllocationCount();
   auto begin = std::chrono::steady_clock::now();
-  hs::PlayStream(session, false);
+  hs::PlayStream(session);
   const double ms = MsSince(begin);
   const uint64_t allocations = AllocationCount() - allocationsBefore;
   const uint64_t frames = static_cast<uint64_t>(GameFrames);  // counted from the game's start

@@ -1,23 +1,27 @@
 // Running the whole game without a person: start-up on the headless library,
-// scripted input per frame, a new game or a replay straight into the game
-// loop, and digests of the game state and of what was drawn. Shared by the
-// headless runner (kvrun) and the tests.
+// scripted or seeded random input, a game recorded or a replay played
+// straight into the game loop, and per-game-frame digests of the state, of
+// what was drawn and of the stream consumed. Shared by the headless runner
+// (kvrun) and the tests.
+//
+// Frames: input scripts count window-message pumps (one per game frame, more
+// while a pause or a story picture holds the game); digests, dumps and the
+// quit are counted in game frames, 1 for a game's first.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "battle/area_controller.h"
-#include "battle/background_state.h"
 #include "battle/game_loop.h"
 #include "battle/game_start.h"
 #include "battle/game_state.h"
 #include "battle/object_dispatch.h"
-#include "battle/player.h"
 #include "battle/pools.h"
 #include "battle/replay_state.h"
 #include "frontend/screens.h"
@@ -29,7 +33,7 @@
 #include "shell/file_io.h"
 #include "shell/frame_pacing.h"
 #include "shell/hiscore.h"
-#include "shell/random.h"
+#include "shell/input.h"
 #include "shell/replay.h"
 #include "tools/preset_screens.h"
 
@@ -43,60 +47,75 @@ struct InputStep {
   uint32_t rawBits;
 };
 
-// The keyboard bits of the quit combination with the default key masks:
-// Z (SHOT), X (MANA ACTION), C (BOMB), Escape (PAUSE).
-constexpr uint32_t QUIT_COMBINATION_KEYS = 0x10 | 0x20 | 0x40 | 0x1000;
+// Raw bits with the default key assignment (keyboard and joypads alike).
+constexpr uint32_t RAW_SHOT = 0x10, RAW_MANA = 0x20, RAW_BOMB = 0x40, RAW_FLIP = 0x800, RAW_PAUSE = 0x1000;
+// The quit combination: SHOT, MANA ACTION, BOMB and PAUSE (Z, X, C, Escape).
+constexpr uint32_t QUIT_COMBINATION_KEYS = RAW_SHOT | RAW_MANA | RAW_BOMB | RAW_PAUSE;
+// The joypads the runner's library reports: player 2's among them.
+constexpr int SESSION_JOYPADS = 4;
 
+// The digests of one game frame, taken at its end.
+struct FrameDigest {
+  uint64_t frame;   // game frames since the game began (since the run began outside RecordGame/PlayStream)
+  uint64_t state;   // every compared row of the replay state registry
+  uint64_t trace;   // every draw since the game began
+  uint64_t input;   // the stream words consumed so far
+};
+
+// A line of the summary: each area phase's first frame and the game's end.
 struct DigestLine {
-  std::string what;     // "area 1 phase 1" or "end"
-  uint64_t frame;       // pumps so far
+  std::string what;   // "area 1 phase 1" or "end"
+  uint64_t frame;
   uint64_t state;
   uint64_t trace;
 };
 
-struct Session {
-  std::vector<InputStep> script;
-  size_t nextStep = 0;
-  uint64_t stopAtPump = 0;          // 0: never
-  uint64_t screenshotAtPump = 0;    // 0: none
-  std::string screenshotPath;
-  std::vector<DigestLine> digests;
-  int32_t lastArea = -1;
-  int32_t lastPhase = -1;
-  bool inGame = false;
-  uint64_t lastState = 0;
-  uint64_t lastTrace = 0;
-  uint64_t lastPump = 0;
-  int virtualControllers = 0;       // SDL virtual controllers plugged in at start
-  int joypads = 0;                  // joypads read from the injected bits (HeadlessSetRawInput)
+// Seeded random input: both players, every button, held and tapped, pauses
+// included, never the quit combination. Its own generator, never the game's.
+struct RandomInput {
+  uint64_t seed = 0;   // 0: off
+  uint64_t state = 0;
+  uint32_t held[2] = {0, 0};      // buttons each player keeps holding
+  uint32_t holdLeft[2] = {0, 0};  // pumps until the held buttons change
+  uint32_t pauseLeft = 0;         // pumps until a pause is let go
 };
 
-// The digest of the game's last frame.
-inline void RecordGameEnd(Session& s) {
-  s.digests.push_back({"end", s.lastPump, s.lastState, s.lastTrace});
-}
+struct Session {
+  // Input.
+  std::vector<InputStep> script;   // applied in pump order
+  size_t nextStep = 0;
+  RandomInput random;
+  uint64_t quitAtFrame = 0;        // game frame that holds the quit combination; 0: none
+  // Ends.
+  uint64_t stopAtPump = 0;         // the window closes at this pump; 0: never
+  uint64_t stopAfterFrame = 0;     // the window closes after this game frame; 0: never
+  uint64_t screenshotAtPump = 0;   // 0: none
+  std::string screenshotPath;
+  // Digests.
+  bool keepFrames = true;          // keep every frame's digests in `frames`
+  bool keepTraceEntries = true;    // keep every draw for HeadlessTraceEntries
+  int virtualControllers = 0;      // SDL virtual controllers plugged in at start
+  int joypads = 0;                 // joypads read from the injected bits (HeadlessSetRawInput)
+  std::function<void(const FrameDigest&)> onFrame;
+  std::vector<FrameDigest> frames;
+  std::vector<DigestLine> digests;
+  uint64_t dumpAtFrame = 0;        // DumpReplayState at the end of this game frame into `dump`
+  std::string dump;
+  // Progress.
+  uint64_t pumps = 0;
+  uint64_t frameCount = 0;
+  uint64_t framesAtLastPump = 0;
+  int quitStep = 0;                // pumps spent leaving a hold for the quit
+  int32_t lastArea = -1;
+  int32_t lastPhase = -1;
+  FrameDigest last{};
+  bool ended = false;              // the game ended on its own course (not by a closing window)
+};
 
 inline Session* Current = nullptr;
 
-class Fnv {
- public:
-  void Add(const void* data, size_t bytes) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; i++) {
-      h_ ^= p[i];
-      h_ *= 1099511628211ull;
-    }
-  }
-  void Add32(int32_t v) { Add(&v, sizeof v); }
-  void Add64(uint64_t v) { Add(&v, sizeof v); }
-  uint64_t Value() const { return h_; }
-
- private:
-  uint64_t h_ = 1469598103934665603ull;
-};
-
-// The replay stream as the game has consumed it, hashed as the cursor
-// passes each word (a seek back starts over). The header's summary words
+// The replay stream as the game has consumed it, hashed a word at a time up
+// to the word at the cursor (a seek back starts over). The header's summary words
 // (9..32) are left out: recording fills them in behind the cursor, while a
 // replay file holds their final values from the start.
 struct StreamHash {
@@ -106,62 +125,161 @@ struct StreamHash {
 inline StreamHash Stream;
 
 inline uint64_t StreamDigest() {
-  int32_t cursor = ReplayCursor;
-  if (cursor < 0) cursor = 0;
-  if (cursor > REPLAY_BUFFER_WORDS) cursor = REPLAY_BUFFER_WORDS;
-  if (cursor < Stream.hashedUpTo) Stream = StreamHash{};
-  for (int32_t i = Stream.hashedUpTo; i < cursor; i++) {
+  // The word at the cursor is this frame's input: consumed too.
+  int32_t end = ReplayCursor + 1;
+  if (end < 0) end = 0;
+  if (end > REPLAY_BUFFER_WORDS) end = REPLAY_BUFFER_WORDS;
+  if (end < Stream.hashedUpTo) Stream = StreamHash{};
+  for (int32_t i = Stream.hashedUpTo; i < end; i++) {
     if (i >= 9 && i <= 32) continue;
-    uint32_t w = static_cast<uint32_t>(ReplayBuffer[i]);
-    for (int b = 0; b < 4; b++) {
-      Stream.value ^= (w >> (8 * b)) & 0xFFu;
-      Stream.value *= 1099511628211ull;
-    }
+    Stream.value = (Stream.value ^ static_cast<uint32_t>(ReplayBuffer[i])) * 1099511628211ull;
   }
-  Stream.hashedUpTo = cursor;
+  Stream.hashedUpTo = end;
   return Stream.value;
 }
 
-// Everything a replay must reproduce (the registry of battle/replay_state.cpp)
-// and the stream the game has consumed.
+// The state and the stream consumed in one digest.
 inline uint64_t GameStateDigest() {
-  Fnv f;
-  f.Add64(ReplayStateDigest());
-  f.Add64(StreamDigest());
-  return f.Value();
+  const uint64_t state = ReplayStateDigest();
+  return (state ^ StreamDigest()) * 1099511628211ull + state;
 }
 
-inline void RecordDigest(const std::string& what, uint64_t frame, uint64_t state) {
-  if (!Current) return;
-  Current->digests.push_back({what, frame, state, HeadlessTraceDigest()});
+// ---------------------------------------------------------------------------
+// Input
+// ---------------------------------------------------------------------------
+
+// The device whose raw bits reach player p (0 or 1): the keyboard for an
+// input type that reads it, else the joypad the type names.
+inline int PlayerDevice(int player) {
+  const int32_t type = PlayerInputType(player);
+  if (player == 0 && (type & 0x1000) != 0) return 0;
+  const int pad = type & 0xF;
+  return pad >= 1 && pad <= 4 ? pad : 0;
 }
 
-// Called at every pump: sets the scripted input of the coming frame and notes
-// each new area phase.
+inline uint32_t NextRandom(RandomInput& r) {
+  // xorshift64*
+  r.state ^= r.state >> 12;
+  r.state ^= r.state << 25;
+  r.state ^= r.state >> 27;
+  return static_cast<uint32_t>((r.state * 2685821657736338717ull) >> 32);
+}
+
+// One pump of random input for both players.
+inline void ApplyRandomInput(RandomInput& r, bool holding) {
+  if (r.state == 0) r.state = r.seed * 0x9E3779B97F4A7C15ull + 1;
+  uint32_t bits[2];
+  for (int p = 0; p < 2; p++) {
+    if (r.holdLeft[p] == 0) {
+      const uint32_t pick = NextRandom(r);
+      uint32_t held = pick & 0xF;   // directions (opposite ones cancel)
+      if ((pick >> 4) % 3 != 0) held |= RAW_SHOT;
+      if ((pick >> 6) % 9 == 0) held |= RAW_FLIP;
+      if ((pick >> 10) % 7 == 0) held |= RAW_MANA;   // held mana action: charge
+      r.held[p] = held;
+      r.holdLeft[p] = 1 + (pick >> 16) % 40;
+    }
+    r.holdLeft[p] -= 1;
+    uint32_t b = r.held[p];
+    const uint32_t tap = NextRandom(r) % 200;
+    if (tap < 3) b |= RAW_MANA;
+    else if (tap < 4) b |= RAW_BOMB;
+    bits[p] = b;
+  }
+  // Now and then player 1 pauses, and lets go some pumps later; a pause
+  // press is alone on its pad, so the quit combination never forms.
+  if (holding) {
+    if (r.pauseLeft > 0 && --r.pauseLeft == 0) bits[0] = RAW_PAUSE;
+  } else if (NextRandom(r) % 700 == 0) {
+    bits[0] = RAW_PAUSE;
+    r.pauseLeft = 2 + NextRandom(r) % 30;
+  }
+  if ((bits[0] & RAW_PAUSE) != 0) bits[0] = RAW_PAUSE;
+  HeadlessSetRawInput(PlayerDevice(0), bits[0]);
+  HeadlessSetRawInput(PlayerDevice(1), bits[1] & ~RAW_PAUSE);
+}
+
+// The quit: SHOT held in the frame before the quit frame, the whole
+// combination in it (so PAUSE is never newly pressed and holds nothing). A
+// game held by a pause or a story picture, in which no frame would come, is
+// let go first: everything released for a pump, then PAUSE and SHOT (each
+// ends one of the holds).
+inline bool ApplyQuit(Session& s, bool holding) {
+  if (s.quitAtFrame == 0 || s.frameCount >= s.quitAtFrame) return false;
+  const int device = PlayerDevice(0);
+  // A pump during frame k (k - 1 frames ended): its input is frame k + 1's.
+  const uint64_t next = s.frameCount + 2;
+  if (!holding && next + 1 < s.quitAtFrame) return false;
+  if (holding) {
+    HeadlessSetRawInput(device, s.quitStep++ % 2 == 0 ? 0 : RAW_PAUSE | RAW_SHOT);
+    return true;
+  }
+  s.quitStep = 0;
+  HeadlessSetRawInput(device, next + 1 == s.quitAtFrame ? RAW_SHOT : QUIT_COMBINATION_KEYS);
+  return true;
+}
+
+// Called at every pump: sets the input of the coming frame.
 inline void FrameHook(uint64_t pump, void*) {
   Session* s = Current;
   if (!s) return;
+  s->pumps = pump + 1;
+  // Two pumps without a game frame between them: a pause or a story
+  // picture holds the game.
+  const bool holding = s->frameCount > 0 && s->frameCount == s->framesAtLastPump;
+  s->framesAtLastPump = s->frameCount;
   while (s->nextStep < s->script.size() && s->script[s->nextStep].fromPump <= pump) {
     const InputStep& step = s->script[s->nextStep++];
     HeadlessSetRawInput(step.device, step.rawBits);
   }
-  if (s->inGame) {
-    // The game's state as of this frame's message pump; the last one taken
-    // is the game's end (before the result screen books it).
-    s->lastState = GameStateDigest();
-    s->lastTrace = HeadlessTraceDigest();
-    s->lastPump = pump;
-    if (AreaNumber != s->lastArea || AreaPhase != s->lastPhase) {
-      s->lastArea = AreaNumber;
-      s->lastPhase = AreaPhase;
-      char what[64];
-      std::snprintf(what, sizeof what, "area %d phase %d", AreaNumber, AreaPhase);
-      RecordDigest(what, pump, s->lastState);
-    }
-  }
+  if (!ApplyQuit(*s, holding) && s->random.seed != 0) ApplyRandomInput(s->random, holding);
   if (s->screenshotAtPump != 0 && pump == s->screenshotAtPump) HeadlessSaveScreenshot(s->screenshotPath.c_str());
   if (s->stopAtPump != 0 && pump >= s->stopAtPump) HeadlessRequestClose();
 }
+
+// ---------------------------------------------------------------------------
+// Digests
+// ---------------------------------------------------------------------------
+
+// Called at the end of every game frame.
+inline void OnGameFrame() {
+  Session* s = Current;
+  if (!s) return;
+  s->frameCount += 1;
+  const FrameDigest d{s->frameCount, ReplayStateDigest(), HeadlessTraceDigest(), StreamDigest()};
+  s->last = d;
+  if (s->keepFrames) s->frames.push_back(d);
+  if (AreaNumber != s->lastArea || AreaPhase != s->lastPhase) {
+    s->lastArea = AreaNumber;
+    s->lastPhase = AreaPhase;
+    char what[64];
+    std::snprintf(what, sizeof what, "area %d phase %d", AreaNumber, AreaPhase);
+    s->digests.push_back({what, d.frame, d.state, d.trace});
+  }
+  if (s->onFrame) s->onFrame(d);
+  if (s->dumpAtFrame != 0 && d.frame == s->dumpAtFrame) s->dump = DumpReplayState();
+  if (s->stopAfterFrame != 0 && d.frame >= s->stopAfterFrame) HeadlessRequestClose();
+}
+
+// A game's digests start from nothing: frame numbers, the trace and the
+// stream.
+inline void BeginGame(Session& s) {
+  s.frameCount = 0;
+  s.framesAtLastPump = 0;
+  s.lastArea = s.lastPhase = -1;
+  s.ended = false;
+  Stream = StreamHash{};
+  HeadlessTraceClear();
+}
+
+inline void EndGame(Session& s, bool closed) {
+  s.ended = !closed;
+  s.digests.push_back({"end", s.last.frame, s.last.state, s.last.trace});
+}
+
+// ---------------------------------------------------------------------------
+// Start, games, stop
+// ---------------------------------------------------------------------------
 
 // Starts the headless library in the current folder (the game's folder with
 // its data files) and loads everything, as the program's start does.
@@ -171,6 +289,7 @@ inline bool Start(Session& session, bool render, bool trace) {
   options.render = render;
   options.trace = trace;
   options.joypadCount = session.joypads;
+  options.keepTraceEntries = session.keepTraceEntries;
   // A kept copy of every presented frame only when a screenshot is wanted.
   options.keepPresentedFrames = session.screenshotAtPump != 0;
   // Nobody hears a headless run: the sound's positions move on undecoded.
@@ -178,6 +297,7 @@ inline bool Start(Session& session, bool render, bool trace) {
   options.virtualControllers = session.virtualControllers;
   HeadlessStart(options);
   HeadlessSetFrameHook(FrameHook, nullptr);
+  GameFrameObserver = OnGameFrame;
   InitUpdateTable();
   FillGameScreens();
   if (LoadConfig() == -1) return false;
@@ -192,55 +312,127 @@ inline bool Start(Session& session, bool render, bool trace) {
 
 inline void Stop() {
   HeadlessSetFrameHook(nullptr, nullptr);
+  GameFrameObserver = nullptr;
   EndDxLib();
   Current = nullptr;
 }
 
-// A new normal (or practice) game with the players named, recorded; true
-// unless the window closed. The game's end is booked without its pages.
-inline bool RecordGame(Session& session, const PresetPlayer players[2], int area, bool practice) {
+// How a recorded game starts: the title's choice and what its screens would
+// have chosen.
+struct GameStart {
+  enum Mode { NORMAL, PRACTICE, CONTINUE, MISSION, ETERNAL_BABEL } mode = NORMAL;
+  PresetPlayer players[2] = {{1, 0}, {0, 0}};   // NORMAL and PRACTICE
+  int area = 1;                                 // NORMAL: the first area; PRACTICE: the area played
+  int32_t continueCode = 0;                     // CONTINUE: the settings' continue code
+  int32_t mission = 0;                          // MISSION: the mission number
+  int32_t character = 0;                        // MISSION, ETERNAL_BABEL: 0..2
+};
+
+// Records a game started as `start` says, the screens around it answered
+// beforehand; true unless the window closed.
+inline bool RecordGameAs(Session& session, const GameStart& start) {
   const GameScreenTable screens = GameScreens;
   UsePresetScreens();
   ResetForChoice();
-  PresetPlayers[0] = players[0];
-  PresetPlayers[1] = players[1];
-  PresetArea = area;
-  AreaNumber = practice ? 1 : area;
-  PracticeMode = practice;
-  session.inGame = true;
-  Stream = StreamHash{};
-  bool closed = StartNormalGame(0) ? RunGameLoop(0) : false;
-  session.inGame = false;
+  BeginGame(session);
+  bool started = false;
+  switch (start.mode) {
+    case GameStart::NORMAL:
+    case GameStart::PRACTICE:
+      PresetPlayers[0] = start.players[0];
+      PresetPlayers[1] = start.players[1];
+      PresetArea = start.area;
+      PracticeMode = start.mode == GameStart::PRACTICE;
+      AreaNumber = PracticeMode ? 1 : start.area;
+      started = StartNormalGame(0);
+      break;
+    case GameStart::CONTINUE:
+      Config.continueCode = start.continueCode;
+      AreaNumber = ClampToRange(start.continueCode & 15, 1, 5);
+      ContinuesUsed = 1;
+      started = StartNormalGame(0);
+      break;
+    case GameStart::MISSION:
+      GameMode = GAME_MODE_CHALLENGE;
+      MissionNumber = start.mission;
+      ModeCharacter = MissionCharacter = start.character;
+      started = StartDemonicChallenge(0);
+      break;
+    case GameStart::ETERNAL_BABEL:
+      GameMode = GAME_MODE_ETERNAL_BABEL;
+      MissionNumber = 0;
+      ModeCharacter = MissionCharacter = start.character;
+      started = StartEternalBabel(0);
+      break;
+  }
+  const bool closed = started ? RunGameLoop(0) : false;
   GameScreens = screens;
-  RecordGameEnd(session);
+  EndGame(session, closed);
   return !closed;
 }
 
-// Plays the stream in ReplayBuffer (already loaded and checked) straight
-// into a game; true unless the window closed.
-inline bool PlayStream(Session& session, bool mission) {
+// A new normal (or practice) game with the players named, recorded; true
+// unless the window closed.
+inline bool RecordGame(Session& session, const PresetPlayer players[2], int area, bool practice) {
+  GameStart start;
+  start.mode = practice ? GameStart::PRACTICE : GameStart::NORMAL;
+  start.players[0] = players[0];
+  start.players[1] = players[1];
+  start.area = area;
+  return RecordGameAs(session, start);
+}
+
+// Plays the stream loaded into ReplayBuffer as the game plays a replay
+// chosen in the replay browser: the area of its first header, a mission's
+// number and character from the game header, the game's own replayed-game
+// start. Eternal babel, which the game never saves, starts as eternal babel
+// with the same words. True unless the window closed.
+inline bool PlayStream(Session& session) {
   ResetForChoice();
+  BeginGame(session);
   ReplayPlayback = true;
-  int32_t marker = ReplayBuffer[REPLAY_GAME_HEADER_WORDS];
-  AreaNumber = (marker >> 24) & 0xFF;
-  if (mission) {
-    GameMode = GAME_MODE_CHALLENGE;
+  AreaNumber = (ReplayBuffer[REPLAY_GAME_HEADER_WORDS] >> 24) & 0xFF;
+  bool started;
+  if (AreaNumber == 7 || AreaNumber == 8) {
     MissionNumber = ReplayBuffer[RH_AREA_STATUS];
     MissionCharacter = ReplayBuffer[RH_AREA_SCORES];
   }
-  session.inGame = true;
-  Stream = StreamHash{};
-  bool started = mission ? StartDemonicChallenge(0) : StartNormalGame(0);
-  bool closed = started ? RunGameLoop(0) : false;
-  session.inGame = false;
-  RecordGameEnd(session);
+  if (AreaNumber == 8) {
+    GameMode = GAME_MODE_ETERNAL_BABEL;
+    started = StartEternalBabel(0);
+  } else {
+    started = StartReplayedGame();
+  }
+  const bool closed = started ? RunGameLoop(0) : false;
+  EndGame(session, closed);
   return !closed;
 }
 
-// Writes the recorded stream (words 0 .. cursor + 7) to a file.
-inline bool SaveStream(const char* path) {
-  int bytes = ReplayCursor * 4 + 32;
+// Writes the recorded stream to a file as the game saves it (words 0 ..
+// cursor + 7); a game cut short by a closing window has no end record, and
+// its words end with its last frame's.
+inline bool SaveStream(const char* path, bool ended = true) {
+  const int bytes = ended ? ReplayCursor * 4 + 32 : (ReplayCursor + 1) * 4;
   return WriteWholeFile(path, ReplayBuffer, bytes) == bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Text
+// ---------------------------------------------------------------------------
+
+inline std::string FormatFrame(const FrameDigest& d) {
+  char line[128];
+  std::snprintf(line, sizeof line, "frame %llu state %016llx trace %016llx input %016llx\n",
+                static_cast<unsigned long long>(d.frame), static_cast<unsigned long long>(d.state),
+                static_cast<unsigned long long>(d.trace), static_cast<unsigned long long>(d.input));
+  return line;
+}
+
+inline bool ParseFrame(const std::string& line, FrameDigest& d) {
+  unsigned long long f, s, t, i;
+  if (std::sscanf(line.c_str(), "frame %llu state %llx trace %llx input %llx", &f, &s, &t, &i) != 4) return false;
+  d = FrameDigest{f, s, t, i};
+  return true;
 }
 
 inline std::string FormatDigests(const Session& session) {
@@ -252,6 +444,51 @@ inline std::string FormatDigests(const Session& session) {
                   static_cast<unsigned long long>(d.trace));
     out += line;
   }
+  return out;
+}
+
+// One difference between two dumps ("name = value" lines): a name with its
+// value in each (an empty value: the line is missing there).
+struct DumpDifference {
+  std::string name, expected, actual;
+};
+
+// The compared lines (noted ones, starting with "~", are left out) that
+// differ, in the order of `expected` then the lines only `actual` has.
+inline std::vector<DumpDifference> CompareDumps(const std::string& expected, const std::string& actual) {
+  auto parse = [](const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(start, end - start);
+      start = end + 1;
+      const size_t eq = line.find(" = ");
+      if (eq == std::string::npos || line[0] == '~') continue;
+      lines.emplace_back(line.substr(0, eq), line.substr(eq + 3));
+    }
+    return lines;
+  };
+  const auto a = parse(expected), b = parse(actual);
+  std::vector<DumpDifference> out;
+  // Both lists follow the registry's order, pool slots ascending: a merge by
+  // position finds the lines one side lacks (a slot live on one side only).
+  size_t j = 0;
+  std::vector<bool> used(b.size(), false);
+  for (const auto& [name, value] : a) {
+    size_t k = j;
+    while (k < b.size() && b[k].first != name) k++;
+    if (k == b.size()) {
+      out.push_back({name, value, ""});
+      continue;
+    }
+    used[k] = true;
+    if (b[k].second != value) out.push_back({name, value, b[k].second});
+    j = k + 1;
+  }
+  for (size_t k = 0; k < b.size(); k++)
+    if (!used[k]) out.push_back({b[k].first, "", b[k].second});
   return out;
 }
 
