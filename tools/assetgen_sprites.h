@@ -9,6 +9,7 @@
 #include "shell/sprite_rects.h"
 #include "tools/assetgen_backgrounds.h"
 #include "tools/assetgen_draw.h"
+#include "tools/assetgen_enemies.h"
 #include "tools/assetgen_looks.h"
 
 namespace assetgen {
@@ -385,6 +386,9 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       }
       break;
     }
+    case LOOK_SMALL_ENEMY:
+      DrawSmallEnemyCell(c, row.label, x, y, w, h);
+      break;
     case LOOK_FPS:   // the decimal point of the frame rate drawn under it
       FillRect(c, x, y + h - 5, 2, 2, kWhite);
       break;
