@@ -1,0 +1,346 @@
+// Playtests the areas without a person: a game played by random input or by
+// a scripted "good player" (it dodges what it sees coming, shoots, stays on
+// the left where the gems drift, bombs when it cannot get out of the way),
+// on the headless library and its virtual clock. Prints one line per area
+// phase: enemies spawned and shot down, the most bullets and enemies alive
+// at once, frames of the scripted part with no enemy left, the break quota
+// reached or not, lives lost, bombs and the frames the phase took.
+//
+//   playtest [options]
+//     --data DIR          the game's folder (its data files); default: current folder
+//     --input random|good the player (default good)
+//     --difficulty D      0..3 (default 1)
+//     --fps 60|30         the FRAME RATE setting (default 60)
+//     --seed N            the input's own generator (never the game's); default 1
+//     --player C:W        character 1..3 and weapon 0..9 (default 1:0)
+//     --practice A        a practice game of area A (default: a new game from area 1)
+//     --last-area A       stop when area A is over (default 3)
+//     --shots DIR         keep the busiest frame of each phase (most bullets and
+//                         enemies alive) as DIR/area<A>-phase<P>.png
+//
+// Area phases 4 and 5 are listed too (the boss phase and the story).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/enemy_types.h"
+#include "tools/headless_session.h"
+
+namespace hs = headless_session;
+
+namespace {
+
+auto& A = ActorPool.field;
+auto& B = BulletPool.field;
+auto& S = ShotPool.field;
+
+// Keyboard bits with the default key assignment.
+constexpr uint32_t KEY_DOWN = 0x1, KEY_LEFT = 0x2, KEY_RIGHT = 0x4, KEY_UP = 0x8;
+constexpr uint32_t KEY_SHOT = 0x10, KEY_BOMB = 0x40, KEY_FLIP = 0x800;
+
+// The input's own generator (xorshift), so that the game's draws stay the game's.
+struct Dice {
+  uint64_t s;
+  uint32_t Next() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return static_cast<uint32_t>(s >> 11);
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
+};
+
+struct PhaseStats {
+  int area = 0, phase = 0;
+  uint64_t firstPump = 0, lastPump = 0;
+  int spawned = 0, shotDown = 0;
+  int peakBullets = 0, peakEnemies = 0;
+  int emptyFrames = 0;            // scripted part (0 <= clock < limit) without a counted enemy
+  int breaksAtStart = 0, missesAtStart = 0, bombsAtStart = 0;
+  bool breakReached = false;
+  int livesLost = 0, bombs = 0;
+  int busiest = -1;
+};
+
+struct Options {
+  bool goodPlayer = true;
+  int lastArea = 3;
+  std::string shotsDir;
+};
+
+struct Run {
+  Options options;
+  Dice dice{1};
+  std::vector<PhaseStats> phases;
+  uint32_t randomKeys = 0;
+  int randomHold = 0;
+  int shotHeld = 0;
+};
+Run* Current = nullptr;
+
+int LiveHarmfulBullets() {
+  int n = 0;
+  for (int b = 0; b < BULLET_SLOTS; ++b) n += B[BULLET_TYPE][b] == OBJ_ENEMY_BULLET && B[BULLET_HIT_RADIUS][b] > 0;
+  return n;
+}
+
+int32_t MyPlayer() {
+  const int32_t slot = PlayerSlots[0];
+  return slot > 0 && slot < ACTOR_SLOTS && A[PLAYER_TYPE][slot] == OBJ_PLAYER ? slot : 0;
+}
+
+// --- random input ----------------------------------------------------------------
+
+uint32_t RandomInput(Run& run) {
+  if (run.randomHold-- <= 0) {
+    run.randomHold = 4 + run.dice.Below(12);
+    static constexpr uint32_t DIRECTIONS[9] = {0,          KEY_UP,   KEY_DOWN,           KEY_LEFT,          KEY_RIGHT,
+                                               KEY_UP | KEY_LEFT, KEY_UP | KEY_RIGHT, KEY_DOWN | KEY_LEFT, KEY_DOWN | KEY_RIGHT};
+    run.randomKeys = DIRECTIONS[run.dice.Below(9)];
+    if (run.dice.Below(10) < 8) run.randomKeys |= KEY_SHOT;
+    if (run.dice.Below(200) == 0) run.randomKeys |= KEY_BOMB;
+    if (run.dice.Below(100) == 0) run.randomKeys |= KEY_FLIP;
+  } else {
+    run.randomKeys &= ~(KEY_BOMB | KEY_FLIP);   // pressed for one frame only
+  }
+  return run.randomKeys;
+}
+
+// --- the good player ---------------------------------------------------------------
+
+struct Threat {
+  double x, y, vx, vy, r2;
+};
+
+// What may hit the player in the coming frames: bullets (by their velocity),
+// enemies (as they move, a little wider), the points of lasers.
+void GatherThreats(std::vector<Threat>& out) {
+  out.clear();
+  for (int b = 0; b < BULLET_SLOTS; ++b) {
+    if (B[BULLET_TYPE][b] != OBJ_ENEMY_BULLET || B[BULLET_HIT_RADIUS][b] <= 0) continue;
+    out.push_back({B[BULLET_FIX_X][b] / 256.0, B[BULLET_FIX_Y][b] / 256.0, B[BULLET_VEL_X][b] / 256.0,
+                   B[BULLET_VEL_Y][b] / 256.0, 13.0 * 13.0});
+  }
+  for (int s = 0; s < ACTOR_SLOTS; ++s) {
+    const int32_t type = A[ACTOR_TYPE][s];
+    if (!IsEnemyTypeCode(type) || A[ACTOR_HIT_RADIUS][s] <= 0) continue;
+    const bool missile = type == OBJ_ENEMY_MISSILE;
+    const double vx = missile ? A[ACTOR_VEL_X][s] / 256.0 : A[ACTOR_VEL_X][s];
+    const double vy = missile ? A[ACTOR_VEL_Y][s] / 256.0 : A[ACTOR_VEL_Y][s];
+    out.push_back({static_cast<double>(A[ACTOR_POS_X][s]), static_cast<double>(A[ACTOR_POS_Y][s]), vx, vy, 30.0 * 30.0});
+  }
+  for (int s = 0; s < SHOT_SLOTS; ++s) {
+    if (S[SHOT_TYPE][s] != OBJ_ENEMY_LASER) continue;
+    const double ox = S[SHOT_POS_X][s], oy = S[SHOT_POS_Y][s];
+    const double sx = S[SHOT_VEL_X][s] / 256.0, sy = S[SHOT_VEL_Y][s] / 256.0;
+    for (int i = S[SHOT_TAIL_INDEX][s]; i <= S[SHOT_AGE][s] + 8; i += 2)
+      out.push_back({ox + sx * i, oy + sy * i, 0.0, 0.0, 20.0 * 20.0});
+  }
+}
+
+// The target: on the left where the gems drift, level with the nearest
+// enemy that can be shot (shots fly the way the player faces).
+void ChooseTarget(int32_t me, double& tx, double& ty, bool& faceLeft) {
+  const double px = A[PLAYER_POS_X][me], py = A[PLAYER_POS_Y][me];
+  tx = 120;
+  ty = 240;
+  double best = 1e18;
+  int ahead = 0, behind = 0;
+  for (int s = 0; s < ACTOR_SLOTS; ++s) {
+    const int32_t type = A[ACTOR_TYPE][s];
+    if (!IsEnemyTypeCode(type) || A[ACTOR_HIT_RADIUS][s] <= 0 || type == OBJ_ENEMY_MISSILE) continue;
+    const double ex = A[ACTOR_POS_X][s], ey = A[ACTOR_POS_Y][s];
+    if (ex < -16 || ex > 656 || ey < 0 || ey > 480) continue;
+    (ex >= px ? ahead : behind) += 1;
+    const double d = std::abs(ey - py) + 0.3 * std::abs(ex - px);
+    if (d < best) {
+      best = d;
+      ty = ey;
+    }
+  }
+  faceLeft = ahead == 0 && behind > 0;
+  if (faceLeft) tx = 520;
+}
+
+uint32_t GoodInput(Run& run) {
+  const int32_t me = MyPlayer();
+  if (!me || A[PLAYER_LIFE][me] <= 0) {
+    run.shotHeld = 0;
+    return (run.dice.Below(2) ? KEY_SHOT : 0);   // taps SHOT: continues when offered
+  }
+  static std::vector<Threat> threats;
+  GatherThreats(threats);
+  double tx, ty;
+  bool faceLeft;
+  ChooseTarget(me, tx, ty, faceLeft);
+  const double px = A[PLAYER_POS_X][me], py = A[PLAYER_POS_Y][me];
+  static const int CHARACTER_SPEED[4] = {6, 6, 4, 8};
+  const int character = A[PLAYER_CHARACTER][me];
+  const double fast = CHARACTER_SPEED[character >= 0 && character <= 3 ? character : 1];
+  constexpr int LOOKAHEAD = 18;
+
+  struct Move { int dx, dy; bool shoot; };
+  double bestCost = 1e18;
+  Move best{0, 0, true};
+  double bestDanger = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (bool shoot : {true, false}) {
+        // Holding SHOT slows the player after 15 frames.
+        const double speed = shoot && run.shotHeld > 15 ? std::max(2.0, fast - (run.shotHeld - 14) / 5) : fast;
+        double danger = 0;
+        for (int k = 1; k <= LOOKAHEAD; ++k) {
+          double x = px + dx * speed * k, y = py + dy * speed * k;
+          x = std::clamp(x, 4.0, 632.0);
+          y = std::clamp(y, 4.0, 472.0);
+          for (const Threat& t : threats) {
+            const double ex = t.x + t.vx * k - x, ey = t.y + t.vy * k - y;
+            const double d2 = ex * ex + ey * ey;
+            if (d2 < t.r2) danger += (LOOKAHEAD + 1 - k) * (LOOKAHEAD + 1 - k) * (1.0 - d2 / t.r2 + 0.2);
+          }
+        }
+        const double nx = px + dx * speed * 6, ny = py + dy * speed * 6;
+        double cost = danger * 100.0;
+        cost += 0.5 * std::abs(nx - tx) + 1.2 * std::abs(ny - ty);
+        if (nx < 16 || nx > 624 || ny < 16 || ny > 464) cost += 400;
+        if (!shoot) cost += 30;   // rather keep shooting
+        if (cost < bestCost) {
+          bestCost = cost;
+          best = Move{dx, dy, shoot};
+          bestDanger = danger;
+        }
+      }
+    }
+  }
+  uint32_t keys = 0;
+  if (best.dx < 0) keys |= KEY_LEFT;
+  if (best.dx > 0) keys |= KEY_RIGHT;
+  if (best.dy < 0) keys |= KEY_UP;
+  if (best.dy > 0) keys |= KEY_DOWN;
+  if (best.shoot) keys |= KEY_SHOT;
+  run.shotHeld = best.shoot ? run.shotHeld + 1 : 0;
+  const bool facingLeft = A[PLAYER_FACING][me] == 1;
+  if (facingLeft != faceLeft && A[PLAYER_AGE][me] % 8 == 0) keys |= KEY_FLIP;
+  // Cornered: a hit is coming within a few frames whatever it does.
+  if (bestDanger > 300.0 * 0.2 && A[PLAYER_INVULNERABLE][me] < 1) keys |= KEY_BOMB;
+  if (A[PLAYER_HIT_COUNTDOWN][me] > 0) keys |= KEY_BOMB;   // the counter bomb
+  return keys;
+}
+
+// --- the phases ----------------------------------------------------------------------
+
+void OpenPhase(Run& run, uint64_t pump) {
+  PhaseStats p;
+  p.area = AreaNumber;
+  p.phase = AreaPhase;
+  p.firstPump = pump;
+  p.breaksAtStart = BreakCount;
+  p.missesAtStart = MissCount;
+  p.bombsAtStart = BombCount + AutoBombCount;
+  run.phases.push_back(p);
+}
+
+void WatchPhase(Run& run, uint64_t pump) {
+  if (run.phases.empty() || run.phases.back().area != AreaNumber || run.phases.back().phase != AreaPhase) {
+    if (AreaNumber > run.options.lastArea) {
+      HeadlessRequestClose();
+      return;
+    }
+    OpenPhase(run, pump);
+  }
+  PhaseStats& p = run.phases.back();
+  p.lastPump = pump;
+  p.spawned = std::max(p.spawned, AreaSpawns);
+  p.shotDown = std::max(p.shotDown, AreaShootDowns);
+  const int bullets = LiveHarmfulBullets();
+  p.peakBullets = std::max(p.peakBullets, bullets);
+  p.peakEnemies = std::max(p.peakEnemies, EnemyCount);
+  if (AreaTimer >= 0 && AreaTimer < AreaTimeLimit() && EnemyCount < 1) p.emptyFrames += 1;
+  p.breakReached = BreakCount > p.breaksAtStart;
+  p.livesLost = MissCount - p.missesAtStart;
+  p.bombs = BombCount + AutoBombCount - p.bombsAtStart;
+  const int busy = bullets + 4 * EnemyCount;
+  if (!run.options.shotsDir.empty() && AreaPhase <= 3 && busy > p.busiest + p.busiest / 10) {
+    p.busiest = busy;
+    char path[512];
+    std::snprintf(path, sizeof path, "%s/area%d-phase%d.png", run.options.shotsDir.c_str(), AreaNumber, AreaPhase);
+    HeadlessSaveScreenshot(path);
+  }
+}
+
+void Hook(uint64_t pump, void* context) {
+  hs::FrameHook(pump, context);
+  Run* run = Current;
+  if (!run || !hs::Current || !hs::Current->inGame) return;
+  WatchPhase(*run, pump);
+  const uint32_t keys = run->options.goodPlayer ? GoodInput(*run) : RandomInput(*run);
+  HeadlessSetRawInput(0, keys);
+}
+
+[[noreturn]] void Usage(const char* message) {
+  std::fprintf(stderr, "playtest: %s (see the top of tools/playtest.cpp)\n", message);
+  std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* dataDir = nullptr;
+  int difficulty = 1, fps = 60, practiceArea = 0;
+  PresetPlayer players[2] = {{1, 0}, {0, 0}};
+  Run run;
+  for (int i = 1; i < argc; i++) {
+    const char* a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) Usage("a value is missing");
+      return argv[++i];
+    };
+    if (!std::strcmp(a, "--data")) dataDir = value();
+    else if (!std::strcmp(a, "--input")) {
+      const char* v = value();
+      if (!std::strcmp(v, "random")) run.options.goodPlayer = false;
+      else if (!std::strcmp(v, "good")) run.options.goodPlayer = true;
+      else Usage("--input takes random or good");
+    } else if (!std::strcmp(a, "--difficulty")) difficulty = std::atoi(value());
+    else if (!std::strcmp(a, "--fps")) fps = std::atoi(value());
+    else if (!std::strcmp(a, "--seed")) run.dice.s = std::strtoull(value(), nullptr, 0) * 2654435761ull + 1;
+    else if (!std::strcmp(a, "--player")) {
+      if (std::sscanf(value(), "%d:%d", &players[0].character, &players[0].weapon) != 2) Usage("--player takes C:W");
+    } else if (!std::strcmp(a, "--practice")) practiceArea = std::atoi(value());
+    else if (!std::strcmp(a, "--last-area")) run.options.lastArea = std::atoi(value());
+    else if (!std::strcmp(a, "--shots")) run.options.shotsDir = value();
+    else Usage("unknown option");
+  }
+  if (difficulty < 0 || difficulty > 3 || (fps != 60 && fps != 30)) Usage("--difficulty 0..3, --fps 60 or 30");
+  if (dataDir && chdir(dataDir) != 0) Usage("cannot enter the data folder");
+
+  hs::Session session;
+  if (!run.options.shotsDir.empty()) session.screenshotAtPump = ~0ull;   // keep the presented frames
+  if (!hs::Start(session, !run.options.shotsDir.empty(), true)) {
+    std::fprintf(stderr, "playtest: the start failed\n");
+    return 1;
+  }
+  Current = &run;
+  HeadlessSetFrameHook(Hook, nullptr);
+  Config.difficulty = difficulty;
+  Config.frameRate = fps == 30 ? 1 : 0;
+  Config.storyDemoOff = 1;
+  const bool practice = practiceArea > 0;
+  if (practice) run.options.lastArea = practiceArea;
+  hs::RecordGame(session, players, practice ? practiceArea : 1, practice);
+  hs::Stop();
+
+  std::printf("%-6s %7s %5s %8s %7s %5s %8s %5s %5s %5s %6s\n", "phase", "spawned", "shot", "bullets", "enemies",
+              "empty", "quota", "lives", "bombs", "secs", "frames");
+  for (const PhaseStats& p : run.phases) {
+    const uint64_t frames = p.lastPump - p.firstPump + 1;
+    std::printf("%d/%d    %7d %5d %8d %7d %5d %8s %5d %5d %5.1f %6llu\n", p.area, p.phase, p.spawned, p.shotDown,
+                p.peakBullets, p.peakEnemies, p.emptyFrames, p.breakReached ? "BREAK" : "-", p.livesLost, p.bombs,
+                frames / 60.0, static_cast<unsigned long long>(frames));
+  }
+  return 0;
+}
