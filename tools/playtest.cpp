@@ -15,6 +15,11 @@
 //     --player C:W        character 1..3 and weapon 0..9 (default 1:0)
 //     --practice A        a practice game of area A (default: a new game from area 1)
 //     --last-area A       stop when area A is over (default 3)
+//     --types             after each phase line, its enemies by type: spawned, shot
+//                         down, gone off screen, still there at its end, and the
+//                         average frames each lived
+//     --timeline          after each phase line, its scripted part in steps of 200
+//                         frames: shootable enemies and bullets alive on average
 //     --shots DIR         keep the busiest frame of each phase (most bullets and
 //                         enemies alive) as DIR/area<A>-phase<P>.png
 //
@@ -24,9 +29,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "battle/angles.h"
 #include "battle/enemy_types.h"
 #include "tools/headless_session.h"
 
@@ -59,15 +66,33 @@ struct PhaseStats {
   uint64_t firstPump = 0, lastPump = 0;
   int spawned = 0, shotDown = 0;
   int peakBullets = 0, peakEnemies = 0;
-  int emptyFrames = 0;            // scripted part (0 <= clock < limit) without a counted enemy
+  int peakClock = 0;              // the phase clock at the most bullets
+  int timelineEnemies[12] = {}, timelineBullets[12] = {};   // sums over 200 frames of the clock
+  int emptyFrames = 0;            // scripted part (0 <= clock < limit) with no enemy to shoot
   int breaksAtStart = 0, missesAtStart = 0, bombsAtStart = 0;
   bool breakReached = false;
   int livesLost = 0, bombs = 0;
   int busiest = -1;
+  int quotaAtStart = 0, quotaLeft = 0;    // break gems still wanted
+  int levelAtStart = 0, levelAtEnd = 0;   // PhaseLevel
+  int gemSupply = 0;                      // gems the phase's kills dropped
+  int hits = 0;                           // hits taken (a bomb may have saved the life)
+  struct TypeTally { int spawned = 0, shotDown = 0, died = 0, gone = 0, frames = 0; };
+  std::map<int32_t, TypeTally> types;
+};
+
+// An enemy followed from its spawn to its end.
+struct Tracked {
+  int32_t type;
+  size_t phase;
+  uint64_t firstPump, lastPump;
+  int32_t hp, lastHitter;
+  bool seen;
 };
 
 struct Options {
   bool goodPlayer = true;
+  bool types = false, timeline = false;
   int lastArea = 3;
   std::string shotsDir;
 };
@@ -79,12 +104,26 @@ struct Run {
   uint32_t randomKeys = 0;
   int randomHold = 0;
   int shotHeld = 0;
+  std::map<int32_t, Tracked> enemies;   // by serial
+  int32_t prevHitCountdown = 0;
+  bool flipPressed = false;
 };
 Run* Current = nullptr;
 
 int LiveHarmfulBullets() {
   int n = 0;
   for (int b = 0; b < BULLET_SLOTS; ++b) n += B[BULLET_TYPE][b] == OBJ_ENEMY_BULLET && B[BULLET_HIT_RADIUS][b] > 0;
+  return n;
+}
+
+// Enemies on the field that a shot can hit (the missiles left aside).
+int ShootableEnemies() {
+  int n = 0;
+  for (int s = 0; s < ACTOR_SLOTS; ++s) {
+    const int32_t type = A[ACTOR_TYPE][s];
+    n += IsEnemyTypeCode(type) && type != OBJ_ENEMY_MISSILE && A[ACTOR_HIT_RADIUS][s] > 0 &&
+         !IsOffScreen(A[ACTOR_POS_X][s], A[ACTOR_POS_Y][s]);
+  }
   return n;
 }
 
@@ -142,28 +181,38 @@ void GatherThreats(std::vector<Threat>& out) {
   }
 }
 
-// The target: on the left where the gems drift, level with the nearest
-// enemy that can be shot (shots fly the way the player faces).
+// The enemy to shoot: the most gems for the least moving (level with it),
+// power wheels first; the player faces it from some 220 pixels away. With no
+// enemy about it waits on the left, where the gems drift by, and it leans
+// toward gems that would pass out of its reach.
 void ChooseTarget(int32_t me, double& tx, double& ty, bool& faceLeft) {
   const double px = A[PLAYER_POS_X][me], py = A[PLAYER_POS_Y][me];
   tx = 120;
   ty = 240;
+  faceLeft = false;
   double best = 1e18;
-  int ahead = 0, behind = 0;
   for (int s = 0; s < ACTOR_SLOTS; ++s) {
     const int32_t type = A[ACTOR_TYPE][s];
-    if (!IsEnemyTypeCode(type) || A[ACTOR_HIT_RADIUS][s] <= 0 || type == OBJ_ENEMY_MISSILE) continue;
+    if (!IsEnemyTypeCode(type) || A[ACTOR_HIT_RADIUS][s] <= 0) continue;
     const double ex = A[ACTOR_POS_X][s], ey = A[ACTOR_POS_Y][s];
-    if (ex < -16 || ex > 656 || ey < 0 || ey > 480) continue;
-    (ex >= px ? ahead : behind) += 1;
-    const double d = std::abs(ey - py) + 0.3 * std::abs(ex - px);
-    if (d < best) {
-      best = d;
-      ty = ey;
+    if (ex < 8 || ex > 632 || ey < 8 || ey > 472) continue;
+    double value = 1 + EnemyTypeOf(type).sizeClass;
+    if (type == 570 || type == 580) value += 30;
+    const double d = std::abs(ey - py) + 0.25 * std::abs(ex - px) - 12 * value;
+    if (d >= best) continue;
+    best = d;
+    faceLeft = ex < px;
+    tx = faceLeft ? std::clamp(ex + 220, 280.0, 600.0) : std::clamp(ex - 220, 40.0, 360.0);
+    ty = ey;
+  }
+  for (int g = 0; g < SHOT_SLOTS; ++g) {
+    if (S[SHOT_TYPE][g] != OBJ_GEM) continue;
+    const double gx = S[SHOT_POS_X][g], gy = S[SHOT_POS_Y][g];
+    if (gx > px && std::abs(gy - py) > 100 && std::abs(gy - py) < 260) {
+      ty = (ty + gy) / 2;
+      break;
     }
   }
-  faceLeft = ahead == 0 && behind > 0;
-  if (faceLeft) tx = 520;
 }
 
 uint32_t GoodInput(Run& run) {
@@ -203,11 +252,11 @@ uint32_t GoodInput(Run& run) {
             if (d2 < t.r2) danger += (LOOKAHEAD + 1 - k) * (LOOKAHEAD + 1 - k) * (1.0 - d2 / t.r2 + 0.2);
           }
         }
-        const double nx = px + dx * speed * 6, ny = py + dy * speed * 6;
+        const double nx = px + dx * speed * 8, ny = py + dy * speed * 8;
         double cost = danger * 100.0;
         cost += 0.5 * std::abs(nx - tx) + 1.2 * std::abs(ny - ty);
         if (nx < 16 || nx > 624 || ny < 16 || ny > 464) cost += 400;
-        if (!shoot) cost += 30;   // rather keep shooting
+        if (!shoot) cost += 8;    // rather keep shooting
         if (cost < bestCost) {
           bestCost = cost;
           best = Move{dx, dy, shoot};
@@ -223,8 +272,10 @@ uint32_t GoodInput(Run& run) {
   if (best.dy > 0) keys |= KEY_DOWN;
   if (best.shoot) keys |= KEY_SHOT;
   run.shotHeld = best.shoot ? run.shotHeld + 1 : 0;
+  // Turning is a press: one frame down, the next up.
   const bool facingLeft = A[PLAYER_FACING][me] == 1;
-  if (facingLeft != faceLeft && A[PLAYER_AGE][me] % 8 == 0) keys |= KEY_FLIP;
+  if (facingLeft != faceLeft && !run.flipPressed) keys |= KEY_FLIP;
+  run.flipPressed = (keys & KEY_FLIP) != 0;
   // Cornered: a hit is coming within a few frames whatever it does.
   if (bestDanger > 300.0 * 0.2 && A[PLAYER_INVULNERABLE][me] < 1) keys |= KEY_BOMB;
   if (A[PLAYER_HIT_COUNTDOWN][me] > 0) keys |= KEY_BOMB;   // the counter bomb
@@ -232,6 +283,41 @@ uint32_t GoodInput(Run& run) {
 }
 
 // --- the phases ----------------------------------------------------------------------
+
+// Every enemy by serial: new ones counted in their phase, ended ones booked
+// as shot down (hit points gone, the last hit a player's), died otherwise, or
+// gone (culled or vanished with hit points left).
+void TrackEnemies(Run& run, uint64_t pump) {
+  for (auto& [serial, e] : run.enemies) e.seen = false;
+  for (int s = 0; s < ACTOR_SLOTS; ++s) {
+    const int32_t type = A[ACTOR_TYPE][s];
+    if (!IsEnemyTypeCode(type)) continue;
+    const int32_t serial = A[ACTOR_SERIAL][s];
+    auto it = run.enemies.find(serial);
+    if (it == run.enemies.end() || it->second.type != type) {
+      it = run.enemies.insert_or_assign(serial, Tracked{type, run.phases.size() - 1, pump, pump, 0, 0, true}).first;
+      run.phases.back().types[type].spawned += 1;
+    }
+    Tracked& e = it->second;
+    e.seen = true;
+    e.lastPump = pump;
+    e.hp = A[ACTOR_HP][s];
+    e.lastHitter = A[ACTOR_LAST_HITTER][s];
+  }
+  for (auto it = run.enemies.begin(); it != run.enemies.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    const Tracked& e = it->second;
+    PhaseStats::TypeTally& t = run.phases[e.phase].types[e.type];
+    const bool byPlayer = e.lastHitter > 0 && e.lastHitter < ACTOR_SLOTS && e.lastHitter == PlayerSlots[0];
+    if (e.hp < 1) (byPlayer ? t.shotDown : t.died) += 1;
+    else t.gone += 1;
+    t.frames += static_cast<int>(e.lastPump - e.firstPump + 1);
+    it = run.enemies.erase(it);
+  }
+}
 
 void OpenPhase(Run& run, uint64_t pump) {
   PhaseStats p;
@@ -241,6 +327,8 @@ void OpenPhase(Run& run, uint64_t pump) {
   p.breaksAtStart = BreakCount;
   p.missesAtStart = MissCount;
   p.bombsAtStart = BombCount + AutoBombCount;
+  p.quotaAtStart = p.quotaLeft = AreaControllerSlot > 0 ? A[CTRL_BREAK_QUOTA][AreaControllerSlot] : 0;
+  p.levelAtStart = PhaseLevel;
   run.phases.push_back(p);
 }
 
@@ -257,12 +345,32 @@ void WatchPhase(Run& run, uint64_t pump) {
   p.spawned = std::max(p.spawned, AreaSpawns);
   p.shotDown = std::max(p.shotDown, AreaShootDowns);
   const int bullets = LiveHarmfulBullets();
-  p.peakBullets = std::max(p.peakBullets, bullets);
+  if (bullets > p.peakBullets) {
+    p.peakBullets = bullets;
+    p.peakClock = AreaTimer;
+  }
   p.peakEnemies = std::max(p.peakEnemies, EnemyCount);
-  if (AreaTimer >= 0 && AreaTimer < AreaTimeLimit() && EnemyCount < 1) p.emptyFrames += 1;
+  const int shootable = ShootableEnemies();
+  if (AreaTimer >= 0 && AreaTimer < AreaTimeLimit() && shootable < 1) p.emptyFrames += 1;
+  if (AreaTimer >= 0 && AreaTimer < 2400) {
+    p.timelineEnemies[AreaTimer / 200] += shootable;
+    p.timelineBullets[AreaTimer / 200] += bullets;
+  }
   p.breakReached = BreakCount > p.breaksAtStart;
   p.livesLost = MissCount - p.missesAtStart;
   p.bombs = BombCount + AutoBombCount - p.bombsAtStart;
+  if (AreaControllerSlot > 0 && A[CTRL_TYPE][AreaControllerSlot] == OBJ_AREA_CONTROLLER)
+    p.quotaLeft = A[CTRL_BREAK_QUOTA][AreaControllerSlot];
+  p.levelAtEnd = PhaseLevel;
+  // Kills by a player: each drops its size class in break gems.
+  for (int g = 0; g < SHOT_SLOTS; ++g)
+    if (S[SHOT_TYPE][g] == OBJ_GEM && S[SHOT_AGE][g] == 1 && S[SHOT_GRAPHIC][g] == 92) p.gemSupply += 1;
+  if (const int32_t me = MyPlayer()) {
+    const int32_t h = A[PLAYER_HIT_COUNTDOWN][me];
+    if (h > 0 && run.prevHitCountdown < 1) p.hits += 1;
+    run.prevHitCountdown = h;
+  }
+  TrackEnemies(run, pump);
   const int busy = bullets + 4 * EnemyCount;
   if (!run.options.shotsDir.empty() && AreaPhase <= 3 && busy > p.busiest + p.busiest / 10) {
     p.busiest = busy;
@@ -313,6 +421,8 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(a, "--practice")) practiceArea = std::atoi(value());
     else if (!std::strcmp(a, "--last-area")) run.options.lastArea = std::atoi(value());
     else if (!std::strcmp(a, "--shots")) run.options.shotsDir = value();
+    else if (!std::strcmp(a, "--types")) run.options.types = true;
+    else if (!std::strcmp(a, "--timeline")) run.options.timeline = true;
     else Usage("unknown option");
   }
   if (difficulty < 0 || difficulty > 3 || (fps != 60 && fps != 30)) Usage("--difficulty 0..3, --fps 60 or 30");
@@ -334,13 +444,33 @@ int main(int argc, char** argv) {
   hs::RecordGame(session, players, practice ? practiceArea : 1, practice);
   hs::Stop();
 
-  std::printf("%-6s %7s %5s %8s %7s %5s %8s %5s %5s %5s %6s\n", "phase", "spawned", "shot", "bullets", "enemies",
-              "empty", "quota", "lives", "bombs", "secs", "frames");
+  std::printf("%-6s %7s %5s %9s %7s %5s %6s %11s %5s %5s %5s %6s %6s\n", "phase", "spawned", "shot", "bullets",
+              "enemies", "empty", "gems", "quota", "hits", "lives", "bombs", "level", "frames");
+  std::printf("       (bullets: the most alive at once, and at which clock; gems: break gems the kills dropped)\n");
   for (const PhaseStats& p : run.phases) {
     const uint64_t frames = p.lastPump - p.firstPump + 1;
-    std::printf("%d/%d    %7d %5d %8d %7d %5d %8s %5d %5d %5.1f %6llu\n", p.area, p.phase, p.spawned, p.shotDown,
-                p.peakBullets, p.peakEnemies, p.emptyFrames, p.breakReached ? "BREAK" : "-", p.livesLost, p.bombs,
-                frames / 60.0, static_cast<unsigned long long>(frames));
+    char quota[32];
+    std::snprintf(quota, sizeof quota, "%s %d/%d", p.breakReached ? "BREAK" : "left", p.quotaLeft, p.quotaAtStart);
+    char level[16];
+    std::snprintf(level, sizeof level, "%d-%d", p.levelAtStart, p.levelAtEnd);
+    char bullets[24];
+    std::snprintf(bullets, sizeof bullets, "%d@%d", p.peakBullets, p.peakClock);
+    std::printf("%d/%d    %7d %5d %9s %7d %5d %6d %11s %5d %5d %5d %6s %6llu\n", p.area, p.phase, p.spawned, p.shotDown,
+                bullets, p.peakEnemies, p.emptyFrames, p.gemSupply, quota, p.hits, p.livesLost, p.bombs, level,
+                static_cast<unsigned long long>(frames));
+    if (run.options.timeline && p.phase <= 4) {
+      std::printf("         enemies");
+      for (int k = 0; k < 12; ++k) std::printf(" %4.1f", p.timelineEnemies[k] / 200.0);
+      std::printf("\n         bullets");
+      for (int k = 0; k < 12; ++k) std::printf(" %4d", p.timelineBullets[k] / 200);
+      std::printf("\n");
+    }
+    if (!run.options.types) continue;
+    for (const auto& [type, t] : p.types) {
+      const int ended = t.shotDown + t.died + t.gone;
+      std::printf("         %d: spawned %d, shot down %d, died %d, gone %d, left %d, lived %d frames\n", type, t.spawned,
+                  t.shotDown, t.died, t.gone, t.spawned - ended, ended ? t.frames / ended : 0);
+    }
   }
   return 0;
 }
