@@ -8,10 +8,11 @@
 //
 //   playtest [options]
 //     --data DIR          the game's folder (its data files); default: current folder
-//     --input random|good the player (default good)
+//     --input random|good the player (default good); random is the runner's seeded
+//                         random input (both players' pads, pauses included)
 //     --difficulty D      0..3 (default 1)
 //     --fps 60|30         the FRAME RATE setting (default 60)
-//     --seed N            the input's own generator (never the game's); default 1
+//     --seed N            the random input's seed (default 1)
 //     --player C:W        character 1..3 and weapon 0..9 (default 1:0)
 //     --practice A        a practice game of area A (default: a new game from area 1)
 //     --last-area A       stop when area A is over (default 3)
@@ -45,25 +46,13 @@ auto& A = ActorPool.field;
 auto& B = BulletPool.field;
 auto& S = ShotPool.field;
 
-// Keyboard bits with the default key assignment.
+// Raw bits with the default key assignment.
 constexpr uint32_t KEY_DOWN = 0x1, KEY_LEFT = 0x2, KEY_RIGHT = 0x4, KEY_UP = 0x8;
-constexpr uint32_t KEY_SHOT = 0x10, KEY_BOMB = 0x40, KEY_FLIP = 0x800;
-
-// The input's own generator (xorshift), so that the game's draws stay the game's.
-struct Dice {
-  uint64_t s;
-  uint32_t Next() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return static_cast<uint32_t>(s >> 11);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-};
+constexpr uint32_t KEY_SHOT = hs::RAW_SHOT, KEY_BOMB = hs::RAW_BOMB, KEY_FLIP = hs::RAW_FLIP;
 
 struct PhaseStats {
   int area = 0, phase = 0;
-  uint64_t firstPump = 0, lastPump = 0;
+  uint64_t firstFrame = 0, lastFrame = 0;
   int spawned = 0, shotDown = 0;
   int peakBullets = 0, peakEnemies = 0;
   int peakClock = 0;              // the phase clock at the most bullets
@@ -85,7 +74,7 @@ struct PhaseStats {
 struct Tracked {
   int32_t type;
   size_t phase;
-  uint64_t firstPump, lastPump;
+  uint64_t firstFrame, lastFrame;
   int32_t hp, lastHitter;
   bool seen;
 };
@@ -99,10 +88,9 @@ struct Options {
 
 struct Run {
   Options options;
-  Dice dice{1};
+  bool inGame = false;
+  int continueTap = 0;
   std::vector<PhaseStats> phases;
-  uint32_t randomKeys = 0;
-  int randomHold = 0;
   int shotHeld = 0;
   std::map<int32_t, Tracked> enemies;   // by serial
   int32_t prevHitCountdown = 0;
@@ -130,23 +118,6 @@ int ShootableEnemies() {
 int32_t MyPlayer() {
   const int32_t slot = PlayerSlots[0];
   return slot > 0 && slot < ACTOR_SLOTS && A[PLAYER_TYPE][slot] == OBJ_PLAYER ? slot : 0;
-}
-
-// --- random input ----------------------------------------------------------------
-
-uint32_t RandomInput(Run& run) {
-  if (run.randomHold-- <= 0) {
-    run.randomHold = 4 + run.dice.Below(12);
-    static constexpr uint32_t DIRECTIONS[9] = {0,          KEY_UP,   KEY_DOWN,           KEY_LEFT,          KEY_RIGHT,
-                                               KEY_UP | KEY_LEFT, KEY_UP | KEY_RIGHT, KEY_DOWN | KEY_LEFT, KEY_DOWN | KEY_RIGHT};
-    run.randomKeys = DIRECTIONS[run.dice.Below(9)];
-    if (run.dice.Below(10) < 8) run.randomKeys |= KEY_SHOT;
-    if (run.dice.Below(200) == 0) run.randomKeys |= KEY_BOMB;
-    if (run.dice.Below(100) == 0) run.randomKeys |= KEY_FLIP;
-  } else {
-    run.randomKeys &= ~(KEY_BOMB | KEY_FLIP);   // pressed for one frame only
-  }
-  return run.randomKeys;
 }
 
 // --- the good player ---------------------------------------------------------------
@@ -219,7 +190,7 @@ uint32_t GoodInput(Run& run) {
   const int32_t me = MyPlayer();
   if (!me || A[PLAYER_LIFE][me] <= 0) {
     run.shotHeld = 0;
-    return (run.dice.Below(2) ? KEY_SHOT : 0);   // taps SHOT: continues when offered
+    return (++run.continueTap % 2 ? KEY_SHOT : 0);   // taps SHOT: continues when offered
   }
   static std::vector<Threat> threats;
   GatherThreats(threats);
@@ -287,7 +258,7 @@ uint32_t GoodInput(Run& run) {
 // Every enemy by serial: new ones counted in their phase, ended ones booked
 // as shot down (hit points gone, the last hit a player's), died otherwise, or
 // gone (culled or vanished with hit points left).
-void TrackEnemies(Run& run, uint64_t pump) {
+void TrackEnemies(Run& run, uint64_t frame) {
   for (auto& [serial, e] : run.enemies) e.seen = false;
   for (int s = 0; s < ACTOR_SLOTS; ++s) {
     const int32_t type = A[ACTOR_TYPE][s];
@@ -295,12 +266,12 @@ void TrackEnemies(Run& run, uint64_t pump) {
     const int32_t serial = A[ACTOR_SERIAL][s];
     auto it = run.enemies.find(serial);
     if (it == run.enemies.end() || it->second.type != type) {
-      it = run.enemies.insert_or_assign(serial, Tracked{type, run.phases.size() - 1, pump, pump, 0, 0, true}).first;
+      it = run.enemies.insert_or_assign(serial, Tracked{type, run.phases.size() - 1, frame, frame, 0, 0, true}).first;
       run.phases.back().types[type].spawned += 1;
     }
     Tracked& e = it->second;
     e.seen = true;
-    e.lastPump = pump;
+    e.lastFrame = frame;
     e.hp = A[ACTOR_HP][s];
     e.lastHitter = A[ACTOR_LAST_HITTER][s];
   }
@@ -314,16 +285,16 @@ void TrackEnemies(Run& run, uint64_t pump) {
     const bool byPlayer = e.lastHitter > 0 && e.lastHitter < ACTOR_SLOTS && e.lastHitter == PlayerSlots[0];
     if (e.hp < 1) (byPlayer ? t.shotDown : t.died) += 1;
     else t.gone += 1;
-    t.frames += static_cast<int>(e.lastPump - e.firstPump + 1);
+    t.frames += static_cast<int>(e.lastFrame - e.firstFrame + 1);
     it = run.enemies.erase(it);
   }
 }
 
-void OpenPhase(Run& run, uint64_t pump) {
+void OpenPhase(Run& run, uint64_t frame) {
   PhaseStats p;
   p.area = AreaNumber;
   p.phase = AreaPhase;
-  p.firstPump = pump;
+  p.firstFrame = frame;
   p.breaksAtStart = BreakCount;
   p.missesAtStart = MissCount;
   p.bombsAtStart = BombCount + AutoBombCount;
@@ -332,16 +303,16 @@ void OpenPhase(Run& run, uint64_t pump) {
   run.phases.push_back(p);
 }
 
-void WatchPhase(Run& run, uint64_t pump) {
+void WatchPhase(Run& run, uint64_t frame) {
   if (run.phases.empty() || run.phases.back().area != AreaNumber || run.phases.back().phase != AreaPhase) {
     if (AreaNumber > run.options.lastArea) {
       HeadlessRequestClose();
       return;
     }
-    OpenPhase(run, pump);
+    OpenPhase(run, frame);
   }
   PhaseStats& p = run.phases.back();
-  p.lastPump = pump;
+  p.lastFrame = frame;
   p.spawned = std::max(p.spawned, AreaSpawns);
   p.shotDown = std::max(p.shotDown, AreaShootDowns);
   const int bullets = LiveHarmfulBullets();
@@ -370,7 +341,7 @@ void WatchPhase(Run& run, uint64_t pump) {
     if (h > 0 && run.prevHitCountdown < 1) p.hits += 1;
     run.prevHitCountdown = h;
   }
-  TrackEnemies(run, pump);
+  TrackEnemies(run, frame);
   const int busy = bullets + 4 * EnemyCount;
   if (!run.options.shotsDir.empty() && AreaPhase <= 3 && busy > p.busiest + p.busiest / 10) {
     p.busiest = busy;
@@ -380,13 +351,13 @@ void WatchPhase(Run& run, uint64_t pump) {
   }
 }
 
+// At every pump: the runner's own input first (its random input when asked
+// for), then the good player's keys for the coming frame.
 void Hook(uint64_t pump, void* context) {
   hs::FrameHook(pump, context);
   Run* run = Current;
-  if (!run || !hs::Current || !hs::Current->inGame) return;
-  WatchPhase(*run, pump);
-  const uint32_t keys = run->options.goodPlayer ? GoodInput(*run) : RandomInput(*run);
-  HeadlessSetRawInput(0, keys);
+  if (!run || !run->inGame || !run->options.goodPlayer) return;
+  HeadlessSetRawInput(hs::PlayerDevice(0), GoodInput(*run));
 }
 
 [[noreturn]] void Usage(const char* message) {
@@ -399,6 +370,7 @@ void Hook(uint64_t pump, void* context) {
 int main(int argc, char** argv) {
   const char* dataDir = nullptr;
   int difficulty = 1, fps = 60, practiceArea = 0;
+  uint64_t seed = 1;
   PresetPlayer players[2] = {{1, 0}, {0, 0}};
   Run run;
   for (int i = 1; i < argc; i++) {
@@ -415,7 +387,7 @@ int main(int argc, char** argv) {
       else Usage("--input takes random or good");
     } else if (!std::strcmp(a, "--difficulty")) difficulty = std::atoi(value());
     else if (!std::strcmp(a, "--fps")) fps = std::atoi(value());
-    else if (!std::strcmp(a, "--seed")) run.dice.s = std::strtoull(value(), nullptr, 0) * 2654435761ull + 1;
+    else if (!std::strcmp(a, "--seed")) seed = std::strtoull(value(), nullptr, 0);
     else if (!std::strcmp(a, "--player")) {
       if (std::sscanf(value(), "%d:%d", &players[0].character, &players[0].weapon) != 2) Usage("--player takes C:W");
     } else if (!std::strcmp(a, "--practice")) practiceArea = std::atoi(value());
@@ -429,6 +401,10 @@ int main(int argc, char** argv) {
   if (dataDir && chdir(dataDir) != 0) Usage("cannot enter the data folder");
 
   hs::Session session;
+  session.keepFrames = false;
+  session.keepTraceEntries = false;
+  if (!run.options.goodPlayer) session.random.seed = seed == 0 ? 1 : seed;
+  session.onFrame = [&run](const hs::FrameDigest& d) { WatchPhase(run, d.frame); };
   if (!run.options.shotsDir.empty()) session.screenshotAtPump = ~0ull;   // keep the presented frames
   if (!hs::Start(session, !run.options.shotsDir.empty(), true)) {
     std::fprintf(stderr, "playtest: the start failed\n");
@@ -441,14 +417,16 @@ int main(int argc, char** argv) {
   Config.storyDemoOff = 1;
   const bool practice = practiceArea > 0;
   if (practice) run.options.lastArea = practiceArea;
+  run.inGame = true;
   hs::RecordGame(session, players, practice ? practiceArea : 1, practice);
+  run.inGame = false;
   hs::Stop();
 
   std::printf("%-6s %7s %5s %9s %7s %5s %6s %11s %5s %5s %5s %6s %6s\n", "phase", "spawned", "shot", "bullets",
               "enemies", "empty", "gems", "quota", "hits", "lives", "bombs", "level", "frames");
   std::printf("       (bullets: the most alive at once, and at which clock; gems: break gems the kills dropped)\n");
   for (const PhaseStats& p : run.phases) {
-    const uint64_t frames = p.lastPump - p.firstPump + 1;
+    const uint64_t frames = p.lastFrame - p.firstFrame + 1;
     char quota[32];
     std::snprintf(quota, sizeof quota, "%s %d/%d", p.breakReached ? "BREAK" : "left", p.quotaLeft, p.quotaAtStart);
     char level[16];
