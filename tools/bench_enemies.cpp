@@ -6,6 +6,13 @@
 //
 //   bench_enemies [frames] [trace]   measured frames after a warm-up of 60 (default 600);
 //                                    "trace": the trace-only run alone (for profiling)
+//   bench_enemies --phase A:P [--difficulty D] [--frames N]
+//                                    a real area phase in place of the scene: a practice
+//                                    game of area A played by the playtests' good player
+//                                    (tools/playtest_player.h) is recorded, then played
+//                                    back, and the first N frames (default 1200) of
+//                                    phase P's scripted part are measured the same ways;
+//                                    difficulty default 3 (DEMONIC)
 #include <sched.h>
 #include <unistd.h>
 
@@ -23,6 +30,8 @@
 #include "tools/assetgen_core.h"
 #include "tools/bench_allocations.h"
 #include "tools/headless_loading.h"
+#include "tools/headless_session.h"
+#include "tools/playtest_player.h"
 #include "tools/stress_scene.h"
 
 namespace {
@@ -98,9 +107,143 @@ void Print(const char* what, const Figures& f) {
               f.mostLasers, f.wells);
 }
 
+// --- a real area phase ---------------------------------------------------------
+
+namespace hs = headless_session;
+
+struct PhaseRun {
+  int area = 3, phase = 1, difficulty = 3;
+  int frames = 1200;
+};
+
+playtest_player::GoodPlayer Player;
+bool Recording = false;
+
+void PlayerHook(uint64_t pump, void* context) {
+  hs::FrameHook(pump, context);
+  if (Recording) HeadlessSetRawInput(hs::PlayerDevice(0), playtest_player::GoodInput(Player));
+}
+
+// Records the practice game up to the end of the phase into path.
+bool RecordPhase(const PhaseRun& r, const std::string& path) {
+  hs::Session session;
+  session.keepFrames = false;
+  session.keepTraceEntries = false;
+  session.onFrame = [&r](const hs::FrameDigest&) {
+    if (AreaPhase > r.phase) HeadlessRequestClose();
+  };
+  if (!hs::Start(session, false, true)) return false;
+  HeadlessSetFrameHook(PlayerHook, nullptr);
+  Config.difficulty = r.difficulty;
+  Config.storyDemoOff = 1;
+  const PresetPlayer players[2] = {{1, 0}, {0, 0}};
+  Player = {};
+  Recording = true;
+  hs::RecordGame(session, players, r.area, true);
+  Recording = false;
+  const bool saved = hs::SaveStream(path.c_str(), false);
+  hs::Stop();
+  return saved;
+}
+
+// Plays the recorded game back and times the phase's frames: from the end of
+// one game frame to the end of the next, so each measure holds a whole frame
+// (its pump, update, drawing and presentation).
+Figures PlayPhase(const PhaseRun& r, const std::string& path, bool render) {
+  Figures out;
+  hs::Session session;
+  session.keepFrames = false;
+  session.keepTraceEntries = false;
+  if (!hs::Start(session, render, true)) return out;
+  if (LoadReplayFile(path.c_str(), false) < 0) {
+    hs::Stop();
+    return out;
+  }
+  int measured = 0;
+  double seconds = 0;
+  double cpu = 0;
+  uint64_t allocations = 0;
+  auto last = std::chrono::steady_clock::now();
+  double lastCpu = ThreadSeconds();
+  uint64_t lastAllocations = AllocationCount();
+  session.onFrame = [&](const hs::FrameDigest&) {
+    const auto now = std::chrono::steady_clock::now();
+    const double nowCpu = ThreadSeconds();
+    const uint64_t nowAllocations = AllocationCount();
+    const bool inPhase = AreaPhase == r.phase && AreaTimer > 0 && AreaTimer < AreaTimeLimit();
+    if (inPhase && measured < r.frames) {
+      measured += 1;
+      seconds += std::chrono::duration<double>(now - last).count();
+      cpu += nowCpu - lastCpu;
+      allocations += nowAllocations - lastAllocations;
+      const stress_scene::Counts c = stress_scene::Count();
+      if (c.bullets < out.fewestBullets) out.fewestBullets = c.bullets;
+      if (c.bullets > out.mostBullets) out.mostBullets = c.bullets;
+      if (c.lasers > out.mostLasers) out.mostLasers = c.lasers;
+      if (c.enemies > out.wells) out.wells = c.enemies;   // the most enemies, in the wells' place
+    }
+    if (measured >= r.frames || AreaPhase > r.phase) HeadlessRequestClose();
+    last = std::chrono::steady_clock::now();
+    lastCpu = ThreadSeconds();
+    lastAllocations = AllocationCount();
+  };
+  hs::PlayStream(session);
+  hs::Stop();
+  if (measured > 0) {
+    out.fps = measured / seconds;
+    out.cpuFps = measured / cpu;
+    out.allocationsPerFrame = static_cast<double>(allocations) / measured;
+  }
+  std::printf("  %d frames of area %d phase %d measured\n", measured, r.area, r.phase);
+  return out;
+}
+
+int RunPhase(const PhaseRun& r, const std::string& folder) {
+  const std::string path = folder + "/phase.rpy";
+  if (!RecordPhase(r, path)) {
+    std::fprintf(stderr, "bench_enemies: the phase could not be recorded\n");
+    return 1;
+  }
+  std::printf("area %d phase %d at difficulty %d, played by the good player, %d frames of its scripted part\n",
+              r.area, r.phase, r.difficulty, r.frames);
+  PlayPhase(r, path, true);   // warms the renderer up
+  const Figures gl = PlayPhase(r, path, true);
+  const bool pinned = OnOneCore();
+  const Figures trace = PlayPhase(r, path, false);
+  auto print = [](const char* what, const Figures& f) {
+    std::printf("  %-34s %8.0f frames per second (%.0f by its thread's processor time), %.2f allocations per frame\n",
+                what, f.fps, f.cpuFps, f.allocationsPerFrame);
+    std::printf("  %-34s bullets %d..%d, lasers up to %d, enemies up to %d\n", "", f.fewestBullets, f.mostBullets,
+                f.mostLasers, f.wells);
+  };
+  print("GL renderer (llvmpipe, headless):", gl);
+  print(pinned ? "draw trace only, one core:" : "draw trace only (not pinned):", trace);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--phase") {
+    PhaseRun r;
+    for (int i = 1; i + 1 < argc; i += 2) {
+      const std::string a = argv[i];
+      if (a == "--phase" && std::sscanf(argv[i + 1], "%d:%d", &r.area, &r.phase) == 2) continue;
+      if (a == "--difficulty") r.difficulty = std::atoi(argv[i + 1]);
+      else if (a == "--frames") r.frames = std::atoi(argv[i + 1]);
+      else return 2;
+    }
+    std::string folder, error;
+    if (assetgen::GenerateAssetsInTempFolder("kv_bench_enemies_", folder, error) < 0) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    if (chdir(folder.c_str()) != 0) return 1;
+    const int status = RunPhase(r, folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return status;
+  }
   const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
   if (frames < 1) return 2;
   std::string folder, error;
