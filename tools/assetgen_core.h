@@ -59,10 +59,19 @@ inline void DrawFixedCell(Canvas& c, Fonts& f, const FixedCell& cell) {
       TextInBox(c, f, x, y + 100, w, 36, "NOW LOADING", 22, kWhite, 2, Rgb{96, 0, 160});
       ResetClip(c);
       break;
-    case 4083:
-    case 4084:
+    case 4083:   // the beam rush's flash
       SetClip(c, x, y, w, h);
-      RadialDisc(c, x + w / 2.0, y + h / 2.0, std::fmin(w, h) / 2.0, kWhite, kBlack);
+      bombs::DrawRushFlash(c, x, y, w, h);
+      ResetClip(c);
+      break;
+    case 4084:   // a bomb beam
+      SetClip(c, x, y, w, h);
+      bombs::DrawBombBeam(c, x, y, w, h);
+      ResetClip(c);
+      break;
+    case 4092:   // character 2's sweep
+      SetClip(c, x, y, w, h);
+      bombs::DrawSweep(c, x, y, w, h);
       ResetClip(c);
       break;
     case 4085:

@@ -8,6 +8,7 @@
 
 #include "shell/sprite_rects.h"
 #include "tools/assetgen_backgrounds.h"
+#include "tools/assetgen_bombs.h"
 #include "tools/assetgen_draw.h"
 #include "tools/assetgen_enemies.h"
 #include "tools/assetgen_looks.h"
@@ -115,9 +116,11 @@ inline void DrawFlare(Canvas& c, int x, int y, int w, int h, Rgb col) {
 inline void DrawSpark(Canvas& c, int x, int y, int w, int h, int frame, uint32_t seed) {
   double cx = x + w / 2.0, cy = y + h / 2.0, r = std::fmin(w, h) / 2.0 * (1.0 - 0.1 * (frame % 8));
   Rgb col = (seed % 2) ? Rgb{255, 200, 64} : Rgb{120, 220, 255};
-  RadialDisc(c, cx, cy, r, kWhite, kBlack);
-  Star(c, cx, cy, r * 0.15, r, 4 + frame % 2, frame * 0.4, Mix(col, kWhite, 96));
-  FillCircle(c, cx, cy, r * 0.25, kWhite);
+  // Drawn additively and often scaled up: a faint halo round a bright core.
+  RadialDisc(c, cx, cy, r, Scale(col, 45), kBlack);
+  RadialDisc(c, cx, cy, r * 0.5, kWhite, col);
+  Star(c, cx, cy, r * 0.12, r, 4 + frame % 2, frame * 0.4, Mix(col, kWhite, 96));
+  FillCircle(c, cx, cy, r * 0.2, kWhite);
 }
 
 inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y, int w, int h) {
@@ -126,6 +129,10 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
   const int id = row.id;
   const uint32_t seed = Hash(static_cast<uint32_t>(id));
   const double cx = x + w / 2.0, cy = y + h / 2.0, m = std::fmin(w, h);
+  if (bombs::DrawBombCell(c, id, x, y, w, h)) {
+    ResetClip(c);
+    return;
+  }
   switch (row.look) {
     case LOOK_NONE:
       break;
@@ -314,8 +321,9 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       Star(c, cx, cy, m * 0.1, m * 0.3, 6, id * 0.3, Mix(col, kWhite, 200));
       break;
     }
-    case LOOK_EXPLOSION:
-      RadialDisc(c, cx, cy, m * 0.48, Rgb{255, 255, 220}, Rgb{160, 16, 0});
+    case LOOK_EXPLOSION:   // a blast drawn additively: its rim fades out
+      RadialDisc(c, cx, cy, m * 0.48, Rgb{200, 90, 20}, kBlack);
+      RadialDisc(c, cx, cy, m * 0.3, Rgb{255, 255, 220}, Rgb{200, 90, 20});
       for (int k = 0; k < 6; k++)
         FillCircle(c, cx + std::cos(k + 0.5) * m * 0.28, cy + std::sin(k * 1.7) * m * 0.25, m * 0.12,
                    Rgb{255, 200, 60});
