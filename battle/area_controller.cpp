@@ -180,7 +180,7 @@ void RunMissionSequence(int slot, int32_t clock, int32_t limit) {
     if (clock < 0) return;
     const int boss = SpawnEnemy(r.bossType, r.posX, r.posY);
     if (boss < 0) return;
-    if (ChallengeCounts* counts = MissionCounts()) counts->tries += 1;
+    if (ChallengeCounts* counts = MissionCounts()) CountOneMore(counts->tries);
     f[ACTOR_HP][boss] = r.hp;
     f[ACTOR_MAX_HP][boss] = r.hp;
     f[CTRL_MISSION_BOSS_SLOT][slot] = boss;
@@ -210,7 +210,7 @@ void RunMissionSequence(int slot, int32_t clock, int32_t limit) {
     }
   } else {
     if (state == MISSION_CLEAR_STEP) {
-      if (ChallengeCounts* counts = MissionCounts()) counts->clears += 1;
+      if (ChallengeCounts* counts = MissionCounts()) CountOneMore(counts->clears);
       SlowWaitFlag = false;
     }
     state += 1;

@@ -26,8 +26,8 @@ int32_t ClampDifficulty(int32_t difficulty) { return ClampToRange(difficulty, 0,
 
 // One play under the weapon and difficulty, and one credit.
 void CountPlay(int32_t weapon) {
-  PlaysByWeapon(weapon, Difficulty) += 1;
-  Hiscore.totalCredits[ClampDifficulty(Difficulty)] += 1;
+  CountOneMore(PlaysByWeapon(weapon, Difficulty));
+  CountOneMore(Hiscore.totalCredits[ClampDifficulty(Difficulty)]);
 }
 
 void ClearGameCounters() {
@@ -116,7 +116,7 @@ bool StartNormalGame(int /*choice*/) {
   if (!SyncReplayGameHeader()) return false;
   if (PracticeMode) {
     if (!GameScreens.RunStageSelect(5)) return false;
-    Hiscore.practicePlays[ClampDifficulty(Difficulty)] += 1;
+    CountOneMore(Hiscore.practicePlays[ClampDifficulty(Difficulty)]);
   }
   PhaseLevel = START_PHASE_LEVEL[ClampDifficulty(Difficulty)];
   StartGameValues(0, 1000);

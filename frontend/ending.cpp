@@ -52,9 +52,9 @@ void BookEnding() {
     const int32_t character = ActorPool.field[PLAYER_CHARACTER][slot];
     if (character >= 1 && character <= 3) Config.clearedCharacters |= 1 << (character - 1);
   }
-  Hiscore.missionComplete[ClampToRange(Difficulty, 0, 3)] += 1;
+  CountOneMore(Hiscore.missionComplete[ClampToRange(Difficulty, 0, 3)]);
   AreaNumber = 6;   // the result record counts the game as completed
-  if (ContinuesUsed < 1) Config.noContinueClears += 1;
+  if (ContinuesUsed < 1) CountOneMore(Config.noContinueClears);
 }
 
 bool RunEnding(int picture) {

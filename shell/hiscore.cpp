@@ -104,6 +104,8 @@ void AddToTimeCounter(int32_t& counter, int32_t seconds) {
   counter = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : sum));
 }
 
+void CountOneMore(int32_t& counter) { AddToTimeCounter(counter, 1); }
+
 int CreateHiscoreFile() {
   std::memset(&Hiscore, 0, sizeof Hiscore);
   Hiscore.magic = HISCORE_MAGIC;

@@ -141,6 +141,10 @@ ChallengeRecord& ChallengeRecordOf(int mission);
 // Hiscore.playTime): the sum stops at the ends of the word's range instead
 // of wrapping, so years of running never turn the counter negative.
 void AddToTimeCounter(int32_t& counter, int32_t seconds);
+// Counts one more in a count of the records or the settings (plays, credits,
+// completions, tries, clears): the count stops at the top of its word, as
+// the time counters do, whatever a file held there.
+void CountOneMore(int32_t& counter);
 
 // Reads the records file; creates it when missing. A file of the wrong size
 // or without the magic word is moved aside (".bad") and a fresh one created.

@@ -416,6 +416,20 @@ TEST_F(Mission, BossComesAtClockZeroAndItsDefeatWindsTheClock) {
   EXPECT_FALSE(SlowWaitFlag);
 }
 
+// A records file may hold any count: a try and a clear stop at the top.
+TEST_F(Mission, TriesAndClearsStopAtTheTopOfTheirWord) {
+  ChallengeRecordOf(4).byCharacter[1] = ChallengeCounts{INT32_MAX, INT32_MAX};
+  AtClock(0);
+  UpdateAreaController();
+  ASSERT_EQ(F(CTRL_MISSION_STATE), 1);
+  FreeActor(F(CTRL_MISSION_BOSS_SLOT));
+  AtClock(1000);
+  for (int n = 0; n < 50; n++) UpdateAreaController();
+  EXPECT_GT(F(CTRL_MISSION_STATE), 50);
+  EXPECT_EQ(ChallengeRecordOf(4).byCharacter[1].tries, INT32_MAX);
+  EXPECT_EQ(ChallengeRecordOf(4).byCharacter[1].clears, INT32_MAX);
+}
+
 TEST_F(Mission, BossSpawnWaitsForAFreeSlot) {
   std::vector<int> filler;
   for (int s = AllocActor(); s >= 0; s = AllocActor()) {

@@ -1,0 +1,86 @@
+// What a game's start and end count in the records and the settings: the
+// plays by weapon, the credits, the practice plays, the completions and the
+// clears without a continue stop at the top of their word, whatever a
+// damaged or well-worn file held there.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "battle/game_start.h"
+#include "battle/game_state.h"
+#include "frontend/screens.h"
+#include "program/startup.h"
+#include "shell/config.h"
+#include "shell/hiscore.h"
+#include "support/game_folder.h"
+
+namespace {
+
+using namespace testgame;
+
+class GameStart : public GameFolder {
+ protected:
+  void SetUp() override {
+    GameFolder::SetUp();
+    StartGame();
+    UsePresetScreens();
+  }
+  void TearDown() override {
+    FillGameScreens();
+    PresetPlayers[0] = PresetPlayers[1] = PresetPlayer{0, 0};
+    GameFolder::TearDown();
+  }
+};
+
+TEST_F(GameStart, CountsStopAtTheTopOfTheirWord) {
+  constexpr int32_t D = 1;   // STANDARD, the settings' difficulty
+  const struct {
+    const char* what;
+    std::function<void()> play;
+    std::vector<int32_t*> counts;
+  } cases[] = {
+      {"a new game",
+       [] {
+         PresetPlayers[0] = PresetPlayer{1, 2};
+         AreaNumber = 1;
+         ASSERT_TRUE(StartNormalGame(0));
+       },
+       {&PlaysByWeapon(2, D), &Hiscore.totalCredits[D]}},
+      {"a continued game",
+       [] {
+         Config.continueCode = 0x1071;   // area 1, weapon 6, STANDARD
+         ContinuesUsed = 1;
+         AreaNumber = 1;
+         ASSERT_TRUE(StartNormalGame(0));
+       },
+       {&PlaysByWeapon(6, D), &Hiscore.totalCredits[D]}},
+      {"a practice game",
+       [] {
+         PresetPlayers[0] = PresetPlayer{3, 8};
+         PresetArea = 2;
+         PracticeMode = true;
+         AreaNumber = 1;
+         ASSERT_TRUE(StartNormalGame(0));
+       },
+       {&Hiscore.practicePlays[D]}},
+      {"the ending",
+       [] {
+         Difficulty = D;
+         ContinuesUsed = 0;
+         BookEnding();
+       },
+       {&Hiscore.missionComplete[D], &Config.noContinueClears}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetForChoice();
+    Config.difficulty = D;
+    for (int32_t* count : c.counts) *count = INT32_MAX;
+    c.play();
+    for (int32_t* count : c.counts) EXPECT_EQ(*count, INT32_MAX);
+  }
+}
+
+}  // namespace
