@@ -24,6 +24,11 @@ const char* ReplayLoadError = "";
 
 namespace {
 
+// The frame in which the quit was taken: recording writes its quit marker
+// over that frame's word, so neither recording nor playback still has the
+// frame's buttons. Both give the players none for the rest of that frame.
+bool QuitFrameTaken = false;
+
 int32_t ReadWord(int32_t index) {
   return index >= 0 && index < REPLAY_BUFFER_WORDS ? ReplayBuffer[index] : 0;
 }
@@ -45,6 +50,7 @@ bool IsMissionNumber(int32_t n) { return n >= 0 && n <= 47 && n != 5 && n != 13;
 void PutReplayWord(int32_t word) {
   WriteWord(ReplayCursor, word);
   AdvanceCursor();
+  if (word == REPLAY_QUIT_MARKER) QuitFrameTaken = true;
 }
 
 int32_t GetReplayWord() {
@@ -58,6 +64,8 @@ int32_t PeekReplayWord() { return ReadWord(ReplayCursor); }
 void PutReplayWordAt(int32_t index, int32_t word) { WriteWord(index, word); }
 
 void CaptureFrameInput() {
+  // Stepping over a recorded quit: the rest of the frame reads no buttons.
+  QuitFrameTaken = ReplayPlayback && ReadWord(ReplayCursor) == REPLAY_QUIT_MARKER;
   AdvanceCursor();
   if (!ReplayPlayback) {
     const int32_t p1 = MapPadToButtons(ReadPadRaw(ClampedPadIndex(0)), 0);
@@ -71,7 +79,7 @@ void CaptureFrameInput() {
 }
 
 int32_t GetPlayerInput(int player) {
-  const uint32_t word = static_cast<uint32_t>(ReadWord(ReplayCursor));
+  const uint32_t word = QuitFrameTaken ? 0u : static_cast<uint32_t>(ReadWord(ReplayCursor));
   PadBits = static_cast<int32_t>(player < 1 ? (word & 0xFFFFu) : (word >> 16));
   return PadBits;
 }

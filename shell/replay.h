@@ -77,7 +77,8 @@ void PutReplayWordAt(int32_t index, int32_t word);
 // then polls the live pads.
 void CaptureFrameInput();
 // A player's half of the word at the cursor (low half for player < 1), also
-// stored in PadBits.
+// stored in PadBits. In the frame a quit is taken (its marker written while
+// recording, or stepped over in playback) no buttons: 0.
 int32_t GetPlayerInput(int player);
 // True while recording once the stream is so near the end of the buffer
 // that the game must end now, through the quit path, to stay valid.

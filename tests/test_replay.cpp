@@ -487,3 +487,35 @@ TEST_F(Replay, StreamNeverLeavesTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame in which a quit is taken has lost its buttons in both modes:
+// recording writes the quit marker over the frame's word, playback steps
+// over that marker. The players read none for the rest of that frame, and
+// the next frame reads its own word again.
+TEST_F(Replay, QuitFrameReadsNoButtons) {
+  ReplayPlayback = false;
+  ReplayCursor = 40;
+  ReplayBuffer[40] = 0x00110011;
+  ReplayBuffer[41] = STALE;
+  PutReplayWord(REPLAY_QUIT_MARKER);   // over the frame's word at 40
+  EXPECT_EQ(GetPlayerInput(0), 0);
+  EXPECT_EQ(GetPlayerInput(1), 0);
+
+  ReplayPlayback = true;
+  ReplayCursor = 39;
+  ReplayBuffer[41] = REPLAY_END_MARKER;
+  CaptureFrameInput();                 // onto the marker
+  EXPECT_EQ(PeekReplayWord(), REPLAY_QUIT_MARKER);
+  CaptureFrameInput();                 // over it, as the game loop does
+  EXPECT_EQ(GetPlayerInput(0), 0);
+  EXPECT_EQ(GetPlayerInput(1), 0);
+  ReplayBuffer[42] = 0x00200004;
+  CaptureFrameInput();
+  EXPECT_EQ(GetPlayerInput(0), 0x4);
+  EXPECT_EQ(GetPlayerInput(1), 0x20);
+  ReplayPlayback = false;
+}
+
+}  // namespace
