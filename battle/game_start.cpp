@@ -48,6 +48,8 @@ void ClearGameCounters() {
     AreaMagnify[p] = 0;
     BonusRevision[p] = 0;
     PendingBonus[p] = 0;
+    // The result page shows this game's activity only.
+    ActivityCounter[p] = 0;
   }
 }
 

@@ -102,7 +102,7 @@ const StateRow ReplayStateRows[] = {
     STATE_ROW(RandomGenerator.seeded),
 
     // The stream's cursor (the words themselves are the runner's input digest).
-    STATE_ROW(ReplayCursor),
+    STATE_ROW(ReplayCursor), STATE_ROW(QuitFrameTaken),
 
     // The game.
     STATE_ROW(WorldRunning), STATE_ROW(GameMode), STATE_ROW(MissionNumber), STATE_ROW(MissionCharacter),

@@ -22,12 +22,9 @@ int32_t ReplayRecordedWords = REPLAY_BUFFER_WORDS;
 char PathBuffer[64] = {};
 const char* ReplayLoadError = "";
 
-namespace {
-
-// The frame in which the quit was taken: recording writes its quit marker
-// over that frame's word, so neither recording nor playback still has the
-// frame's buttons. Both give the players none for the rest of that frame.
 bool QuitFrameTaken = false;
+
+namespace {
 
 int32_t ReadWord(int32_t index) {
   return index >= 0 && index < REPLAY_BUFFER_WORDS ? ReplayBuffer[index] : 0;

@@ -58,6 +58,11 @@ extern int32_t ReplayCursor;
 // The words a loader put into the buffer for playback (the whole buffer
 // again once a game is recorded into it): playback ends where they end.
 extern int32_t ReplayRecordedWords;
+// True from the moment this frame's quit is taken (its marker written while
+// recording, or stepped over in playback) until the next frame's capture.
+// Recording writes the marker over the frame's own word, so neither mode
+// still has that frame's buttons: the players read none.
+extern bool QuitFrameTaken;
 extern char PathBuffer[64];
 // Why the last LoadReplayFile refused its file (empty after a success).
 extern const char* ReplayLoadError;
