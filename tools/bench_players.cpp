@@ -19,6 +19,7 @@
 
 #include "battle/player.h"
 #include "shell/input.h"
+#include "shell/random.h"
 #include "tools/assetgen_core.h"
 #include "tools/bench_allocations.h"
 #include "tools/headless_session.h"
