@@ -3,7 +3,9 @@
 #include "battle/area_watchers.h"
 #include "battle/bonus_puzzle.h"
 #include "battle/boss_area1.h"
+#include "battle/boss_area2.h"
 #include "battle/enemies_area1_large.h"
+#include "battle/enemies_area2_large.h"
 #include "battle/enemies_regular.h"
 #include "battle/enemy_missile.h"
 #include "platform/platform.h"
@@ -20,6 +22,8 @@ const EnemyFamily* const EnemyFamilies[] = {
     &BonusPuzzle,
     &Area1LargeEnemies,
     &Area1Boss,
+    &Area2LargeEnemies,
+    &Area2Boss,
 };
 const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
 
@@ -32,8 +36,7 @@ const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
 
 const int32_t TypesAwaitingFamily[] = {
     // the large enemies of areas 1 to 3, the area-3 boss and the bonus puzzle
-    543, 544, 546, 547, 548, 552, 553, 554, 557, 558, 561, 562,
-    564, 565, 566, 567, 568, 571, 574, 575, 576, 577, 578, 579,
+    571, 574, 575, 576, 577, 578, 579,
     581, 582, 583, 584, 585, 589, 590,
     // the bosses of areas 4 and 5 and their parts
     591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602,
