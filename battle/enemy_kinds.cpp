@@ -4,8 +4,10 @@
 #include "battle/bonus_puzzle.h"
 #include "battle/boss_area1.h"
 #include "battle/boss_area2.h"
+#include "battle/boss_area3.h"
 #include "battle/enemies_area1_large.h"
 #include "battle/enemies_area2_large.h"
+#include "battle/enemies_area3_large.h"
 #include "battle/enemies_regular.h"
 #include "battle/enemy_missile.h"
 #include "platform/platform.h"
@@ -24,20 +26,20 @@ const EnemyFamily* const EnemyFamilies[] = {
     &Area1Boss,
     &Area2LargeEnemies,
     &Area2Boss,
+    &Area3LargeEnemies,
+    &Area3Boss,
 };
 const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
 
 const int32_t ProgramOnlyTypes[] = {
     512, 513,        // no enemy of these types: a lone END each
     521, 572,        // unseen bullet emitters
+    577,             // the unseen laser emitter of 576
     629, 630, 631,   // never spawned (631 has no program at all)
 };
 const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
 
 const int32_t TypesAwaitingFamily[] = {
-    // the large enemies of areas 1 to 3, the area-3 boss and the bonus puzzle
-    571, 574, 575, 576, 577, 578, 579,
-    581, 582, 583, 584, 585, 589, 590,
     // the bosses of areas 4 and 5 and their parts
     591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602,
     603, 604, 605, 606, 607, 608, 609, 610, 612, 613, 614,
