@@ -25,6 +25,8 @@
 #include "battle/area_controller.h"
 #include "battle/background.h"
 #include "battle/background_state.h"
+#include "battle/bomb_effects.h"
+#include "battle/bombs.h"
 #include "battle/bonus_puzzle.h"
 #include "battle/familiars.h"
 #include "battle/game_state.h"
@@ -299,6 +301,9 @@ constexpr FieldName ACTOR_FIELDS[] = {
     FIELD(ACTOR_SHOT_MAX_LEVEL), FIELD(ACTOR_SUB_STATE), FIELD(ACTOR_SPAWN_LEVEL), FIELD(ACTOR_STATE),
     FIELD(ACTOR_HEADING), FIELD(ACTOR_MUZZLE_ANGLE), FIELD(ACTOR_MUZZLE_DIST), FIELD(ACTOR_ANIM),
     FIELD(ACTOR_LAST_HITTER), FIELD(ACTOR_PARENT), FIELD(ACTOR_SERIAL),
+    // The bombs and their satellites.
+    FIELD(ACTOR_BOMB_DURATION), FIELD(ACTOR_STRIKE_CURSOR), FIELD(ACTOR_COUNTER_BOMB), FIELD(ACTOR_SHAKE_FRAMES),
+    FIELD(ACTOR_BOMB_FACING),
 };
 constexpr FieldName PLAYER_FIELDS[] = {
     FIELD(PLAYER_TYPE), FIELD(PLAYER_POS_X), FIELD(PLAYER_POS_Y), FIELD(PLAYER_VEL_X), FIELD(PLAYER_VEL_Y),
