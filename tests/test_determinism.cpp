@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,34 @@ TEST_F(Determinism, RandomGamesInEveryModePlayBackFrameForFrame) {
       EXPECT_EQ(words[RH_LIVES], 5);
       EXPECT_EQ(words[REPLAY_GAME_HEADER_WORDS + 2 + PLAYER_LIFE], 5);   // player 1's life in the area header
     }
+  }
+}
+
+// Two-player games of random input long enough for each player to bomb,
+// counter-bomb and bomb again: together they launch all seven bomb kinds
+// with their waves, strikes, beams, satellites and slashes, and play back
+// frame for frame. The dump at frame 2000 shows that they did bomb.
+TEST_F(Determinism, BombingGamesPlayBackFrameForFrame) {
+  const struct {
+    const char* players;
+    int seed;
+  } cases[] = {{"1:0,1:1", 27}, {"1:2,1:3", 36}, {"1:4,1:5", 21}, {"1:5,2:6", 18}};
+  SaveSettings(0, 1, 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.players);
+    const std::string game = std::string("--new-game ") + c.players + " --random-input " + std::to_string(c.seed) +
+                             " --quit-at 2400";
+    std::string errors;
+    ASSERT_EQ(Run(game + " --save game.rpy --digests game.txt", &errors), 0) << errors;
+    EXPECT_EQ(Run("--play game.rpy --expect game.txt", &errors), 0) << errors;
+    ASSERT_EQ(Run("--play game.rpy --dump-at 2000 --dump-file state.txt"), 0);
+    const std::string dump = ReadText("state.txt");
+    const auto counter = [&dump](const char* name) {
+      const size_t at = dump.find(std::string("\n") + name + " = ");
+      return at == std::string::npos ? -1 : std::atoi(dump.c_str() + at + std::strlen(name) + 4);
+    };
+    EXPECT_GE(counter("BombCount"), 2);
+    EXPECT_GE(counter("AutoBombCount"), 1);
   }
 }
 

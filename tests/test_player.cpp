@@ -9,6 +9,7 @@
 
 #include "battle/angles.h"
 #include "battle/background.h"
+#include "battle/bombs.h"
 #include "battle/enemy_bullets.h"
 #include "battle/familiars.h"
 #include "battle/hud.h"
@@ -334,7 +335,99 @@ TEST_F(Players, CounterBombWindowAndAutoBomb) {
       const auto waves = SlotsOf(ActorPool, OBJ_BULLET_CANCEL);
       ASSERT_EQ(waves.size(), 1u);
       EXPECT_EQ(A[ACTOR_CANCEL_MODE][waves[0]], 3);
+      EXPECT_TRUE(SlotsOf(ActorPool, OBJ_BOMB).empty());  // the auto bomb is the wave alone
     }
+  }
+}
+
+// A BOMB press under control: the bomb of the weapon's own kind, its wave
+// (none for weapon 2, which clears the screen by itself), the invulnerability
+// and the level it costs; nothing without a full gauge, for character 3 or
+// after the area's last phase.
+TEST_F(Players, BombPressLaunchesTheWeaponsBomb) {
+  struct Case { int32_t character, weapon, gauge, areaPhase; bool launches; };
+  const Case cases[] = {
+      {1, 0, 100, 1, true}, {1, 1, 200, 4, true}, {1, 2, 100, 1, true}, {1, 5, 100, 1, true},
+      {2, 6, 100, 1, true}, {1, 0, 99, 1, false},  {3, 7, 100, 1, false}, {1, 0, 100, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "character " << c.character << " weapon " << c.weapon << " gauge "
+                                    << c.gauge << " phase " << c.areaPhase);
+    SetUp();
+    Difficulty = 1;
+    PhaseLevel = 5;
+    AreaPhase = c.areaPhase;
+    const int32_t p = Ready(0, c.character, c.weapon, 300, 240);
+    A[PLAYER_FACING][p] = 1;
+    A[PLAYER_BOMB_GAUGE][p] = c.gauge;
+    Frame(BOMB);
+    const auto bombs = SlotsOf(ActorPool, OBJ_BOMB);
+    const auto waves = SlotsOf(ActorPool, OBJ_BULLET_CANCEL);
+    if (!c.launches) {
+      EXPECT_TRUE(bombs.empty());
+      EXPECT_TRUE(waves.empty());
+      EXPECT_EQ(BombCount, 0);
+      EXPECT_EQ(PhaseLevel, 5);
+      continue;
+    }
+    ASSERT_EQ(bombs.size(), 1u);
+    EXPECT_EQ(A[ACTOR_BOMB_KIND][bombs[0]], c.weapon);
+    EXPECT_EQ(A[ACTOR_OWNER][bombs[0]], p);
+    EXPECT_EQ(A[ACTOR_BOMB_FACING][bombs[0]], 1);
+    EXPECT_EQ(A[ACTOR_COUNTER_BOMB][bombs[0]], 0);
+    EXPECT_EQ(BombCount, 1);
+    EXPECT_EQ(AutoBombCount, 0);
+    EXPECT_EQ(PhaseLevel, 4);
+    EXPECT_EQ(A[PLAYER_BOMB_GAUGE][p], c.gauge);  // paid later, by the wave's drain
+    if (c.weapon == 2) {
+      EXPECT_TRUE(waves.empty());
+      EXPECT_EQ(A[PLAYER_INVULNERABLE][p], 0);
+    } else {
+      ASSERT_EQ(waves.size(), 1u);
+      EXPECT_EQ(A[ACTOR_CANCEL_MODE][waves[0]], 0);
+      EXPECT_EQ(A[ACTOR_CANCEL_OWNER][waves[0]], p);
+      EXPECT_EQ(A[PLAYER_INVULNERABLE][p], 360);
+    }
+  }
+}
+
+// The counter bomb's gauge threshold is 69, or 34 for character 2; it
+// launches the weapon's bomb flagged as a counter bomb and takes a point of
+// the gauge at once.
+TEST_F(Players, CounterBombGaugeThresholdByCharacter) {
+  struct Case { int32_t character, weapon, gauge; bool counter; };
+  const Case cases[] = {{1, 0, 70, true}, {1, 0, 69, false}, {1, 2, 70, true}, {2, 6, 35, true}, {2, 6, 34, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "character " << c.character << " weapon " << c.weapon << " gauge " << c.gauge);
+    SetUp();
+    NoAutoBomb = 1;
+    Difficulty = 1;
+    PhaseLevel = 1;
+    const int32_t p = Ready(0, c.character, c.weapon, 300, 240);
+    A[PLAYER_BOMB_GAUGE][p] = c.gauge;
+    A[PLAYER_AGE][p] = 401;  // no gauge refill this frame for any weapon
+    HitPlayer(p);
+    Frame(BOMB);
+    const auto bombs = SlotsOf(ActorPool, OBJ_BOMB);
+    const auto waves = SlotsOf(ActorPool, OBJ_BULLET_CANCEL);
+    if (!c.counter) {
+      EXPECT_TRUE(bombs.empty());
+      EXPECT_TRUE(waves.empty());
+      EXPECT_EQ(A[PLAYER_HIT_COUNTDOWN][p], 31);
+      EXPECT_EQ(A[PLAYER_BOMB_GAUGE][p], c.gauge);
+      continue;
+    }
+    ASSERT_EQ(bombs.size(), 1u);
+    EXPECT_EQ(A[ACTOR_BOMB_KIND][bombs[0]], c.weapon);
+    EXPECT_EQ(A[ACTOR_COUNTER_BOMB][bombs[0]], 1);
+    EXPECT_EQ(waves.size(), c.weapon == 2 ? 0u : 1u);
+    EXPECT_EQ(A[PLAYER_BOMB_GAUGE][p], c.gauge - 1);
+    EXPECT_EQ(A[PLAYER_HIT_COUNTDOWN][p], 0);
+    EXPECT_EQ(A[PLAYER_INVULNERABLE][p], 300);
+    EXPECT_EQ(PhaseLevel, 3);
+    EXPECT_EQ(SlowMotion, 16);
+    EXPECT_EQ(AutoBombCount, 1);
+    EXPECT_EQ(BombCount, 0);
   }
 }
 
