@@ -54,6 +54,7 @@ constexpr int32_t SPRITE_TIME_MARKERS = 1088;    // six frames
 constexpr int32_t SPRITE_AREA_PICTURES = 4084;   // + area
 constexpr int32_t FONT_CELL_PERCENT = 11;        // the cell after the digits and the colon
 
+constexpr int32_t SCREEN_RIGHT = 640;
 constexpr int32_t PORTRAITS[4] = {0, 80, 130, 163};
 // Mana below this shows the low bar, by character.
 constexpr int32_t MANA_LOW[4] = {0, 33, 16, 20};
@@ -304,7 +305,9 @@ bool DrawPlayerPanel(int p) {
   DrawNumberWithIcon(x0 + 68, 4, f[PLAYER_SCORE][slot], 10, ContinuesUsed);
   DrawNumber(x0 + 52, 20, f[PLAYER_FRICT][slot], 5);
   DrawNumber(x0 + 116, 20, f[PLAYER_GEM_STOCK][slot], 5);
-  for (int32_t i = 0; i < f[PLAYER_MAX_LIFE][slot]; i++)
+  // The life row stops at the screen's edge.
+  const int32_t lifeRowFits = (SCREEN_RIGHT - 232 - x0 + 15) / 16;
+  for (int32_t i = 0; i < f[PLAYER_MAX_LIFE][slot] && i < lifeRowFits; i++)
     DrawSprite(x0 + 232 + 16 * i, 4, i < life ? SPRITE_LIFE : SPRITE_LIFE_EMPTY);
 
   if ((character == 1 || character == 2) && GameMode < 1) {

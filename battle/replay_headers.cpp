@@ -22,6 +22,54 @@ int CharacterOfWeapon(int32_t weapon) {
   return 3;
 }
 
+// What each restored player field can hold in a game, wide enough for every
+// word a recording writes there, so that a recording plays back as it was
+// made. A damaged file's word is brought into the range: the game's code
+// then meets only values it can make itself (positions it can add and
+// square, timers it can count and multiply, a life row it can draw).
+struct FieldRange {
+  int32_t lo, hi;
+};
+constexpr int32_t PLACE = 4096;      // pixels: the screen and a wide margin around it
+constexpr int32_t SMALL = 1 << 16;   // lives, gauges and timers set to a few hundred at most
+constexpr int32_t COUNT = 1 << 28;   // counts that grow by one a hit, a gem or a frame
+constexpr int32_t AGE = 1 << 24;     // frames since the player came in: a buffer holds 2^18
+constexpr int32_t ANY_LO = INT32_MIN, ANY_HI = INT32_MAX;
+constexpr FieldRange PLAYER_FIELD_RANGES[PLAYER_HEADER_FIELDS + 1] = {
+    {0, 0},                  // the type: not in the header
+    {-PLACE, PLACE},         // PLAYER_POS_X
+    {-PLACE, PLACE},         // PLAYER_POS_Y
+    {-PLACE, PLACE},         // PLAYER_VEL_X
+    {-PLACE, PLACE},         // PLAYER_VEL_Y
+    {0, 1},                  // PLAYER_GUN_SIDE
+    {-SMALL, SMALL},         // PLAYER_MUZZLE_FLASH0
+    {-SMALL, SMALL},         // PLAYER_MUZZLE_FLASH1
+    {-SMALL, SMALL},         // PLAYER_SHOT_COOLDOWN
+    {-SMALL, SMALL},         // PLAYER_LIFE
+    {-SMALL, SMALL},         // PLAYER_MAX_LIFE
+    {0, COUNT},              // PLAYER_FRICT
+    {-SMALL, SMALL},         // PLAYER_MANA
+    {-SMALL, SMALL},         // PLAYER_BOMB_GAUGE
+    {0, COUNT},              // PLAYER_GEM_STOCK
+    {0, AGE},                // PLAYER_AGE
+    {-SMALL, SMALL},         // PLAYER_INVULNERABLE
+    {-SMALL, SMALL},         // PLAYER_CHARGE
+    {ANY_LO, ANY_HI},        // PLAYER_SCORE: wraps
+    {0, 1},                  // PLAYER_FACING
+    {0, 9},                  // PLAYER_WEAPON
+    {-SMALL, SMALL},         // PLAYER_HIT_COUNTDOWN
+    {-SMALL, SMALL},         // PLAYER_MANA_COOLDOWN
+    {0, COUNT},              // PLAYER_SLOW_HOLD
+    {0, COUNT},              // PLAYER_COMBO
+    {-SMALL, SMALL},         // PLAYER_COMBO_TIMER
+    {ANY_LO, ANY_HI},        // field 26
+    {-SMALL, SMALL},         // PLAYER_MODE_TIMER
+    {ANY_LO, ANY_HI},        // PLAYER_PREV_PAD: button bits
+    {1, 3},                  // PLAYER_CHARACTER
+    {0, 1},                  // PLAYER_PLAYER_NO
+    {ANY_LO, ANY_HI},        // PLAYER_SERIAL
+};
+
 }  // namespace
 
 bool SyncReplayGameHeader() {
@@ -101,7 +149,7 @@ bool SyncReplayAreaHeader(int32_t area) {
     const bool present = HoldsPlayer(slot);
     for (int k = 1; k <= PLAYER_HEADER_FIELDS; ++k) {
       const int32_t word = GetReplayWord();
-      if (present) ActorPool.field[k][slot] = word;
+      if (present) ActorPool.field[k][slot] = ClampToRange(word, PLAYER_FIELD_RANGES[k].lo, PLAYER_FIELD_RANGES[k].hi);
     }
   }
   GemValue = GetReplayWord();

@@ -209,6 +209,34 @@ TEST_F(Hud, PanelFadesUnderAPlayerAndShowsItsFields) {
   EXPECT_EQ(Digits(4, 68, 200), "43212");   // the score, then the continues used
 }
 
+// The life row draws a heart per life the player came in with, up to the
+// screen's edge: a damaged replay's 2^31 - 1 ended no frame before.
+TEST_F(Hud, LifeRowStopsAtTheScreensEdge) {
+  const struct {
+    int player;
+    int32_t maxLife, life;
+    size_t full, empty;
+  } cases[] = {
+      {0, 5, 4, 4, 1}, {1, 5, 5, 5, 0}, {1, 1, 0, 0, 1},
+      {0, INT32_MAX, 3, 3, 23}, {1, INT32_MAX, INT32_MAX, 6, 0}, {1, 65536, 2, 2, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "player " << c.player << ", " << c.life << " of " << c.maxLife);
+    ResetActors();
+    const int32_t slot = PlacePlayer(c.player, 320, 240);
+    PlayerSlots[1 - c.player] = 0;
+    ActorPool.field[PLAYER_MAX_LIFE][slot] = c.maxLife;
+    ActorPool.field[PLAYER_LIFE][slot] = c.life;
+    HeadlessTraceClear();
+    DrawPlayerPanel(c.player);   // false for a player without lives: no continue here
+    const auto full = Drawn(TRACE_GRAPH, 84), empty = Drawn(TRACE_GRAPH, 85);
+    EXPECT_EQ(full.size(), c.full);
+    EXPECT_EQ(empty.size(), c.empty);
+    for (const auto* row : {&full, &empty})
+      for (const TraceEntry& e : *row) EXPECT_LT(e.coords[0], 640);
+  }
+}
+
 TEST_F(Hud, DeadPlayersPanelCountsDownToContinue) {
   struct Case { const char* what; int32_t credits, difficulty, frameRate; int liveFrames; };
   const Case cases[] = {

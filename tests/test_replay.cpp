@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -244,6 +245,15 @@ TEST_F(Replay, PlaybackSeeksAnAreaAndRestoresItsHeader) {
     ActorPool.field[f][s1] = 100 + f;
     ActorPool.field[f][s2] = 200 + f;
   }
+  // The fields of two values, and the weapons of the players' characters.
+  for (int f : {PLAYER_GUN_SIDE, PLAYER_FACING}) {
+    ActorPool.field[f][s1] = 0;
+    ActorPool.field[f][s2] = 1;
+  }
+  ActorPool.field[PLAYER_WEAPON][s1] = 4;
+  ActorPool.field[PLAYER_WEAPON][s2] = 9;
+  ActorPool.field[PLAYER_PLAYER_NO][s1] = 0;
+  ActorPool.field[PLAYER_PLAYER_NO][s2] = 1;
   ActorPool.field[PLAYER_CHARACTER][s1] = 1;
   ActorPool.field[PLAYER_CHARACTER][s2] = 3;
   PhaseLevel = 17;
@@ -305,6 +315,43 @@ TEST_F(Replay, PlaybackSeeksAnAreaAndRestoresItsHeader) {
   }
   EXPECT_FALSE(SeekReplayToArea(5));   // stops at the end record
   EXPECT_FALSE(SeekReplayToArea(4));
+}
+
+// A damaged file's area header: each player field is brought into what a game
+// can hold there, the rest restored as it stands. Among them the words that
+// made the panels overflow (a player far below: 6 * y; a life row of 2^31 - 1
+// hearts, which never ended).
+TEST_F(Replay, DamagedPlayerFieldsOfAnAreaHeaderAreBroughtIntoRange) {
+  const struct {
+    int field;
+    int32_t word, restored;
+  } cases[] = {
+      {PLAYER_POS_X, INT32_MIN, -4096},     {PLAYER_POS_Y, 0x7FFFFFF0, 4096},
+      {PLAYER_VEL_Y, -70000, -4096},        {PLAYER_GUN_SIDE, 2, 1},
+      {PLAYER_LIFE, -1, -1},                {PLAYER_MAX_LIFE, INT32_MAX, 65536},
+      {PLAYER_MANA, 100, 100},              {PLAYER_AGE, -5, 0},
+      {PLAYER_AGE, INT32_MAX, 1 << 24},     {PLAYER_SCORE, INT32_MIN, INT32_MIN},
+      {PLAYER_FACING, -1, 0},               {PLAYER_WEAPON, 1000, 9},
+      {PLAYER_HIT_COUNTDOWN, INT32_MAX, 65536}, {PLAYER_COMBO, -3, 0},
+      {PLAYER_CHARACTER, 0, 1},             {PLAYER_CHARACTER, 7, 3},
+      {PLAYER_PLAYER_NO, 5, 1},             {PLAYER_PREV_PAD, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "field " << c.field << ", word " << c.word);
+    SetUp();
+    StartRecordedGame(false);
+    const int p1 = PlayerSlots[0];
+    int32_t recorded[POOL_FIELDS];
+    for (int f = 0; f < POOL_FIELDS; ++f) recorded[f] = ActorPool.field[f][p1];
+    ReplayBuffer[33 + 3 + c.field - 1] = c.word;
+    ReplayPlayback = true;
+    ASSERT_TRUE(SyncReplayGameHeader());
+    ASSERT_TRUE(SyncReplayAreaHeader(1));
+    EXPECT_EQ(ReplayCursor, 100);
+    for (int f = 1; f < POOL_FIELDS; ++f)
+      EXPECT_EQ(ActorPool.field[f][p1], f == c.field ? c.restored : recorded[f]) << "field " << f;
+    ReplayPlayback = false;
+  }
 }
 
 // The header holds the difficulty and lives the game plays with, which may
