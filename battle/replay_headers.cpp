@@ -1,5 +1,6 @@
 #include "battle/replay_headers.h"
 
+#include "battle/angles.h"
 #include "battle/background_state.h"
 #include "battle/game_state.h"
 #include "battle/player.h"
@@ -22,17 +23,18 @@ int CharacterOfWeapon(int32_t weapon) {
   return 3;
 }
 
-// What each restored player field can hold in a game, wide enough for every
-// word a recording writes there, so that a recording plays back as it was
-// made. A damaged file's word is brought into the range: the game's code
-// then meets only values it can make itself (positions it can add and
-// square, timers it can count and multiply, a life row it can draw).
+// What each restored player field (and PhaseLevel and the gem values) can
+// hold in a game, wide enough for every word a recording writes there, so
+// that a recording plays back as it was made. A damaged file's word is
+// brought into the range: the game's code then meets only values it can make
+// itself (positions it can add and square, timers it can count and multiply,
+// a life row it can draw, a level it can multiply a score by).
 struct FieldRange {
   int32_t lo, hi;
 };
 constexpr int32_t PLACE = 4096;      // pixels: the screen and a wide margin around it
 constexpr int32_t SMALL = 1 << 16;   // lives, gauges and timers set to a few hundred at most
-constexpr int32_t COUNT = 1 << 28;   // counts that grow by one a hit, a gem or a frame
+constexpr int32_t COUNT = 1 << 28;   // counts that grow by one a hit, a gem or a frame; the gem values
 constexpr int32_t AGE = 1 << 24;     // frames since the player came in: a buffer holds 2^18
 constexpr int32_t ANY_LO = INT32_MIN, ANY_HI = INT32_MAX;
 constexpr FieldRange PLAYER_FIELD_RANGES[PLAYER_HEADER_FIELDS + 1] = {
@@ -143,7 +145,7 @@ bool SyncReplayAreaHeader(int32_t area) {
   if (GetReplayWord() != AreaMarker(area)) return false;
   FrameClock = GetReplayWord();
   SeedRandom(static_cast<uint32_t>(FrameClock));
-  PhaseLevel = GetReplayWord();
+  PhaseLevel = ClampToRange(GetReplayWord(), PHASE_LEVEL_MIN, PHASE_LEVEL_MAX);
   for (int i = 0; i < 2; ++i) {
     const int32_t slot = PlayerSlots[i];
     const bool present = HoldsPlayer(slot);
@@ -152,8 +154,8 @@ bool SyncReplayAreaHeader(int32_t area) {
       if (present) ActorPool.field[k][slot] = ClampToRange(word, PLAYER_FIELD_RANGES[k].lo, PLAYER_FIELD_RANGES[k].hi);
     }
   }
-  GemValue = GetReplayWord();
-  GemValueMax = GetReplayWord();
+  GemValue = ClampToRange(GetReplayWord(), 0, COUNT);
+  GemValueMax = ClampToRange(GetReplayWord(), 0, COUNT);
   return true;
 }
 

@@ -317,11 +317,12 @@ TEST_F(Replay, PlaybackSeeksAnAreaAndRestoresItsHeader) {
   EXPECT_FALSE(SeekReplayToArea(4));
 }
 
-// A damaged file's area header: each player field is brought into what a game
-// can hold there, the rest restored as it stands. Among them the words that
+// A damaged file's area header: each player field, PhaseLevel and the gem
+// values are brought into what a game can hold there, the rest restored as
+// it stands. Among them the words that
 // made the panels overflow (a player far below: 6 * y; a life row of 2^31 - 1
 // hearts, which never ended).
-TEST_F(Replay, DamagedPlayerFieldsOfAnAreaHeaderAreBroughtIntoRange) {
+TEST_F(Replay, DamagedWordsOfAnAreaHeaderAreBroughtIntoRange) {
   const struct {
     int field;
     int32_t word, restored;
@@ -350,6 +351,27 @@ TEST_F(Replay, DamagedPlayerFieldsOfAnAreaHeaderAreBroughtIntoRange) {
     EXPECT_EQ(ReplayCursor, 100);
     for (int f = 1; f < POOL_FIELDS; ++f)
       EXPECT_EQ(ActorPool.field[f][p1], f == c.field ? c.restored : recorded[f]) << "field " << f;
+    ReplayPlayback = false;
+  }
+  // PhaseLevel (which multiplied an enemy's score past the word) and the gem
+  // values.
+  const struct {
+    int word;   // after the marker
+    int32_t value, restored;
+    const int32_t* global;
+  } globals[] = {
+      {2, 1426063622, 21, &PhaseLevel}, {2, 0, 1, &PhaseLevel},   {2, 17, 17, &PhaseLevel},
+      {65, -1, 0, &GemValue},           {65, 999, 999, &GemValue}, {66, INT32_MAX, 1 << 28, &GemValueMax},
+  };
+  for (const auto& c : globals) {
+    SCOPED_TRACE(testing::Message() << "word " << c.word << ", " << c.value);
+    SetUp();
+    StartRecordedGame(false);
+    ReplayBuffer[33 + c.word] = c.value;
+    ReplayPlayback = true;
+    ASSERT_TRUE(SyncReplayGameHeader());
+    ASSERT_TRUE(SyncReplayAreaHeader(1));
+    EXPECT_EQ(*c.global, c.restored);
     ReplayPlayback = false;
   }
 }
