@@ -95,6 +95,10 @@ TEST_F(Determinism, RandomGamesInEveryModePlayBackFrameForFrame) {
       {"CONTINUE", "--continue 0x2132"},   // area 2, two players, ADVANCED
       {"DEMONIC CHALLENGE mission", "--mission 7:1"},
       {"eternal babel", "--eternal-babel 2"},
+      // The last of games played one after the other in one program plays
+      // back in a program of its own: nothing of the game before reaches it.
+      {"a second game in one program", "--new-game 3:7,1:4 --games 2"},
+      {"a third mission in one program", "--mission 7:1 --games 3"},
       {"30 frames per second", "--new-game 1:1", 1},
       // A settings file may hold any word: the game plays, records and plays
       // back with the values clamped.

@@ -24,6 +24,10 @@
 //     --stress-scene        the enemy stress scene (tools/stress_scene.h) in place of a game, for
 //                           --frames frames (default 600); a summary line every 60 frames
 //     --save FILE           after a recorded game, write its replay stream to FILE
+//     --games N             the recorded game N times over in this program, one after the other, each
+//                           with the live input from its own start (--random-input from its seed,
+//                           --quit-at by its own frames; --key, --pad and --frames count pumps of the
+//                           whole run); --digests, --expect, --dump-at and --save are the last game's
 //   Output:
 //     --screenshot P:FILE   write the frame presented last before pump P to FILE (PNG)
 //     --digests FILE        write every game frame's digests (state, draw trace, stream consumed) to FILE,
@@ -104,6 +108,7 @@ struct Options {
   uint64_t screenshotAtPump = 0, dumpAt = 0;
   std::vector<hs::InputStep> script;
   uint64_t quitAt = 0, randomSeed = 0;
+  int games = 1;                       // recorded games one after the other
   std::vector<std::string> game;       // the options that chose the game, for a repeat
 };
 
@@ -185,6 +190,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--stress-scene") {
       o.stress = true;
       gameOption(nullptr);
+    } else if (a == "--games") {
+      const char* v = value();
+      o.games = static_cast<int>(ParseNumber(v));
+      if (o.games < 1 || o.games > 100) Usage("--games takes 1..100");
+      gameOption(v);
     } else if (a == "--save") o.savePath = Absolute(value());
     else if (a == "--screenshot") {
       const char* v = value();
@@ -204,6 +214,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (records && !o.playPath.empty()) Usage("a recorded game and --play exclude each other");
   if (o.stress && (records || !o.playPath.empty())) Usage("--stress-scene runs no game");
   if (o.stress && o.frames == 0) o.frames = 600;
+  if (o.games > 1 && !records) Usage("--games goes with a recorded game");
   return o;
 }
 
@@ -456,7 +467,9 @@ int main(int argc, char** argv) {
   Comparison comparison;
   comparison.expected = &expected;
   comparison.tolerateLastFrame = expected.recorded && expected.ended && !o.playPath.empty();
+  bool lastGame = true;   // the game whose digests count
   session.onFrame = [&](const hs::FrameDigest& d) {
+    if (!lastGame) return;
     if (digestOut.is_open()) {
       digestOut << hs::FormatFrame(d);
       if (d.frame == 1) {
@@ -504,7 +517,24 @@ int main(int argc, char** argv) {
     }
     hs::EndGame(session, IsWindowClosing());
   } else if (records) {
-    const bool finished = hs::RecordGameAs(session, o.start);
+    bool finished = true;
+    const uint64_t firstGameMicros = HeadlessClockMicros();
+    for (int g = 1; g <= o.games && finished; ++g) {
+      // Every game begins with the run's live input afresh, and at the point
+      // of the virtual clock's second where the first began, as a program's
+      // only game begins: the frame rate the panel shows is a clock reading.
+      lastGame = g == o.games;
+      const uint64_t since = HeadlessClockMicros() - firstGameMicros;
+      HeadlessAdvanceMicros((1000000 - since % 1000000) % 1000000);
+      session.random = hs::RandomInput{};
+      session.random.seed = o.randomSeed;
+      session.quitStep = 0;
+      for (int device = 0; device <= hs::SESSION_JOYPADS; ++device) HeadlessSetRawInput(device, 0);
+      session.dumpAtFrame = lastGame ? o.dumpAt : 0;
+      session.stopAfterFrame = lastGame ? o.dumpAt : 0;
+      session.digests.clear();
+      finished = hs::RecordGameAs(session, o.start);
+    }
     if (!o.savePath.empty() && !hs::SaveStream(o.savePath.c_str(), finished)) {
       std::fprintf(stderr, "kvrun: could not write %s\n", o.savePath.c_str());
       status = 1;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "battle/game_screens.h"
+#include "battle/familiars.h"
 #include "battle/game_state.h"
 #include "battle/player.h"
 #include "battle/pools.h"
@@ -28,7 +29,10 @@ namespace preset_screens {
 
 // The players named join; with nobody named the entry is backed out of.
 inline bool Entry() {
+  // As the entry screen: the objects of a game before are cleared.
+  ResetActors();
   PlayerSlots[0] = PlayerSlots[1] = 0;
+  ShieldFamiliarSlot = 0;
   bool any = false;
   for (int p = 0; p < 2; p++) {
     const int32_t character = PresetPlayers[p].character;
