@@ -1,7 +1,7 @@
 // The replay state registry.
 //
-// ADDING STATE. Every global variable that battle/ or shell/ defines and can
-// change is one of:
+// ADDING STATE. Every global variable that shell/, battle/, frontend/ or
+// program/ defines and can change is one of:
 //   - a row of ReplayStateRows, STATE_ROW(Name): a replay must reproduce it,
 //     so every frame's digest covers it and the runner compares it;
 //   - a row STATE_NOTE(Name, "why"): kept beside the state and printed by the
@@ -12,7 +12,10 @@
 // A new global needs one of the three, or the ReplayState test fails and
 // names it. Rows take a variable, an array or one member of a struct
 // (STATE_ROW(Config.frameRate)); the dump prints them by that name. A
-// file-local variable cannot be a row: state lives in named globals.
+// file-local variable cannot be a row: state lives in named globals. The
+// screens outside a game (frontend/) and the program's road (program/) sit
+// above the battle, so their globals can only be entries here: one that a
+// game reads moves down into the battle's state (as CreditsLeft did).
 //
 // A new pool field's name goes into the list of its pool further down, so
 // that the dump and the runner's reports print it by name.
@@ -204,6 +207,15 @@ const NotReplayState NotReplayStateGlobals[] = {
     {"UpdateEnemyOperation", "battle/object_dispatch.cpp", "the enemies' update operation, filled at start-up"},
     {"GameFrameObserver", "battle/game_loop.cpp", "the headless runner's per-frame hook, unset in the game"},
     {"EnemyKindTable", "battle/enemy_kinds.cpp", "each enemy type's operations, filled at start-up"},
+    // Screens outside a game and the program's road: no game reads these.
+    {"LastTitleChoice", "frontend/title_menu.cpp", "the title menu's cursor, kept between visits"},
+    {"TotalTimeClock", "frontend/title_menu.cpp", "the clock reading the records' running time is booked from"},
+    {"ChallengeCursor", "frontend/mission_menus.cpp", "the challenge select's cursor"},
+    {"ChallengeArea", "frontend/mission_menus.cpp", "the challenge select's page"},
+    {"ChallengeListMode", "frontend/mission_menus.cpp", "whether the challenge select's focus is on its pages"},
+    {"LastReplayRecordable", "frontend/mission_menus.cpp",
+     "whether the challenge select may still save the last mission's stream"},
+    {"DemoCounter", "program/startup.cpp", "which demonstration the title plays next (its file holds the game)"},
 };
 const int NotReplayStateCount = static_cast<int>(sizeof NotReplayStateGlobals / sizeof NotReplayStateGlobals[0]);
 

@@ -1,5 +1,5 @@
-// The replay state registry: every mutable global of battle/ and shell/ is a
-// row or named as not replay state (read from the built libraries' data
+// The replay state registry: every mutable global of shell/, battle/,
+// frontend/ and program/ is a row or named as not replay state (read from the built libraries' data
 // symbols), every compared row reaches the digest, and the dump names pool
 // slots by field.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 namespace {
 
 // The libraries whose globals must be in the registry.
-const char* const CHECKED_LIBRARIES[] = {"shell", "battle"};
+const char* const CHECKED_LIBRARIES[] = {"shell", "battle", "frontend", "program"};
 
 struct DataSymbol {
   std::string name;   // demangled
@@ -82,6 +82,15 @@ std::vector<std::string> Unregistered(const std::vector<DataSymbol>& symbols) {
       allowed |= s.name == NotReplayStateGlobals[i].symbol && s.file == NotReplayStateGlobals[i].file;
     if (allowed) continue;
     const bool fileLocal = s.name.find("::") != std::string::npos;
+    // The battle cannot name what the layers above it define.
+    if (s.file.rfind("frontend/", 0) == 0 || s.file.rfind("program/", 0) == 0) {
+      faults.push_back(s.file + " defines the mutable global `" + s.name +
+                       "`, which the replay state registry does not hold: when a game reads it, move it into the "
+                       "battle's state (battle/game_state.cpp) and add its STATE_ROW to ReplayStateRows in "
+                       "battle/replay_state.cpp; otherwise add an entry with the reason to NotReplayStateGlobals "
+                       "there.");
+      continue;
+    }
     faults.push_back(s.file + " defines the mutable global `" + s.name +
                      "`, which the replay state registry does not hold: " +
                      (fileLocal ? std::string("make it a named global and add its STATE_ROW")
@@ -116,14 +125,25 @@ TEST(ReplayState, CheckNamesAnUnregisteredGlobalAndWhereItGoes) {
       "libbattle.a:pools.cpp.o:ActorPool      |0000000000000000|   B  |            OBJECT|0000000000004000|     |.bss\n"
       "libbattle.a:object_dispatch.cpp.o:UpdateTable|0000000000000000|   B  |            OBJECT|0000000000008000|"
       "     |.bss\n";
-  const std::vector<DataSymbol> symbols = WritableSymbols(nm, "battle");
+  std::vector<DataSymbol> symbols = WritableSymbols(nm, "battle");
   ASSERT_EQ(symbols.size(), 4u);
+  const std::string frontendNm =
+      "libfrontend.a:title_menu.cpp.o:NewMenuState   |0000000000000000|   B  |            OBJECT|0000000000000004|"
+      "     |.bss\n"
+      "libfrontend.a:title_menu.cpp.o:LastTitleChoice|0000000000000004|   B  |            OBJECT|0000000000000004|"
+      "     |.bss\n";
+  for (const DataSymbol& s : WritableSymbols(frontendNm, "frontend")) symbols.push_back(s);
+  ASSERT_EQ(symbols.size(), 6u);
   const std::vector<std::string> faults = Unregistered(symbols);
-  ASSERT_EQ(faults.size(), 2u);
+  ASSERT_EQ(faults.size(), 3u);
   EXPECT_NE(faults[0].find("battle/enemies.cpp defines the mutable global `NewGlobal`"), std::string::npos);
   EXPECT_NE(faults[0].find("STATE_ROW(NewGlobal)"), std::string::npos);
   EXPECT_NE(faults[1].find("`(anonymous namespace)::Hidden`"), std::string::npos);
   EXPECT_NE(faults[1].find("make it a named global"), std::string::npos);
+  // A screen's global: moved down when a game reads it, else an entry.
+  EXPECT_NE(faults[2].find("frontend/title_menu.cpp defines the mutable global `NewMenuState`"), std::string::npos);
+  EXPECT_NE(faults[2].find("move it into the battle's state"), std::string::npos);
+  EXPECT_EQ(faults[2].find("STATE_ROW(NewMenuState)"), std::string::npos);
 }
 
 #ifdef KV_BUILD_DIR
