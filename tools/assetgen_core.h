@@ -46,7 +46,7 @@ inline void DrawFixedCell(Canvas& c, Fonts& f, const FixedCell& cell) {
       const int character = cell.id - 4069;
       SetClip(c, x, y, w, h);
       GradientRect(c, x, y, w, h, Scale(CharacterColour(character), 60), Rgb{10, 0, 20});
-      DrawPlayerFigure(c, x + 16, y + 120, w - 32, 240, character, 0, false, false);
+      players::Portrait(c, x + 16, y + 120, w - 32, 240, character, 0);
       TextInBox(c, f, x, y + h - 80, w, 40, kNames[character - 1], 28, kWhite, 2, kOutline);
       ResetClip(c);
       break;

@@ -114,10 +114,10 @@ inline void DrawEndingPicture(Canvas& c, int picture) {
     FillEllipse(c, cx + 6, cy + 4, 60, 6, Rgb{255, 170, 140});
   }
   if (picture == 1) {
-    DrawPlayerFigure(c, 150, 150, 150, 120, 1, 0, false, false);
-    DrawPlayerFigure(c, 260, 215, 120, 96, 2, 1, false, false);
+    players::Portrait(c, 150, 150, 150, 120, 1, 0);
+    players::Portrait(c, 260, 215, 120, 96, 2, 1);
   } else {
-    DrawPlayerFigure(c, 190, 160, 170, 136, 3, 0, false, false);
+    players::Portrait(c, 190, 160, 170, 136, 3, 0);
   }
 }
 

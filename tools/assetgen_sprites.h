@@ -12,6 +12,7 @@
 #include "tools/assetgen_draw.h"
 #include "tools/assetgen_enemies.h"
 #include "tools/assetgen_looks.h"
+#include "tools/assetgen_players.h"
 
 namespace assetgen {
 
@@ -41,23 +42,6 @@ inline int DigitOf(const char* s) {
 }
 
 // --- single cells --------------------------------------------------------------
-
-inline void DrawPlayerFigure(Canvas& c, int x, int y, int w, int h, int character, int frame, bool facingLeft,
-                             bool hit) {
-  Rgb body = hit ? Rgb{255, 255, 255} : CharacterColour(character);
-  Rgb dark = Scale(body, 45);
-  double s = facingLeft ? -1 : 1, cx = x + w / 2.0, cy = y + h / 2.0 + (frame % 3 == 1 ? 1 : 0);
-  // cape, body, head, visor: a bright figure flying to the side it faces
-  Triangle(c, cx - s * w * 0.42, cy - h * 0.05 + frame * 2, cx, cy - h * 0.30, cx, cy + h * 0.28, dark);
-  FillEllipse(c, cx, cy, w * 0.28, h * 0.30, kOutline);
-  FillEllipse(c, cx, cy, w * 0.26, h * 0.27, body);
-  FillEllipse(c, cx + s * w * 0.06, cy - h * 0.05, w * 0.14, h * 0.12, Mix(body, kWhite, 160));
-  FillCircle(c, cx + s * w * 0.22, cy - h * 0.25, h * 0.16, kOutline);
-  FillCircle(c, cx + s * w * 0.22, cy - h * 0.25, h * 0.14, Mix(body, kWhite, 96));
-  FillRect(c, static_cast<int>(cx + s * w * 0.26) - (facingLeft ? 5 : 0), static_cast<int>(cy - h * 0.29), 5, 3,
-           Rgb{40, 40, 90});
-  if (hit) Star(c, cx, cy, h * 0.15, h * 0.45, 8, 0.3, Rgb{255, 80, 80});
-}
 
 inline void DrawEnemy(Canvas& c, int x, int y, int w, int h, uint32_t seed, int frame, bool big) {
   Rgb hull = Mix(Hue(seed), Rgb{60, 30, 70}, 150);
@@ -129,7 +113,7 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
   const int id = row.id;
   const uint32_t seed = Hash(static_cast<uint32_t>(id));
   const double cx = x + w / 2.0, cy = y + h / 2.0, m = std::fmin(w, h);
-  if (bombs::DrawBombCell(c, id, x, y, w, h)) {
+  if (bombs::DrawBombCell(c, id, x, y, w, h) || players::DrawPlayerCell(c, id, x, y, w, h)) {
     ResetClip(c);
     return;
   }
@@ -227,9 +211,12 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       break;
     }
     case LOOK_FAMILIAR:
-      Ring(c, cx, cy, m * 0.36, m * 0.46, Hue(seed));
-      RadialDisc(c, cx, cy, m * 0.28, kWhite, Hue(seed + 2));
-      break;
+    case LOOK_PLAYER:
+    case LOOK_PLAYER_LEGS:
+    case LOOK_PLAYER_HIT:
+    case LOOK_GUN:
+    case LOOK_JET:
+      break;   // drawn by players::DrawPlayerCell
     case LOOK_SPARE:
       FrameRect(c, x, y, w, h, Rgb{128, 128, 128});
       break;
@@ -248,35 +235,6 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       Star(c, cx, cy, m * 0.3, m * 0.5, 8, 0, Rgb{255, 120, 32});
       FillCircle(c, cx, cy, m * 0.32, Rgb{255, 200, 80});
       FillCircle(c, cx - m * 0.1, cy - m * 0.1, m * 0.1, kWhite);
-      break;
-    case LOOK_PLAYER:
-    case LOOK_PLAYER_LEGS: {
-      int character = DigitOf(row.label);
-      int k = (id - (character == 1 ? 1024 : character == 2 ? 1096 : 1124)) % 6;
-      if (row.look == LOOK_PLAYER) {
-        DrawPlayerFigure(c, x, y, w, h, character, k % 3, k >= 3, false);
-      } else {
-        Rgb col = Scale(CharacterColour(character), 70);
-        FillRect(c, static_cast<int>(cx) - 10, y + 8, 8, h - 16 - 4 * (k % 3), col);
-        FillRect(c, static_cast<int>(cx) + 2, y + 8, 8, h - 16 - 4 * ((k + 1) % 3), col);
-        FillRect(c, static_cast<int>(cx) - 12, y + 4, 24, 8, kOutline);
-      }
-      break;
-    }
-    case LOOK_PLAYER_HIT:
-      DrawPlayerFigure(c, x, y, w, h, id - 1076, 0, false, true);
-      break;
-    case LOOK_GUN: {
-      bool flash = (id % 3) == 2;
-      FillRect(c, x + 4, static_cast<int>(cy) - 4, w - 20, 8, kOutline);
-      FillRect(c, x + 5, static_cast<int>(cy) - 3, w - 22, 6, Rgb{170, 180, 200});
-      FillRect(c, x + 8, static_cast<int>(cy) + 2, 8, h / 2 - 2, Rgb{110, 90, 80});
-      if (flash) Star(c, x + w - 12.0, cy, 3, 10, 5, 0.2, Rgb{255, 230, 120});
-      break;
-    }
-    case LOOK_JET:
-      for (int i = 0; i < w; i++) FillRect(c, x + i, static_cast<int>(cy - (w - i) * h / (2.0 * w)), 1,
-                                           1 + (w - i) * h / w, Mix(Rgb{255, 255, 200}, Rgb{255, 80, 0}, 255 * i / w));
       break;
     case LOOK_SPARK:
       DrawSpark(c, x, y, w, h, id % 8, seed);
