@@ -200,7 +200,6 @@ inline void Burst(Canvas& c, double cx, double cy, double m, int k) {
 // turns blades to lances, 3 the shield.
 inline void Relic(Canvas& c, double cx, double cy, double m, int kind) {
   const Rgb gold{255, 210, 90}, goldDark{170, 110, 20};
-  RadialDisc(c, cx, cy, m * 0.48, Rgb{120, 90, 40}, kBlack);
   if (kind == 1) {
     const double xs[6] = {cx, cx + m * 0.22, cx + m * 0.12, cx, cx - m * 0.12, cx - m * 0.22};
     const double ys[6] = {cy + m * 0.46, cy - m * 0.02, cy - m * 0.14, cy - m * 0.40, cy - m * 0.14, cy - m * 0.02};
@@ -296,9 +295,9 @@ inline bool DrawPlayerCell(Canvas& c, int id, int x, int y, int w, int h) {
     case 1054:
     case 1055: {   // character 1's tracer (drawn additively)
       const double len = id == 1054 ? 14 : 15.5;
-      FillEllipse(c, cx, cy, len, 5.5, Rgb{230, 100, 30});
-      FillEllipse(c, cx + 2, cy, len - 3, 3.5, Rgb{255, 210, 90});
-      FillEllipse(c, cx + 4, cy, len - 7, 1.8, Rgb{255, 255, 220});
+      FillEllipse(c, cx, cy, len, 5.5, Rgb{255, 150, 50});
+      FillEllipse(c, cx + 2, cy, len - 2, 3.5, Rgb{255, 235, 150});
+      FillEllipse(c, cx + 4, cy, len - 5, 2, kWhiteHot);
       return true;
     }
     case 1122:
