@@ -11,6 +11,7 @@
 #include "tools/assetgen_bombs.h"
 #include "tools/assetgen_draw.h"
 #include "tools/assetgen_enemies.h"
+#include "tools/assetgen_large_enemies.h"
 #include "tools/assetgen_looks.h"
 #include "tools/assetgen_players.h"
 
@@ -354,6 +355,9 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
     }
     case LOOK_SMALL_ENEMY:
       DrawSmallEnemyCell(c, row.label, x, y, w, h);
+      break;
+    case LOOK_LARGE_ENEMY:
+      DrawLargeEnemyCell(c, row.label, x, y, w, h);
       break;
     case LOOK_FPS:   // the decimal point of the frame rate drawn under it
       FillRect(c, x, y + h - 5, 2, 2, kWhite);
