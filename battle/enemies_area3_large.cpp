@@ -109,7 +109,8 @@ StepResult StepCamelClutch(int slot, EnemyWork& w) {
     const int32_t ey = RingY(radius, b + 256);
     if (t > 60 && t % 4 == 0) {
       SpawnEnemyBullet(ex, ey, b, 2000, 800, 0, slot);
-      MuzzleSpark(ex, ey);
+      const int32_t sparkAngle = GetRandomInt(1024);
+      SpawnSpark(ex, ey, sparkAngle, 1024, 1046, 32);   // smaller than a muzzle spark
       if (level > 5 && i % 8 == 2 && t % 64 < 16) {
         const int32_t speed = 360 + 8 * level;
         if (level < 10) SpawnEnemyBullet(ex, ey, b + 768, speed, 804, 0, slot);

@@ -293,6 +293,10 @@ TEST_F(Area3Large, TheRingsEmittersFireFromBeyondTheEdgesButOnlyTheVisibleOnesAr
     beyond += y < 0 || y > 480;
   }
   EXPECT_GT(beyond, 0);
+  // Each emitter's bullet comes with a small spark, not a muzzle spark.
+  const std::vector<int> sparks = SlotsOf(ShotPool, OBJ_SPARK);
+  ASSERT_EQ(sparks.size(), 16u);
+  for (int k : sparks) EXPECT_EQ(ShotPool.field[SHOT_SCALE][k], 32);
   EXPECT_EQ(A[ACTOR_REL_X][ring], 513);   // the ring turns by spawn level / 4 + 1
   const size_t drawn = DrawnCell(2213).size();
   EXPECT_GT(drawn, 0u);
@@ -302,6 +306,22 @@ TEST_F(Area3Large, TheRingsEmittersFireFromBeyondTheEdgesButOnlyTheVisibleOnesAr
   HeadlessTraceClear();
   DrawEnemy(ring);
   EXPECT_EQ(DrawnCell(2213).size(), 16u);
+}
+
+TEST_F(Area3Large, TheCoreCallsItsRunnersAndTakesThemWithItWhenItDies) {
+  const int core = SpawnEnemy(576, 560, 240);
+  Idle(core);
+  UpdateEnemy(core);   // age 0: the laser emitters at the left edge
+  EXPECT_EQ(LiveActors(577), 2);
+  A[ACTOR_AGE][core] = 40;
+  UpdateEnemy(core);   // age 40: the flame runners above and below it
+  EXPECT_EQ(LiveActors(578), 2);
+  A[ACTOR_HP][core] = 0;
+  UpdateEnemy(core);
+  Frame();
+  EXPECT_EQ(LiveActors(576), 0);
+  EXPECT_EQ(LiveActors(577), 0);
+  EXPECT_EQ(LiveActors(578), 0);
 }
 
 TEST_F(Area3Large, TheFlameRunnerGoesByTheHalfItIsIn) {
