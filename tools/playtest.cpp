@@ -21,10 +21,15 @@
 //                         average frames each lived
 //     --timeline          after each phase line, its scripted part in steps of 200
 //                         frames: shootable enemies and bullets alive on average
+//     --babel C           an eternal babel game with character C (0..2) instead
 //     --shots DIR         keep the busiest frame of each phase (most bullets and
-//                         enemies alive) as DIR/area<A>-phase<P>.png
+//                         enemies alive) as DIR/area<A>-phase<P>.png, and of each
+//                         boss fight as DIR/boss-<type>.png
 //
-// Area phases 4 and 5 are listed too (the boss phase and the story).
+// Area phases 4 and 5 are listed too (the boss phase and the story), then one
+// line per boss: the frames from its spawn to its end and from the first frame
+// it could be hit, how it ended, the most bullets and the lives lost while it
+// lived.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -77,6 +82,26 @@ struct Tracked {
   bool seen;
 };
 
+// An area boss (or the bonus puzzle's host) followed through its fight.
+struct BossFight {
+  int32_t type = 0, serial = 0;
+  int area = 0;
+  uint64_t firstFrame = 0, hittableFrame = 0, lastFrame = 0;
+  bool hittable = false, ended = false;
+  int32_t hp = 0, lastHitter = 0;
+  int peakBullets = 0;
+  int missesAtStart = 0, bombsAtStart = 0, livesLost = 0, bombs = 0;
+  int busiest = -1;
+};
+
+constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589};
+
+bool IsBossType(int32_t type) {
+  for (int32_t b : BOSS_TYPES)
+    if (b == type) return true;
+  return false;
+}
+
 struct Options {
   bool goodPlayer = true;
   bool types = false, timeline = false;
@@ -90,6 +115,7 @@ struct Run {
   playtest_player::GoodPlayer player;
   std::vector<PhaseStats> phases;
   std::map<int32_t, Tracked> enemies;   // by serial
+  std::vector<BossFight> bosses;
   int32_t prevHitCountdown = 0;
 };
 Run* Current = nullptr;
@@ -149,6 +175,50 @@ void TrackEnemies(Run& run, uint64_t frame) {
   }
 }
 
+// The bosses alive: their first frame, the first frame a shot could hit them,
+// the most bullets and the lives lost while they live, and how they ended.
+void TrackBosses(Run& run, uint64_t frame, int bullets) {
+  for (BossFight& b : run.bosses)
+    if (!b.ended) b.ended = true;   // set back below while the boss is still there
+  for (int s = 0; s < ACTOR_SLOTS; ++s) {
+    const int32_t type = A[ACTOR_TYPE][s];
+    if (!IsBossType(type)) continue;
+    const int32_t serial = A[ACTOR_SERIAL][s];
+    BossFight* b = nullptr;
+    for (BossFight& f : run.bosses)
+      if (f.serial == serial && f.type == type && f.lastFrame + 1 >= frame) b = &f;
+    if (!b) {
+      BossFight f;
+      f.type = type;
+      f.serial = serial;
+      f.area = AreaNumber;
+      f.firstFrame = frame;
+      f.missesAtStart = MissCount;
+      f.bombsAtStart = BombCount + AutoBombCount;
+      run.bosses.push_back(f);
+      b = &run.bosses.back();
+    }
+    b->ended = false;
+    b->lastFrame = frame;
+    b->hp = A[ACTOR_HP][s];
+    b->lastHitter = A[ACTOR_LAST_HITTER][s];
+    if (!b->hittable && A[ACTOR_HIT_RADIUS][s] > 0) {
+      b->hittable = true;
+      b->hittableFrame = frame;
+    }
+    b->peakBullets = std::max(b->peakBullets, bullets);
+    b->livesLost = MissCount - b->missesAtStart;
+    b->bombs = BombCount + AutoBombCount - b->bombsAtStart;
+    const int busy = bullets + 4 * EnemyCount;
+    if (!run.options.shotsDir.empty() && b->hittable && busy > b->busiest + b->busiest / 10) {
+      b->busiest = busy;
+      char path[512];
+      std::snprintf(path, sizeof path, "%s/boss-%d.png", run.options.shotsDir.c_str(), type);
+      HeadlessSaveScreenshot(path);
+    }
+  }
+}
+
 void OpenPhase(Run& run, uint64_t frame) {
   PhaseStats p;
   p.area = AreaNumber;
@@ -201,6 +271,7 @@ void WatchPhase(Run& run, uint64_t frame) {
     run.prevHitCountdown = h;
   }
   TrackEnemies(run, frame);
+  TrackBosses(run, frame, bullets);
   const int busy = bullets + 4 * EnemyCount;
   if (!run.options.shotsDir.empty() && AreaPhase <= 3 && busy > p.busiest + p.busiest / 10) {
     p.busiest = busy;
@@ -228,7 +299,7 @@ void Hook(uint64_t pump, void* context) {
 
 int main(int argc, char** argv) {
   const char* dataDir = nullptr;
-  int difficulty = 1, fps = 60, practiceArea = 0;
+  int difficulty = 1, fps = 60, practiceArea = 0, babelCharacter = -1;
   uint64_t seed = 1;
   PresetPlayer players[2] = {{1, 0}, {0, 0}};
   Run run;
@@ -251,11 +322,13 @@ int main(int argc, char** argv) {
       if (std::sscanf(value(), "%d:%d", &players[0].character, &players[0].weapon) != 2) Usage("--player takes C:W");
     } else if (!std::strcmp(a, "--practice")) practiceArea = std::atoi(value());
     else if (!std::strcmp(a, "--last-area")) run.options.lastArea = std::atoi(value());
+    else if (!std::strcmp(a, "--babel")) babelCharacter = std::atoi(value());
     else if (!std::strcmp(a, "--shots")) run.options.shotsDir = value();
     else if (!std::strcmp(a, "--types")) run.options.types = true;
     else if (!std::strcmp(a, "--timeline")) run.options.timeline = true;
     else Usage("unknown option");
   }
+  if (babelCharacter > 2) Usage("--babel takes a character 0..2");
   if (difficulty < 0 || difficulty > 3 || (fps != 60 && fps != 30)) Usage("--difficulty 0..3, --fps 60 or 30");
   if (dataDir && chdir(dataDir) != 0) Usage("cannot enter the data folder");
 
@@ -277,7 +350,15 @@ int main(int argc, char** argv) {
   const bool practice = practiceArea > 0;
   if (practice) run.options.lastArea = practiceArea;
   run.inGame = true;
-  hs::RecordGame(session, players, practice ? practiceArea : 1, practice);
+  if (babelCharacter >= 0) {
+    run.options.lastArea = 99;   // the mode is one area; it ends with its time
+    hs::GameStart start;
+    start.mode = hs::GameStart::ETERNAL_BABEL;
+    start.character = babelCharacter;
+    hs::RecordGameAs(session, start);
+  } else {
+    hs::RecordGame(session, players, practice ? practiceArea : 1, practice);
+  }
   run.inGame = false;
   hs::Stop();
 
@@ -308,6 +389,18 @@ int main(int argc, char** argv) {
       std::printf("         %d: spawned %d, shot down %d, died %d, gone %d, left %d, lived %d frames\n", type, t.spawned,
                   t.shotDown, t.died, t.gone, t.spawned - ended, ended ? t.frames / ended : 0);
     }
+  }
+  if (!run.bosses.empty())
+    std::printf("boss   (frames: from its spawn to its end, from the first frame it could be hit; bullets: the most "
+                "alive at once)\n");
+  for (const BossFight& b : run.bosses) {
+    const bool byPlayer = b.lastHitter > 0 && b.lastHitter < ACTOR_SLOTS && b.lastHitter == PlayerSlots[0];
+    const char* end = !b.ended ? "still there" : b.hp < 1 ? (byPlayer ? "shot down" : "died") : "gone";
+    const unsigned long long frames = b.lastFrame - b.firstFrame + 1;
+    const unsigned long long fight = b.hittable ? b.lastFrame - b.hittableFrame + 1 : 0;
+    std::printf("%d/4 %d %-20s %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, bombs %d\n", b.area, b.type,
+                BossNames[b.type - OBJ_ENEMY_FIRST][0] ? BossNames[b.type - OBJ_ENEMY_FIRST] : "(puzzle host)", end,
+                frames, fight, b.peakBullets, b.livesLost, b.bombs);
   }
   return 0;
 }
