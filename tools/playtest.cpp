@@ -24,7 +24,8 @@
 //     --babel C           an eternal babel game with character C (0..2) instead
 //     --shots DIR         keep the busiest frame of each phase (most bullets and
 //                         enemies alive) as DIR/area<A>-phase<P>.png, and of each
-//                         boss fight as DIR/boss-<type>.png
+//                         boss fight as DIR/boss-<type>.png, with DIR/boss-<type>-open.png
+//                         60 frames after the boss could first be hit
 //
 // Area phases 4 and 5 are listed too (the boss phase and the story), then one
 // line per boss: the frames from its spawn to its end and from the first frame
@@ -209,6 +210,11 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
     b->peakBullets = std::max(b->peakBullets, bullets);
     b->livesLost = MissCount - b->missesAtStart;
     b->bombs = BombCount + AutoBombCount - b->bombsAtStart;
+    if (!run.options.shotsDir.empty() && b->hittable && frame == b->hittableFrame + 60) {
+      char path[512];
+      std::snprintf(path, sizeof path, "%s/boss-%d-open.png", run.options.shotsDir.c_str(), type);
+      HeadlessSaveScreenshot(path);
+    }
     const int busy = bullets + 4 * EnemyCount;
     if (!run.options.shotsDir.empty() && b->hittable && busy > b->busiest + b->busiest / 10) {
       b->busiest = busy;
