@@ -99,13 +99,15 @@ inline void DrawFlare(Canvas& c, int x, int y, int w, int h, Rgb col) {
 }
 
 inline void DrawSpark(Canvas& c, int x, int y, int w, int h, int frame, uint32_t seed) {
-  double cx = x + w / 2.0, cy = y + h / 2.0, r = std::fmin(w, h) / 2.0 * (1.0 - 0.1 * (frame % 8));
+  // Drawn additively and often scaled up: thin rays round a small hot core,
+  // shrinking and dimming frame by frame; the halo fades out at its rim.
+  const int k = frame % 8, dim = 100 - 10 * k;
+  double cx = x + w / 2.0, cy = y + h / 2.0, r = std::fmin(w, h) / 2.0 * (1.0 - 0.06 * k);
   Rgb col = (seed % 2) ? Rgb{255, 200, 64} : Rgb{120, 220, 255};
-  // Drawn additively and often scaled up: a faint halo round a bright core.
-  RadialDisc(c, cx, cy, r, Scale(col, 45), kBlack);
-  RadialDisc(c, cx, cy, r * 0.5, kWhite, col);
-  Star(c, cx, cy, r * 0.12, r, 4 + frame % 2, frame * 0.4, Mix(col, kWhite, 96));
-  FillCircle(c, cx, cy, r * 0.2, kWhite);
+  RadialDisc(c, cx, cy, r * 0.9, Scale(col, 24 * dim / 100), kBlack);
+  Star(c, cx, cy, r * 0.05, r * 0.95, 4, k * 0.4, Scale(Mix(col, kWhite, 140), dim));
+  Star(c, cx, cy, r * 0.04, r * 0.55, 4, k * 0.4 + kPi / 4, Scale(col, dim));
+  RadialDisc(c, cx, cy, r * 0.26, Scale(kWhite, dim), Scale(col, dim));
 }
 
 inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y, int w, int h) {
