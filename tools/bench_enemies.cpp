@@ -206,7 +206,11 @@ int RunPhase(const PhaseRun& r, const std::string& folder) {
   }
   std::printf("area %d phase %d at difficulty %d, played by the good player, %d frames of its scripted part\n",
               r.area, r.phase, r.difficulty, r.frames);
-  PlayPhase(r, path, true);   // warms the renderer up
+  if (PlayPhase(r, path, true).fps == 0) {   // warms the renderer up
+    std::fprintf(stderr, "bench_enemies: the good player's game ended before area %d phase %d (try a lower difficulty)\n",
+                 r.area, r.phase);
+    return 1;
+  }
   const Figures gl = PlayPhase(r, path, true);
   const bool pinned = OnOneCore();
   const Figures trace = PlayPhase(r, path, false);
