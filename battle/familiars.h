@@ -6,11 +6,14 @@
 
 #include <cstdint>
 
+#include "battle/pools.h"
+
 // ActorPool fields of a familiar beyond those in battle/pools.h
-// (ACTOR_ANGLE, ACTOR_FAMILIAR_KIND, ACTOR_OWNER, ACTOR_AGE, ACTOR_SERIAL).
+// (ACTOR_ANGLE, ACTOR_FAMILIAR_KIND, ACTOR_OWNER, ACTOR_SPIN, ACTOR_AGE,
+// ACTOR_SERIAL).
 constexpr int FAMILIAR_TARGET_ANGLE = 12;
 constexpr int FAMILIAR_SPRITE = 13;
-constexpr int FAMILIAR_SPIN = 14;
+constexpr int FAMILIAR_SPIN = ACTOR_SPIN;   // also read by the enemy bullets' reflection
 constexpr int FAMILIAR_FIRE_COOLDOWN = 16;
 
 constexpr int32_t FAMILIAR_RAM = 1;

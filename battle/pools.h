@@ -165,7 +165,7 @@ enum ActorField : int {
   ACTOR_CANCEL_MODE = 11,       // bullet-cancel wave
   ACTOR_BOMB_KIND = 12,
   ACTOR_CANCEL_OWNER = 12,
-  ACTOR_SPIN = 13,              // familiar: swing 0..30
+  ACTOR_SPIN = 14,              // familiar: swing 0..30 (field 13 holds its sprite)
 };
 
 // The player (OBJ_PLAYER). Fields 1..31 are copied in this order into every

@@ -671,6 +671,37 @@ TEST_F(Players, FamiliarTrailsTheMovementAndComesBackAfterAnyLoss) {
   (void)p2;
 }
 
+// The shield familiar the player's frame spawns reflects a bullet only while
+// it swings, and the reflection takes one from its swing and nothing from
+// its other fields (its cell stays the shield's).
+TEST_F(Players, ShieldFamiliarReflectsOnlyWhileItSwings) {
+  const int32_t p = Ready(0, 3, 9, 300, 240);
+  Frame(0);
+  const int f = ShieldFamiliarSlot;
+  ASSERT_GT(f, 0);
+  ASSERT_EQ(A[ACTOR_TYPE][f], OBJ_FAMILIAR);
+  for (int i = 0; i < 40; ++i) Frame(0);
+  ASSERT_EQ(A[FAMILIAR_SPIN][f], 0);
+  const int still = SpawnEnemyBullet(A[ACTOR_POS_X][f] + 2, A[ACTOR_POS_Y][f], 0, 0, 800, 0, 0);
+  UpdateEnemyBullet(still);
+  EXPECT_EQ(BulletPool.field[BULLET_TYPE][still], OBJ_ENEMY_BULLET);
+  EXPECT_EQ(A[FAMILIAR_SPRITE][f], 167);
+  FreeEnemyBullet(still);
+  // Swung about, it sends the next bullet back as the player's shot.
+  for (int i = 0; i < 12; ++i) Frame(i % 6 < 3 ? LEFT : RIGHT);
+  const int32_t spin = A[FAMILIAR_SPIN][f];
+  ASSERT_GT(spin, 0);
+  const size_t shotsBefore = Shots().size();
+  const int b = SpawnEnemyBullet(A[ACTOR_POS_X][f] + 2, A[ACTOR_POS_Y][f], 0, 0, 800, 0, 0);
+  UpdateEnemyBullet(b);
+  EXPECT_EQ(BulletPool.field[BULLET_TYPE][b], 0);
+  EXPECT_EQ(A[FAMILIAR_SPIN][f], spin - 1);
+  EXPECT_EQ(A[FAMILIAR_SPRITE][f], 167);
+  const auto shots = Shots();
+  ASSERT_EQ(shots.size(), shotsBefore + 1);
+  EXPECT_EQ(S[SHOT_OWNER][shots.back()], p);
+}
+
 TEST_F(Players, FamiliarSpawnWithAFullPoolKeepsTheShieldSlot) {
   const int32_t p = Ready(0, 3, 9, 300, 240);
   EXPECT_GT(SpawnFamiliar(p, FAMILIAR_SHIELD), 0);
