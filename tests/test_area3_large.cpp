@@ -172,6 +172,34 @@ TEST_F(Area3Large, MichaelsEntranceDrawing) {
   EXPECT_EQ(orb.coords[0], 480 - 64 + CosWobble(332, 300 / 2 + 256, 1024));
 }
 
+// --- attacks that change with the hit points ---------------------------------------------
+
+TEST_F(Area3Large, TheSerpentAndTheCoreFireMoreWhenHurt) {
+  struct Case { const char* what; int32_t type, phaseLevel, spawnLevel, hp, t; int bullets; };
+  const Case cases[] = {
+      {"serpent at 80: nothing", 571, 6, 6, 80, 45, 0},
+      {"serpent below 80: a line of 16", 571, 6, 6, 79, 45, 16},
+      {"serpent below 80 off the beat", 571, 6, 6, 79, 46, 0},
+      {"serpent below 80 before PhaseLevel 6", 571, 5, 6, 10, 45, 0},
+      {"core at level 21: one fan", 576, 6, 21, 200, 3, 4},
+      {"core at level 21 below 200: two fans", 576, 6, 21, 199, 3, 8},
+      {"core at level 20 below 200: none", 576, 6, 20, 10, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    PlacePlayer(0, 100, 240);
+    PhaseLevel = c.phaseLevel;
+    const int s = SpawnEnemy(c.type, 400, 240);
+    Idle(s);
+    A[ACTOR_SPAWN_LEVEL][s] = c.spawnLevel;
+    A[ACTOR_HP][s] = c.hp;
+    A[ACTOR_AGE][s] = c.t;
+    UpdateEnemy(s);
+    EXPECT_EQ(LiveBullets(), c.bullets);
+  }
+}
+
 // --- the carrier of healing cubes -------------------------------------------------------
 
 TEST_F(Area3Large, CubesCircleTheirCarrierAndHealItWhileHit) {
