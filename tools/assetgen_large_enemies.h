@@ -321,6 +321,19 @@ inline void Scarab(Canvas& c, int x, int y, int w, int h) {
   Lamp(c, cx + w * 0.44, cy, 3, Rgb{255, 90, 60});
 }
 
+// A small golden spoked wheel (the game draws it at twice the size under the train).
+inline void SpokedWheel(Canvas& c, int x, int y, int w, int h) {
+  const double cx = x + w / 2.0, cy = y + h / 2.0, r = std::fmin(w, h) / 2.0 - 0.5;
+  FillCircle(c, cx, cy, r, kInk);
+  Ring(c, cx, cy, r * 0.62, r - 1, Rgb{240, 200, 80});
+  for (int k = 0; k < 4; ++k) {
+    const double a = k * kPiL / 4;
+    Line(c, cx - std::cos(a) * r * 0.7, cy - std::sin(a) * r * 0.7, cx + std::cos(a) * r * 0.7, cy + std::sin(a) * r * 0.7, 1.2,
+         Rgb{200, 160, 60});
+  }
+  FillCircle(c, cx, cy, r * 0.22, Rgb{255, 240, 160});
+}
+
 // A freight car of the engine's train, seen from the side, its wheels on the
 // lower edge.
 inline void FreightCar(Canvas& c, int x, int y, int w, int h, Rgb body, bool gold) {
@@ -539,6 +552,7 @@ inline bool DrawLargeEnemyCell(Canvas& c, const char* label, int x, int y, int w
   else if (Is(label, "beetle")) Beetle(c, x, y, w, h, frame);
   else if (Is(label, "scarab")) Scarab(c, x, y, w, h);
   else if (Is(label, "freight car")) FreightCar(c, x, y, w, h, Rgb{110, 90, 80}, false);
+  else if (Is(label, "spoked wheel")) SpokedWheel(c, x, y, w, h);
   else if (Is(label, "gold car")) FreightCar(c, x, y, w, h, Rgb{220, 170, 50}, true);
   else if (Is(label, "giant pumpkin")) GiantPumpkin(c, x, y, w, h);
   else if (Is(label, "hot rod")) HotRod(c, x, y, w, h, frame);

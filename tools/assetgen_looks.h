@@ -102,7 +102,7 @@ inline constexpr SpriteLookRow kSpriteLooks[] = {
     {159, LOOK_LABEL, "SLOW"},
     {160, LOOK_LABEL, "AREA BONUS"},
     {161, LOOK_ICON, "?"},
-    {162, LOOK_ICON, "?"},
+    {162, LOOK_LARGE_ENEMY, "spoked wheel"},
     {163, LOOK_PANEL, "RUEN"},
     {164, LOOK_FAMILIAR, "fam"},
     {165, LOOK_FAMILIAR, "fam"},
