@@ -22,6 +22,7 @@
 //     --timeline          after each phase line, its scripted part in steps of 200
 //                         frames: shootable enemies and bullets alive on average
 //     --babel C           an eternal babel game with character C (0..2) instead
+//     --mission N:C       demonic-challenge mission N (0..47) with character C (0..2) instead
 //     --shots DIR         keep the busiest frame of each phase (most bullets and
 //                         enemies alive) as DIR/area<A>-phase<P>.png, and of each
 //                         boss fight as DIR/boss-<type>.png, with DIR/boss-<type>-open.png
@@ -86,7 +87,7 @@ struct Tracked {
 // An area boss (or the bonus puzzle's host) followed through its fight.
 struct BossFight {
   int32_t type = 0, serial = 0;
-  int area = 0;
+  int area = 0, phase = 0;
   uint64_t firstFrame = 0, hittableFrame = 0, lastFrame = 0;
   bool hittable = false, ended = false;
   int32_t hp = 0, lastHitter = 0;
@@ -193,6 +194,7 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
       f.type = type;
       f.serial = serial;
       f.area = AreaNumber;
+      f.phase = AreaPhase;
       f.firstFrame = frame;
       f.missesAtStart = MissCount;
       f.bombsAtStart = BombCount + AutoBombCount;
@@ -305,7 +307,7 @@ void Hook(uint64_t pump, void* context) {
 
 int main(int argc, char** argv) {
   const char* dataDir = nullptr;
-  int difficulty = 1, fps = 60, practiceArea = 0, babelCharacter = -1;
+  int difficulty = 1, fps = 60, practiceArea = 0, babelCharacter = -1, mission = -1, missionCharacter = 0;
   uint64_t seed = 1;
   PresetPlayer players[2] = {{1, 0}, {0, 0}};
   Run run;
@@ -329,12 +331,16 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(a, "--practice")) practiceArea = std::atoi(value());
     else if (!std::strcmp(a, "--last-area")) run.options.lastArea = std::atoi(value());
     else if (!std::strcmp(a, "--babel")) babelCharacter = std::atoi(value());
+    else if (!std::strcmp(a, "--mission")) {
+      if (std::sscanf(value(), "%d:%d", &mission, &missionCharacter) != 2) Usage("--mission takes N:C");
+    }
     else if (!std::strcmp(a, "--shots")) run.options.shotsDir = value();
     else if (!std::strcmp(a, "--types")) run.options.types = true;
     else if (!std::strcmp(a, "--timeline")) run.options.timeline = true;
     else Usage("unknown option");
   }
   if (babelCharacter > 2) Usage("--babel takes a character 0..2");
+  if (mission > 47 || missionCharacter < 0 || missionCharacter > 2) Usage("--mission takes 0..47:0..2");
   if (difficulty < 0 || difficulty > 3 || (fps != 60 && fps != 30)) Usage("--difficulty 0..3, --fps 60 or 30");
   if (dataDir && chdir(dataDir) != 0) Usage("cannot enter the data folder");
 
@@ -356,11 +362,12 @@ int main(int argc, char** argv) {
   const bool practice = practiceArea > 0;
   if (practice) run.options.lastArea = practiceArea;
   run.inGame = true;
-  if (babelCharacter >= 0) {
-    run.options.lastArea = 99;   // the mode is one area; it ends with its time
+  if (babelCharacter >= 0 || mission >= 0) {
+    run.options.lastArea = 99;   // these modes are one area that ends the game
     hs::GameStart start;
-    start.mode = hs::GameStart::ETERNAL_BABEL;
-    start.character = babelCharacter;
+    start.mode = mission >= 0 ? hs::GameStart::MISSION : hs::GameStart::ETERNAL_BABEL;
+    start.mission = mission;
+    start.character = mission >= 0 ? missionCharacter : babelCharacter;
     hs::RecordGameAs(session, start);
   } else {
     hs::RecordGame(session, players, practice ? practiceArea : 1, practice);
@@ -404,7 +411,7 @@ int main(int argc, char** argv) {
     const char* end = !b.ended ? "still there" : b.hp < 1 ? (byPlayer ? "shot down" : "died") : "gone";
     const unsigned long long frames = b.lastFrame - b.firstFrame + 1;
     const unsigned long long fight = b.hittable ? b.lastFrame - b.hittableFrame + 1 : 0;
-    std::printf("%d/4 %d %-20s %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, bombs %d\n", b.area, b.type,
+    std::printf("%d/%d %d %-20s %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, bombs %d\n", b.area, b.phase, b.type,
                 BossNames[b.type - OBJ_ENEMY_FIRST][0] ? BossNames[b.type - OBJ_ENEMY_FIRST] : "(puzzle host)", end,
                 frames, fight, b.peakBullets, b.livesLost, b.bombs);
   }
