@@ -524,6 +524,19 @@ inline void Seraph(Canvas& c, int x, int y, int w, int h, int frame) {
   RadialDisc(c, cx, cy, w * (0.08 + 0.025 * frame), kWhite, Rgb{120, 220, 255});
 }
 
+// A stretch of a pillar of light, drawn additively: four stacked make a beam
+// down the screen, white at its core fading to nothing at its sides.
+inline void LightPillar(Canvas& c, int x, int y, int w, int h) {
+  const double cx = x + w / 2.0;
+  for (int i = 0; i < w; ++i) {
+    const double d = std::fabs(x + i + 0.5 - cx) / (w / 2.0);
+    const double k = d < 1 ? (1 - d) * (1 - d) : 0;
+    const Rgb col = Mix(Rgb{0, 0, 0}, Mix(Rgb{90, 170, 255}, kWhite, static_cast<int>(255 * k)), static_cast<int>(255 * k));
+    FillRect(c, x + i, y, 1, h, col);
+  }
+  for (int k = 0; k < 6; ++k) FillCircle(c, cx + ((k * 37) % 11 - 5) * 2.0, y + 10 + k * (h - 20) / 5.0, 2, kWhite);
+}
+
 }  // namespace large
 
 // Draws the cell of a large-enemy look by its label. False for a label it does not know.
@@ -573,6 +586,7 @@ inline bool DrawLargeEnemyCell(Canvas& c, const char* label, int x, int y, int w
   else if (Is(label, "robe orb")) enemies::Orb(c, x, y, w, h, Rgb{120, 255, 230});
   else if (Is(label, "robe link")) TailScale(c, x, y, w, h, Rgb{40, 150, 160});
   else if (Is(label, "seraph")) Seraph(c, x, y, w, h, frame);
+  else if (Is(label, "light pillar")) LightPillar(c, x, y, w, h);
   else return false;
   return true;
 }

@@ -333,11 +333,18 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       break;
     }
     case LOOK_BLOCK: {
-      static constexpr Rgb kBlocks[4] = {{255, 64, 64}, {64, 224, 96}, {64, 128, 255}, {255, 224, 64}};
+      // The puzzle's colours as a running chain tints the host: 0 grey steel
+      // (no shot breaks it), 1 red, 2 blue, 3 yellow.
+      static constexpr Rgb kBlocks[4] = {{150, 150, 165}, {255, 64, 64}, {64, 128, 255}, {255, 224, 64}};
       Rgb col = kBlocks[(id - 2234) & 3];
       FillRect(c, x + 1, y + 1, w - 2, h - 2, Scale(col, 50));
       FillRect(c, x + 4, y + 4, w - 8, h - 8, col);
       FillRect(c, x + 4, y + 4, w - 8, 4, Mix(col, kWhite, 160));
+      if (id == 2234) {   // rivets and a cross brace on the steel block
+        Line(c, x + 8.0, y + 8.0, x + w - 8.0, y + h - 8.0, 3, Scale(col, 60));
+        Line(c, x + w - 8.0, y + 8.0, x + 8.0, y + h - 8.0, 3, Scale(col, 60));
+        for (int k = 0; k < 4; ++k) FillCircle(c, x + (k % 2 ? w - 8.0 : 8.0), y + (k / 2 ? h - 8.0 : 8.0), 2, kWhite);
+      }
       break;
     }
     case LOOK_TILE: {
