@@ -13,6 +13,10 @@
 //                                    back, and the first N frames (default 1200) of
 //                                    phase P's scripted part are measured the same ways;
 //                                    difficulty default 3 (DEMONIC)
+//   bench_enemies --mission N:C [--frames N]
+//                                    the same with the boss fight of demonic-challenge
+//                                    mission N played with character C (0..2) by the
+//                                    good player (the area bosses are missions 4, 12, 24)
 #include <sched.h>
 #include <unistd.h>
 
@@ -114,6 +118,7 @@ namespace hs = headless_session;
 struct PhaseRun {
   int area = 3, phase = 1, difficulty = 3;
   int frames = 1200;
+  int mission = -1, character = 0;   // a mission's boss fight in place of a practice phase
 };
 
 playtest_player::GoodPlayer Player;
@@ -139,7 +144,15 @@ bool RecordPhase(const PhaseRun& r, const std::string& path) {
   const PresetPlayer players[2] = {{1, 0}, {0, 0}};
   Player = {};
   Recording = true;
-  hs::RecordGame(session, players, r.area, true);
+  if (r.mission >= 0) {
+    hs::GameStart start;
+    start.mode = hs::GameStart::MISSION;
+    start.mission = r.mission;
+    start.character = r.character;
+    hs::RecordGameAs(session, start);
+  } else {
+    hs::RecordGame(session, players, r.area, true);
+  }
   Recording = false;
   const bool saved = hs::SaveStream(path.c_str(), false);
   hs::Stop();
@@ -194,7 +207,8 @@ Figures PlayPhase(const PhaseRun& r, const std::string& path, bool render) {
     out.cpuFps = measured / cpu;
     out.allocationsPerFrame = static_cast<double>(allocations) / measured;
   }
-  std::printf("  %d frames of area %d phase %d measured\n", measured, r.area, r.phase);
+  if (r.mission >= 0) std::printf("  %d frames of mission %d measured\n", measured, r.mission);
+  else std::printf("  %d frames of area %d phase %d measured\n", measured, r.area, r.phase);
   return out;
 }
 
@@ -204,11 +218,18 @@ int RunPhase(const PhaseRun& r, const std::string& folder) {
     std::fprintf(stderr, "bench_enemies: the phase could not be recorded\n");
     return 1;
   }
-  std::printf("area %d phase %d at difficulty %d, played by the good player, %d frames of its scripted part\n",
-              r.area, r.phase, r.difficulty, r.frames);
+  if (r.mission >= 0)
+    std::printf("mission %d with character %d, played by the good player, %d frames of its fight\n", r.mission,
+                r.character, r.frames);
+  else
+    std::printf("area %d phase %d at difficulty %d, played by the good player, %d frames of its scripted part\n",
+                r.area, r.phase, r.difficulty, r.frames);
   if (PlayPhase(r, path, true).fps == 0) {   // warms the renderer up
-    std::fprintf(stderr, "bench_enemies: the good player's game ended before area %d phase %d (try a lower difficulty)\n",
-                 r.area, r.phase);
+    if (r.mission >= 0)
+      std::fprintf(stderr, "bench_enemies: the good player's mission %d ended before its fight\n", r.mission);
+    else
+      std::fprintf(stderr, "bench_enemies: the good player's game ended before area %d phase %d (try a lower difficulty)\n",
+                   r.area, r.phase);
     return 1;
   }
   const Figures gl = PlayPhase(r, path, true);
@@ -228,11 +249,16 @@ int RunPhase(const PhaseRun& r, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--phase") {
+  if (argc > 1 && (std::string(argv[1]) == "--phase" || std::string(argv[1]) == "--mission")) {
     PhaseRun r;
     for (int i = 1; i + 1 < argc; i += 2) {
       const std::string a = argv[i];
       if (a == "--phase" && std::sscanf(argv[i + 1], "%d:%d", &r.area, &r.phase) == 2) continue;
+      if (a == "--mission" && std::sscanf(argv[i + 1], "%d:%d", &r.mission, &r.character) == 2) {
+        if (r.mission < 0 || r.mission > 47 || r.character < 0 || r.character > 2) return 2;
+        r.phase = 4;   // a mission's fight is the boss phase of its area
+        continue;
+      }
       if (a == "--difficulty") r.difficulty = std::atoi(argv[i + 1]);
       else if (a == "--frames") r.frames = std::atoi(argv[i + 1]);
       else return 2;
