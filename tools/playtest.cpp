@@ -27,6 +27,8 @@
 //                         enemies alive) as DIR/area<A>-phase<P>.png, and of each
 //                         boss fight as DIR/boss-<type>.png, with DIR/boss-<type>-open.png
 //                         60 frames after the boss could first be hit
+//     --shot-at F         with --shots, also keep game frame F as DIR/frame-<F>.png
+//                         (may be given several times)
 //
 // Area phases 4 and 5 are listed too (the boss phase and the story), then one
 // line per boss: the frames from its spawn to its end and from the first frame
@@ -109,6 +111,7 @@ struct Options {
   bool types = false, timeline = false;
   int lastArea = 3;
   std::string shotsDir;
+  std::vector<uint64_t> shotFrames;   // --shot-at: game frames kept as pictures
 };
 
 struct Run {
@@ -280,6 +283,12 @@ void WatchPhase(Run& run, uint64_t frame) {
   }
   TrackEnemies(run, frame);
   TrackBosses(run, frame, bullets);
+  for (uint64_t f : run.options.shotFrames)
+    if (f == frame && !run.options.shotsDir.empty()) {
+      char path[512];
+      std::snprintf(path, sizeof path, "%s/frame-%llu.png", run.options.shotsDir.c_str(), static_cast<unsigned long long>(f));
+      HeadlessSaveScreenshot(path);
+    }
   const int busy = bullets + 4 * EnemyCount;
   if (!run.options.shotsDir.empty() && AreaPhase <= 3 && busy > p.busiest + p.busiest / 10) {
     p.busiest = busy;
@@ -335,6 +344,7 @@ int main(int argc, char** argv) {
       if (std::sscanf(value(), "%d:%d", &mission, &missionCharacter) != 2) Usage("--mission takes N:C");
     }
     else if (!std::strcmp(a, "--shots")) run.options.shotsDir = value();
+    else if (!std::strcmp(a, "--shot-at")) run.options.shotFrames.push_back(std::strtoull(value(), nullptr, 0));
     else if (!std::strcmp(a, "--types")) run.options.types = true;
     else if (!std::strcmp(a, "--timeline")) run.options.timeline = true;
     else Usage("unknown option");
