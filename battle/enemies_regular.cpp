@@ -20,11 +20,7 @@ auto& A = ActorPool.field;
 
 constexpr int32_t GUN_TILT_MAX = 64;
 
-void Sprite(int32_t x, int32_t y, double scale, int32_t turn, int32_t id) {
-  DrawRotaGraph(x, y, scale, AngleToRadians(turn), SpriteHandle(id), 1);
-}
-void SpriteAt(int32_t x, int32_t y, int32_t turn, int32_t id) { Sprite(x, y, 1.0, turn, id); }
-void Placed(int32_t left, int32_t top, int32_t id) { DrawGraph(left, top, SpriteHandle(id), 1); }
+void SpriteAt(int32_t x, int32_t y, int32_t turn, int32_t id) { DrawEnemySprite(x, y, 1.0, turn, id); }
 
 int32_t Age(int slot) { return A[ACTOR_AGE][slot]; }
 int32_t VelX(int slot) { return A[ACTOR_VEL_X][slot]; }
@@ -71,7 +67,7 @@ void DrawGunner(int slot, int32_t x, int32_t y, int32_t body, int32_t gun, int32
   const int32_t tilt = A[ACTOR_ANIM][slot];
   const int32_t bodyY = Bob(slot, y);
   SpriteAt(x, bodyY, 8 * VelX(slot), body + GetPingPongFrame(Age(slot), 8));
-  Sprite(x, bodyY + SinWobble(tilt / 2, tilt, 256), std::min(tilt, 10) / 10.0, turnSign * 8 * tilt, gun);
+  DrawEnemySprite(x, bodyY + SinWobble(tilt / 2, tilt, 256), std::min(tilt, 10) / 10.0, turnSign * 8 * tilt, gun);
 }
 void DrawGunnerRight(int slot, int32_t x, int32_t y) { DrawGunner(slot, x, y, 2109, 2112, 1); }
 void DrawGunnerLeft(int slot, int32_t x, int32_t y) { DrawGunner(slot, x, y, 2170, 2209, -1); }
@@ -87,14 +83,14 @@ void DrawRammer(int slot, int32_t x, int32_t y) {
 
 // Slow motion cannot wear it down: its hit points are made whole at every drawn frame.
 void DrawMissileCarrier(int slot, int32_t x, int32_t y) {
-  Placed(x - 60, Bob(slot, y) - 48, 2117);
+  DrawEnemySpritePlaced(x - 60, Bob(slot, y) - 48, 2117);
   if (SlowMotion > 0) A[ACTOR_HP][slot] = 16;
 }
 
 void DrawCarrierShell(int slot, int32_t x, int32_t y) {
   const int32_t top = Bob(slot, y);
-  Placed(x - 40, top - 32, 2114 + Age(slot) / 4 % 2);
-  Placed(x - 40, top - 48, 2116);
+  DrawEnemySpritePlaced(x - 40, top - 32, 2114 + Age(slot) / 4 % 2);
+  DrawEnemySpritePlaced(x - 40, top - 48, 2116);
 }
 
 // --- the rising pod ----------------------------------------------------------
@@ -106,7 +102,7 @@ void DrawRisingPod(int slot, int32_t x, int32_t y) {
     const int32_t angle = 341 * i + 8 * age;
     SpriteAt(x + CosWobble(48, angle, 1024), podY + SinWobble(48, angle, 1024), angle, 2129);
   }
-  Placed(x - 40, podY - 112, 2125 + age / 6 % 4);
+  DrawEnemySpritePlaced(x - 40, podY - 112, 2125 + age / 6 % 4);
 }
 
 // --- the core with swinging arms -----------------------------------------------
@@ -151,7 +147,7 @@ void DrawLaserGunner(int slot, int32_t x, int32_t y, int32_t moving, int32_t par
   SpriteAt(x, y, 8 * vx, (vx == 0 ? parked : moving) + GetPingPongFrame(age, 8));
   if (age > 35 && age < 65) {
     SetBlend(BLEND_ADD, 3 * age);
-    Sprite(muzzleX, y, (150 - 2 * age) / 100.0, 16 * age, 2055);
+    DrawEnemySprite(muzzleX, y, (150 - 2 * age) / 100.0, 16 * age, 2055);
     const int32_t angle = GetRandomInt(1024);
     SpawnSpark(muzzleX, y, angle, 1024, 1080, 10);
   }
@@ -168,7 +164,7 @@ StepResult StepSmokingEngine(int slot, EnemyWork& w) {
   return STEP_CONTINUE;
 }
 
-void DrawSmokingEngine(int, int32_t x, int32_t y) { Placed(x - 48, y - 48, 2176); }
+void DrawSmokingEngine(int, int32_t x, int32_t y) { DrawEnemySpritePlaced(x - 48, y - 48, 2176); }
 
 // --- the spinning rammer -------------------------------------------------------
 
@@ -198,7 +194,7 @@ void DrawPowerWheel(int slot, int32_t x, int32_t y) {
   const int32_t age = Age(slot);
   DrawWarpInFlash(x, y, age);
   SetBlend(BLEND_NONE, 255);
-  Sprite(x, y, std::min(4 * age, 100) / 100.0, 4 * age, 2201);
+  DrawEnemySprite(x, y, std::min(4 * age, 100) / 100.0, 4 * age, 2201);
 }
 
 constexpr EnemyKind KINDS[] = {
@@ -242,5 +238,5 @@ void DrawSlowMotionGlow(int32_t x, int32_t y) {
 void DrawWarpInFlash(int32_t x, int32_t y, int32_t age) {
   if (4 * age > 100) return;
   SetBlend(BLEND_ADD, 200 - 8 * age);
-  Sprite(x, y, (100 - 4 * age) / 100.0, 16 * age, 3077);
+  DrawEnemySprite(x, y, (100 - 4 * age) / 100.0, 16 * age, 3077);
 }
