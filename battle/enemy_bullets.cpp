@@ -287,6 +287,19 @@ void DrawBulletPass(int32_t spriteOffset) {
   }
 }
 
+void FireSpray(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t graphic, int32_t flags, int32_t n,
+               int32_t spread, int32_t owner, bool variants) {
+  int32_t h = speed / 2;
+  if (h == 0) h = 1;
+  const int32_t a = (angle - spread / 2 + 1024) % 1024;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t variant = variants ? GetRandomInt(1) : 0;
+    const int32_t s = speed + GetRandomInt(h);
+    const int32_t theta = a + GetRandomInt(spread);
+    SpawnEnemyBullet(x, y, theta, s, graphic + 16 * variant, flags, owner);
+  }
+}
+
 }  // namespace
 
 int SpawnEnemyBullet(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t graphic, int32_t flags,
@@ -338,27 +351,12 @@ void FireBulletLine(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t 
 
 void FireBulletSpray(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t graphic, int32_t flags, int32_t n,
                      int32_t spread, int32_t owner) {
-  int32_t h = speed / 2;
-  if (h == 0) h = 1;
-  const int32_t a = (angle - spread / 2 + 1024) % 1024;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t variant = GetRandomInt(1);
-    const int32_t s = speed + GetRandomInt(h);
-    const int32_t theta = a + GetRandomInt(spread);
-    SpawnEnemyBullet(x, y, theta, s, graphic + 16 * variant, flags, owner);
-  }
+  FireSpray(x, y, angle, speed, graphic, flags, n, spread, owner, true);
 }
 
 void FireBulletSprayPlain(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t graphic, int32_t flags,
                           int32_t n, int32_t spread, int32_t owner) {
-  int32_t h = speed / 2;
-  if (h == 0) h = 1;
-  const int32_t a = (angle - spread / 2 + 1024) % 1024;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t s = speed + GetRandomInt(h);
-    const int32_t theta = a + GetRandomInt(spread);
-    SpawnEnemyBullet(x, y, theta, s, graphic, flags, owner);
-  }
+  FireSpray(x, y, angle, speed, graphic, flags, n, spread, owner, false);
 }
 
 void CountGraze(int32_t player) {
