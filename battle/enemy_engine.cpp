@@ -13,6 +13,7 @@
 #include "battle/object_dispatch.h"
 #include "battle/pools.h"
 #include "battle/popups.h"
+#include "battle/scoring.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
 #include "shell/random.h"
@@ -30,10 +31,6 @@ int32_t Wrapped(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(s
 
 bool IsSlot(int32_t slot) { return slot >= 0 && slot < ACTOR_SLOTS; }
 int32_t FieldOf(int32_t slot, int field) { return IsSlot(slot) ? A[field][slot] : 0; }
-
-void AddPlayerScore(int32_t player, int64_t points) {
-  A[PLAYER_SCORE][player] = Wrapped(static_cast<int64_t>(A[PLAYER_SCORE][player]) + points);
-}
 
 // 128 (big) or 16 harmless bullets flung out at random: the speed is drawn
 // before the angle.
@@ -71,7 +68,7 @@ int32_t CashInOwnBullets(int slot, int32_t serial, int32_t lastHitter) {
     if (chain > 1) SpawnSpritePopup(bx, by, CHAIN_SPRITES + chain, k / 8);
     if (chain < 16) chain += 1;
     k += 1;
-    if (byPlayer) AddPlayerScore(lastHitter, static_cast<int64_t>(PhaseLevel) * chain);
+    if (byPlayer) AddScore(lastHitter, static_cast<int64_t>(PhaseLevel) * chain);
     const int32_t angle = GetRandomInt(1024);
     const int g = SpawnGem(bx, by, angle, 1024, 108);
     if (g >= 0 && byPlayer) ShotPool.field[SHOT_TARGET_PLAYER][g] = lastHitter;
@@ -122,7 +119,7 @@ void RunDeathSequence(int slot, int32_t type, bool counted) {
   if (const EnemyDeath die = EnemyKindOf(type).die) die(slot, x, y, score);
   if (counted) EnemyCount -= 1;
   if (HoldsPlayer(lastHitter)) {
-    AddPlayerScore(lastHitter, score);
+    AddScore(lastHitter, score);
     ShootDowns += 1;
   }
   FreeActor(slot);
