@@ -7,7 +7,7 @@
 #include "battle/area_controller.h"
 #include "battle/background.h"
 #include "battle/bomb_effects.h"
-#include "battle/enemy_bullets.h"
+#include "battle/enemy_engine.h"
 #include "battle/game_state.h"
 #include "battle/pools.h"
 #include "battle/popups.h"
@@ -53,11 +53,7 @@ void Burst(int slot, int32_t x, int32_t y, int32_t age0) {
     const int32_t angle = a + GetRandomInt(256);
     SpawnSpark(bx, by, angle, speed, 1046, 48);
   }
-  for (int i = 0; i < 8; ++i) {
-    const int32_t speed = 1024 + GetRandomInt(2048);
-    const int32_t angle = GetRandomInt(1024);
-    SpawnHarmlessBullet(bx, by, angle, speed, 892);
-  }
+  SpawnHarmlessBurst(bx, by, 8);
   if (age0 % 8 == 0) {
     PlaySoundEffect(21);
     ScreenShake = 8;

@@ -32,16 +32,6 @@ int32_t Wrapped(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(s
 bool IsSlot(int32_t slot) { return slot >= 0 && slot < ACTOR_SLOTS; }
 int32_t FieldOf(int32_t slot, int field) { return IsSlot(slot) ? A[field][slot] : 0; }
 
-// 128 (big) or 16 harmless bullets flung out at random: the speed is drawn
-// before the angle.
-void SpawnHarmlessBurst(int32_t x, int32_t y, int count) {
-  for (int i = 0; i < count; ++i) {
-    const int32_t speed = 1024 + GetRandomInt(2048);
-    const int32_t angle = GetRandomInt(1024);
-    SpawnHarmlessBullet(x, y, angle, speed, HARMLESS_BURST_SPRITE);
-  }
-}
-
 void FireRevengeBullets(int32_t x, int32_t y, int32_t n) {
   const int32_t a = AimAtTargetPlayer(x, y);
   if (n < 8) {
@@ -323,6 +313,14 @@ void RemoveEveryEnemyOfType(int32_t type) {
     if (A[ACTOR_TYPE][s] != type) continue;
     FreeActor(s);
     EnemyCount -= 1;
+  }
+}
+
+void SpawnHarmlessBurst(int32_t x, int32_t y, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int32_t speed = 1024 + GetRandomInt(2048);
+    const int32_t angle = GetRandomInt(1024);
+    SpawnHarmlessBullet(x, y, angle, speed, HARMLESS_BURST_SPRITE);
   }
 }
 

@@ -30,5 +30,8 @@ void KillChildrenOf(int slot);
 void KillEveryEnemyOfType(int32_t type);
 // Every enemy of the type is freed at once, EnemyCount -1 each.
 void RemoveEveryEnemyOfType(int32_t type);
+// count harmless bullets (sprite 892) flung out from (x, y) at random: the
+// speed is drawn before the angle.
+void SpawnHarmlessBurst(int32_t x, int32_t y, int count);
 // 16 sparks and 16 harmless bullets at (x, y): the burst of every death.
 void SpawnDeathBurst(int32_t x, int32_t y);
