@@ -58,13 +58,6 @@ int32_t LivingPlayer(int n) {
   return (HoldsPlayer(p) && A[PLAYER_LIFE][p] > 0) ? p : 0;
 }
 
-void MoveFixed(int slot) {
-  S[SHOT_FIX_X][slot] += S[SHOT_VEL_X][slot];
-  S[SHOT_FIX_Y][slot] += S[SHOT_VEL_Y][slot];
-  S[SHOT_POS_X][slot] = S[SHOT_FIX_X][slot] / 256;
-  S[SHOT_POS_Y][slot] = S[SHOT_FIX_Y][slot] / 256;
-}
-
 // The last gem of the quota: sparks and flares, the unlock bit, area bonus,
 // more time, a wave that turns bullets into gems, and a life or a level.
 void RunBreak(int32_t p, int32_t gemX, int32_t gemY, int32_t ctrl) {
@@ -143,17 +136,8 @@ int32_t MagnetRadiusSquared(int32_t playerSlot) {
 }
 
 int SpawnGem(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t kind) {
-  const int slot = AllocShotObject();
+  const int slot = NewFixedShot(kind == GEM_LIFE_UP ? OBJ_LIFE_UP : OBJ_GEM, x, y, angle, speed, kind);
   if (slot < 0) return -1;
-  S[SHOT_TYPE][slot] = kind == GEM_LIFE_UP ? OBJ_LIFE_UP : OBJ_GEM;
-  S[SHOT_POS_X][slot] = x;
-  S[SHOT_POS_Y][slot] = y;
-  S[SHOT_FIX_X][slot] = x * 256;
-  S[SHOT_FIX_Y][slot] = y * 256;
-  VelocityFromAngle(angle, speed, &S[SHOT_VEL_X][slot], &S[SHOT_VEL_Y][slot]);
-  S[SHOT_ANGLE][slot] = angle;
-  S[SHOT_SPEED][slot] = speed;
-  S[SHOT_GRAPHIC][slot] = kind;
   S[SHOT_SERIAL][slot] = TakeSerial();
   return slot;
 }
@@ -163,7 +147,7 @@ void UpdateGem(int slot) {
   const int32_t target = S[SHOT_TARGET_PLAYER][slot];
   if (WorldRunning) {
     S[SHOT_AGE][slot] = age + 1;
-    MoveFixed(slot);
+    MoveFixedShot(slot, S[SHOT_VEL_X][slot], S[SHOT_VEL_Y][slot]);
     const int32_t x = S[SHOT_POS_X][slot];
     const int32_t y = S[SHOT_POS_Y][slot];
     int32_t vx = S[SHOT_VEL_X][slot];
@@ -213,7 +197,7 @@ void UpdateLifeUpItem(int slot) {
   const int32_t age = S[SHOT_AGE][slot];
   if (WorldRunning) {
     S[SHOT_AGE][slot] = age + 1;
-    MoveFixed(slot);
+    MoveFixedShot(slot, S[SHOT_VEL_X][slot], S[SHOT_VEL_Y][slot]);
     const int32_t x = S[SHOT_POS_X][slot];
     const int32_t y = S[SHOT_POS_Y][slot];
     int32_t vx = S[SHOT_VEL_X][slot];

@@ -137,17 +137,8 @@ bool StrikeFirstInReach(int slot, int32_t x, int32_t y, bool shield) {
 
 int NewPlayerShot(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t kind, int32_t damage, int32_t owner,
                   int32_t lifeLimit) {
-  const int slot = AllocShotObject();
+  const int slot = NewFixedShot(OBJ_PLAYER_SHOT, x, y, angle, speed, kind);
   if (slot < 0) return -1;
-  S[SHOT_TYPE][slot] = OBJ_PLAYER_SHOT;
-  S[SHOT_POS_X][slot] = x;
-  S[SHOT_POS_Y][slot] = y;
-  S[SHOT_FIX_X][slot] = x * 256;
-  S[SHOT_FIX_Y][slot] = y * 256;
-  VelocityFromAngle(angle, speed, &S[SHOT_VEL_X][slot], &S[SHOT_VEL_Y][slot]);
-  S[SHOT_ANGLE][slot] = angle;
-  S[SHOT_SPEED][slot] = speed;
-  S[SHOT_GRAPHIC][slot] = kind;
   S[SHOT_DAMAGE][slot] = damage;
   S[SHOT_OWNER][slot] = owner;
   S[SHOT_LIFE_LIMIT][slot] = lifeLimit;

@@ -43,32 +43,6 @@ int NewPopup(int32_t type, int32_t x, int32_t y) {
   return slot;
 }
 
-// A fixed-point particle: whole and 1/256 position, angle, speed and the
-// velocity they give.
-int NewParticle(int32_t type, int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t sprite, int32_t scale) {
-  const int slot = AllocShotObject();
-  if (slot < 0) return -1;
-  Shot[SHOT_TYPE][slot] = type;
-  Shot[SHOT_POS_X][slot] = x;
-  Shot[SHOT_POS_Y][slot] = y;
-  Shot[SHOT_FIX_X][slot] = x * 256;
-  Shot[SHOT_FIX_Y][slot] = y * 256;
-  Shot[SHOT_ANGLE][slot] = angle;
-  Shot[SHOT_SPEED][slot] = speed;
-  Shot[SHOT_GRAPHIC][slot] = sprite;
-  Shot[SHOT_SCALE][slot] = scale;
-  VelocityFromAngle(angle, speed, &Shot[SHOT_VEL_X][slot], &Shot[SHOT_VEL_Y][slot]);
-  return slot;
-}
-
-// Adds (dx, dy) to the fixed position and derives the whole position.
-void MoveFixed(int slot, int32_t dx, int32_t dy) {
-  Shot[SHOT_FIX_X][slot] += dx;
-  Shot[SHOT_FIX_Y][slot] += dy;
-  Shot[SHOT_POS_X][slot] = Shot[SHOT_FIX_X][slot] / 256;
-  Shot[SHOT_POS_Y][slot] = Shot[SHOT_FIX_Y][slot] / 256;
-}
-
 // The age before this frame's increment; the field is incremented.
 int32_t StepAge(int32_t& age) {
   const int32_t before = age;
@@ -82,7 +56,7 @@ void UpdateSpinSpriteWith(int slot, int blend) {
   const int32_t age = StepAge(Shot[SHOT_AGE][slot]);
   Shot[SHOT_ANGLE][slot] += Shot[SHOT_ANGLE_DELTA][slot];
   Shot[SHOT_SCALE][slot] += Shot[SHOT_SCALE_DELTA][slot];
-  MoveFixed(slot, Shot[SHOT_VEL_X][slot], Shot[SHOT_VEL_Y][slot]);
+  MoveFixedShot(slot, Shot[SHOT_VEL_X][slot], Shot[SHOT_VEL_Y][slot]);
   if (age > SPIN_SPRITE_LAST_AGE || ShotOffScreen(slot)) {
     FreeShotObject(slot);
     return;
@@ -94,6 +68,28 @@ void UpdateSpinSpriteWith(int slot, int blend) {
 }
 
 }  // namespace
+
+int NewFixedShot(int32_t type, int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t graphic) {
+  const int slot = AllocShotObject();
+  if (slot < 0) return -1;
+  Shot[SHOT_TYPE][slot] = type;
+  Shot[SHOT_POS_X][slot] = x;
+  Shot[SHOT_POS_Y][slot] = y;
+  Shot[SHOT_FIX_X][slot] = x * 256;
+  Shot[SHOT_FIX_Y][slot] = y * 256;
+  Shot[SHOT_ANGLE][slot] = angle;
+  Shot[SHOT_SPEED][slot] = speed;
+  Shot[SHOT_GRAPHIC][slot] = graphic;
+  VelocityFromAngle(angle, speed, &Shot[SHOT_VEL_X][slot], &Shot[SHOT_VEL_Y][slot]);
+  return slot;
+}
+
+void MoveFixedShot(int slot, int32_t dx, int32_t dy) {
+  Shot[SHOT_FIX_X][slot] += dx;
+  Shot[SHOT_FIX_Y][slot] += dy;
+  Shot[SHOT_POS_X][slot] = Shot[SHOT_FIX_X][slot] / 256;
+  Shot[SHOT_POS_Y][slot] = Shot[SHOT_FIX_Y][slot] / 256;
+}
 
 // ---------------------------------------------------------------------------
 // Popups
@@ -175,6 +171,16 @@ void UpdateSpritePopup(int slot) {
 // Particles
 // ---------------------------------------------------------------------------
 
+namespace {
+
+int NewParticle(int32_t type, int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t sprite, int32_t scale) {
+  const int slot = NewFixedShot(type, x, y, angle, speed, sprite);
+  if (slot >= 0) Shot[SHOT_SCALE][slot] = scale;
+  return slot;
+}
+
+}  // namespace
+
 int SpawnSpark(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t sprite, int32_t scale) {
   return NewParticle(OBJ_SPARK, x, y, angle, speed, sprite, scale);
 }
@@ -218,7 +224,7 @@ void UpdateSpark(int slot) {
     const int32_t jitterY = GetRandomInt(5) - 2;
     Shot[SHOT_FIX_Y][slot] += Shot[SHOT_VEL_Y][slot] + jitterY * 256;
   }
-  MoveFixed(slot, 0, 0);
+  MoveFixedShot(slot, 0, 0);
   if (age > SPARK_LAST_AGE || ShotOffScreen(slot)) {
     FreeShotObject(slot);
     return;
@@ -231,7 +237,7 @@ void UpdateSpark(int slot) {
 
 void UpdateFadeParticle(int slot) {
   const int32_t age = StepAge(Shot[SHOT_AGE][slot]);
-  MoveFixed(slot, Shot[SHOT_VEL_X][slot], Shot[SHOT_VEL_Y][slot]);
+  MoveFixedShot(slot, Shot[SHOT_VEL_X][slot], Shot[SHOT_VEL_Y][slot]);
   if (age > FADE_PARTICLE_LAST_AGE || ShotOffScreen(slot)) {
     FreeShotObject(slot);
     return;
@@ -255,7 +261,7 @@ void UpdateSpinSpriteSub(int slot) { UpdateSpinSpriteWith(slot, BLEND_SUB); }
 
 void UpdateShellCasing(int slot) {
   const int32_t age = StepAge(Shot[SHOT_AGE][slot]);
-  MoveFixed(slot, Shot[SHOT_VEL_X][slot], Shot[SHOT_VEL_Y][slot]);
+  MoveFixedShot(slot, Shot[SHOT_VEL_X][slot], Shot[SHOT_VEL_Y][slot]);
   Shot[SHOT_VEL_Y][slot] += 64 * Gravity;
   if (ShotOffScreen(slot)) {
     FreeShotObject(slot);

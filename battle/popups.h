@@ -43,5 +43,14 @@ int SpawnShellCasing(int32_t x, int32_t y, int32_t side, int32_t extra, int32_t 
 // time over; tag is kept but not used.
 int SpawnDriftSign(int32_t x, int32_t y, int32_t tag);
 
+// A ShotPool object of the type at (x, y), its position also kept in 1/256
+// pixels, moving at angle and speed (1/256 px per frame); graphic is the
+// sprite or kind. Only these fields are written: the caller writes its
+// kind's own. The slot, or -1 when the pool is full.
+int NewFixedShot(int32_t type, int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t graphic);
+// Adds (dx, dy) to a ShotPool object's 1/256-pixel position and derives its
+// whole-pixel position.
+void MoveFixedShot(int slot, int32_t dx, int32_t dy);
+
 // Sprite of the drift sign.
 constexpr int32_t SPRITE_DRIFT_SIGN = 2095;
