@@ -83,10 +83,11 @@ void DrawCharacterIcons(int x0, int step0, int step1, int y, bool lit) {
   }
 }
 
-// Steps a value within lo..hi (no wrap).
-int StepWithin(int value, int step, int lo, int hi) {
-  value += step;
-  return value < lo ? lo : (value > hi ? hi : value);
+// A press of `button` steps `value` within 0..hi (no wrap), with the cursor sound.
+void StepOnPress(int32_t button, int step, int32_t& value, int hi) {
+  if ((PadBits & button) == 0) return;
+  value = ClampToRange(value + step, 0, hi);
+  PlaySoundEffect(SOUND_CURSOR);
 }
 
 // --- challenge select ----------------------------------------------------------
@@ -156,8 +157,8 @@ void DrawChallengeSelect(int done, int& messageTimer, const int32_t slots[CHALLE
 void HandleChallengePresses(const int32_t slots[CHALLENGE_SLOTS], int& exitCounter, int& messageTimer) {
   if (ChallengeListMode) {
     if (PadBits & (BTN_RIGHT | BTN_LEFT)) {
-      if (PadBits & BTN_RIGHT) ChallengeArea = StepWithin(ChallengeArea, 1, 0, CHALLENGE_AREAS - 1);
-      if (PadBits & BTN_LEFT) ChallengeArea = StepWithin(ChallengeArea, -1, 0, CHALLENGE_AREAS - 1);
+      if (PadBits & BTN_RIGHT) ChallengeArea = ClampToRange(ChallengeArea + 1, 0, CHALLENGE_AREAS - 1);
+      if (PadBits & BTN_LEFT) ChallengeArea = ClampToRange(ChallengeArea - 1, 0, CHALLENGE_AREAS - 1);
       ChallengeCursor = 0;
       PlaySoundEffect(SOUND_CURSOR);
     }
@@ -174,22 +175,10 @@ void HandleChallengePresses(const int32_t slots[CHALLENGE_SLOTS], int& exitCount
     const int area = ClampToRange(ChallengeArea, 0, CHALLENGE_AREAS - 1);
     const int rows = ChallengeAreas[area].missionCount;
     const int characters = SelectableCharacters();
-    if (PadBits & BTN_RIGHT) {
-      ModeCharacter = StepWithin(ModeCharacter, 1, 0, characters - 1);
-      PlaySoundEffect(SOUND_CURSOR);
-    }
-    if (PadBits & BTN_LEFT) {
-      ModeCharacter = StepWithin(ModeCharacter, -1, 0, characters - 1);
-      PlaySoundEffect(SOUND_CURSOR);
-    }
-    if (PadBits & BTN_DOWN) {
-      ChallengeCursor = StepWithin(ChallengeCursor, 1, 0, rows - 1);
-      PlaySoundEffect(SOUND_CURSOR);
-    }
-    if (PadBits & BTN_UP) {
-      ChallengeCursor = StepWithin(ChallengeCursor, -1, 0, rows - 1);
-      PlaySoundEffect(SOUND_CURSOR);
-    }
+    StepOnPress(BTN_RIGHT, 1, ModeCharacter, characters - 1);
+    StepOnPress(BTN_LEFT, -1, ModeCharacter, characters - 1);
+    StepOnPress(BTN_DOWN, 1, ChallengeCursor, rows - 1);
+    StepOnPress(BTN_UP, -1, ChallengeCursor, rows - 1);
     if (PadBits & BTN_SHOT) {
       MissionNumber = slots[ClampToRange(ChallengeCursor, 0, rows - 1)];
       MissionCharacter = ModeCharacter;
@@ -373,22 +362,10 @@ bool RunEternalBabelMenu() {
     PreviewTrack(track);
     if (exitCounter == 0 && MenuPressAllowed(PrevPadBits)) {
       const int characters = SelectableCharacters();
-      if (PadBits & BTN_RIGHT) {
-        ModeCharacter = StepWithin(ModeCharacter, 1, 0, characters - 1);
-        PlaySoundEffect(SOUND_CURSOR);
-      }
-      if (PadBits & BTN_LEFT) {
-        ModeCharacter = StepWithin(ModeCharacter, -1, 0, characters - 1);
-        PlaySoundEffect(SOUND_CURSOR);
-      }
-      if (PadBits & BTN_DOWN) {
-        track = StepWithin(track, 1, 0, MUSIC_TITLE_ROWS - 1);
-        PlaySoundEffect(SOUND_CURSOR);
-      }
-      if (PadBits & BTN_UP) {
-        track = StepWithin(track, -1, 0, MUSIC_TITLE_ROWS - 1);
-        PlaySoundEffect(SOUND_CURSOR);
-      }
+      StepOnPress(BTN_RIGHT, 1, ModeCharacter, characters - 1);
+      StepOnPress(BTN_LEFT, -1, ModeCharacter, characters - 1);
+      StepOnPress(BTN_DOWN, 1, track, MUSIC_TITLE_ROWS - 1);
+      StepOnPress(BTN_UP, -1, track, MUSIC_TITLE_ROWS - 1);
       if (PadBits & BTN_SHOT) {
         FadeTrack = track;
         PlayMusic(track);
