@@ -8,6 +8,7 @@
 #include "battle/game_state.h"
 #include "battle/player.h"
 #include "battle/pools.h"
+#include "frontend/mission_menus.h"
 #include "frontend/screen_frame.h"
 #include "frontend/screens.h"
 #include "frontend/title_menu.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr int SPRITE_PORTRAITS = 4069;     // + character
 constexpr int SPRITE_EMBLEM = 3080;
-constexpr int SPRITE_MENU_BACKGROUND = 4093;
-constexpr int SPRITE_SELECTION_BAR = 4094;
 constexpr int SPRITE_RELIC_DISC = 4080;
 constexpr int SPRITE_RELIC_STRIPS = 3632;  // ten strips across the screen
 constexpr int SPRITE_RELICS = 165;         // + relic
@@ -56,9 +55,6 @@ int32_t CharacterOf(int player) {
   return slot > 0 ? ActorPool.field[PLAYER_CHARACTER][slot] : 0;
 }
 
-// Characters 1 and 2, and 3 once a game has been cleared without CONTINUE.
-int SelectableCharacters() { return Config.noContinueClears >= 1 ? 3 : 2; }
-
 void DrawMenuBackdrop() {
   SetBlendingMode(BLEND_NONE, 255);
   DrawGraph(0, 0, GraphHandles[SPRITE_MENU_BACKGROUND], 1);
@@ -84,7 +80,7 @@ void TryJoin(int j, const PlayerPad& pad, int& entryDelay) {
     if (character > SelectableCharacters()) character = 1;
   }
   SpawnPlayer(j, character);
-  PlaySoundEffect(16);
+  PlaySoundEffect(SOUND_CONFIRM);
   entryDelay = ENTRY_DELAY;
   if (!PracticeMode) CreditsLeft -= 1;
 }
@@ -108,12 +104,12 @@ void RunJoinedPlayer(int j, const PlayerPad& pad, int& portraitWidth, bool leavi
     if (pad.NewlyPressed(BTN_RIGHT)) {
       character += 1;
       portraitWidth = 0;
-      PlaySoundEffect(2);
+      PlaySoundEffect(SOUND_CURSOR);
     }
     if (pad.NewlyPressed(BTN_LEFT)) {
       character -= 1;
       portraitWidth = 0;
-      PlaySoundEffect(2);
+      PlaySoundEffect(SOUND_CURSOR);
     }
   }
   const int count = SelectableCharacters();
@@ -246,19 +242,19 @@ bool RunWeaponRing(int player, const WeaponRing& ring) {
       if (pad.NewlyPressed(BTN_RIGHT)) {
         choice += 1;
         direction = 1;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SOUND_CURSOR);
       }
       if (pad.NewlyPressed(BTN_LEFT)) {
         choice -= 1;
         direction = -1;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SOUND_CURSOR);
       }
       choice = (choice % ring.items + ring.items) % ring.items;
       const int32_t slot = PresentPlayerSlot(player);
       if (pad.now & (BTN_SHOT | BTN_MANA_ACTION)) {
         if (slot > 0) ActorPool.field[PLAYER_WEAPON][slot] = ring.firstWeapon + choice;
         result = (pad.now & BTN_SHOT) != 0;
-        PlaySoundEffect(result ? 13 : 16);
+        PlaySoundEffect(result ? SOUND_START : SOUND_CONFIRM);
         exitCounter = 1;
       }
     }
@@ -339,16 +335,16 @@ bool RunEntryScreen() {
     if (exitCounter == 0 && MenuPressAllowed(PrevPadBits) && anyEntered && entryDelay < 1) {
       if (PadBits & BTN_DOWN) {
         cursor += 1;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SOUND_CURSOR);
       }
       if (PadBits & BTN_UP) {
         cursor -= 1;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SOUND_CURSOR);
       }
       cursor = (cursor + DIFFICULTIES) % DIFFICULTIES;
       if (PadBits & BTN_SHOT) {
         Config.difficulty = cursor;
-        PlaySoundEffect(13);
+        PlaySoundEffect(SOUND_START);
         result = true;
         exitCounter = 1;
         // A weapon ring follows with the same music.
@@ -364,7 +360,7 @@ bool RunEntryScreen() {
     if (exitCounter == 0 && ((pads[0].now | pads[1].now) & BTN_MANA_ACTION)) {
       result = false;
       PracticeMode = false;
-      PlaySoundEffect(16);
+      PlaySoundEffect(SOUND_CONFIRM);
       exitCounter = 1;
     }
     if (exitCounter > 0 && result && fadeMusic) FadeOutMusic(100);

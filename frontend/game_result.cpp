@@ -27,8 +27,6 @@
 namespace {
 
 constexpr int32_t SHORT_GAME_FRAMES = 3000;   // shorter games show a made-up activity figure
-constexpr int SPRITE_TITLE_BACKGROUND = 4095;
-constexpr int SPRITE_PERCENT = 11;
 
 // A 64-bit value held to what a record word can store.
 int32_t CapToWord(int64_t value) {
@@ -231,11 +229,11 @@ bool RunGameResult() {
     if (exitCounter == 0 && MenuPressAllowed(PrevPadBits)) {
       if (PadBits & BTN_UP) {
         option = OPTION_SAVE;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SOUND_CURSOR);
       }
       if (PadBits & BTN_DOWN) {
         option = OPTION_SKIP;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SOUND_CURSOR);
       }
       if ((PadBits & BTN_SHOT) && option != OPTION_NONE) {
         if (option == OPTION_SAVE && !continued) {
@@ -243,7 +241,7 @@ bool RunGameResult() {
           saveTried = true;
         }
         exitCounter = 1;
-        PlaySoundEffect(continued ? 13 : 16);
+        PlaySoundEffect(continued ? SOUND_START : SOUND_CONFIRM);
       }
     }
 

@@ -22,11 +22,6 @@
 
 namespace {
 
-constexpr int SPRITE_MENU_BACKGROUND = 4093;
-constexpr int SPRITE_WEAPON_ICONS = 132;   // + weapon + 1
-constexpr int SPRITE_LIFE = 84;
-constexpr int SPRITE_AUTO_BOMB = 143;
-constexpr int SPRITE_PERCENT = 11;
 constexpr int SPRITE_ZERO = 0;
 
 constexpr int SHOWN_ROWS = 15;
@@ -95,9 +90,9 @@ void DrawRecordRow(const ScoreRecord& r, int x, int y) {
   if (second > 0) DrawSprite(x + 148, y, SPRITE_WEAPON_ICONS + second);
   DrawText(x + 168, y, MenuTexts[TEXT_DIFFICULTY_SHORT + ClampToRange(r.levels / 256, 0, 4)]);
   DrawNumber(x + 200, y, r.levels & 255, 2);
-  DrawSprite(x + 232, y, SPRITE_LIFE);
+  DrawSprite(x + 232, y, SPRITE_LIFE_ICON);
   DrawNumber(x + 246, y, r.lifeSetting & 15, 1);
-  if (r.lifeSetting / 16 > 0) DrawSprite(x + 264, y, SPRITE_AUTO_BOMB);
+  if (r.lifeSetting / 16 > 0) DrawSprite(x + 264, y, SPRITE_AUTO_BOMB_ICON);
   DrawNumber(x + 282, y, r.slowdown, 3);
   DrawSprite(x + 322, y, SPRITE_PERCENT);
   DrawNumber(x + 336, y, r.maxCombo, 5);
@@ -292,11 +287,11 @@ bool RunScoreRecords(int difficulty, int weapon) {
         d = Wrap(d, ImperialOpen() ? DIFFICULTY_FILTERS + 1 : DIFFICULTY_FILTERS);
         w = Wrap(w, WEAPON_FILTERS);
         reload = true;
-        PlaySoundEffect(2);
+        PlaySoundEffect(SOUND_CURSOR);
       }
       if (PadBits & (BTN_SHOT | BTN_MANA_ACTION)) {
         exitCounter = 1;
-        PlaySoundEffect(16);
+        PlaySoundEffect(SOUND_CONFIRM);
       }
       if ((PadBits & BTN_BOMB) && RunRecordsDetail()) return true;
     }

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int SPRITE_CHALLENGE_LABEL = 170;
-constexpr int SPRITE_PERCENT = 11;
 constexpr int FONT_CELL_QUESTION = '?' - FONT_FIRST_CODE;
 constexpr int DIFFICULTY_SHORT_NAMES = 5;   // NOV .. IMP
 constexpr int WEAPON_CODES = 10;            // weapon + 1

@@ -28,6 +28,7 @@ enum ScreenSound : int { SOUND_CURSOR = 2, SOUND_START = 13, SOUND_CONFIRM = 16 
 
 // Pictures shared by the screens.
 enum ScreenSprite : int {
+  SPRITE_PERCENT = 11,
   SPRITE_LIFE_ICON = 84,
   SPRITE_WEAPON_ICONS = 132,        // + weapon + 1
   SPRITE_AUTO_BOMB_ICON = 143,
