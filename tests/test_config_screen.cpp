@@ -29,14 +29,6 @@ constexpr uint32_t RAW_RIGHT = 0x4;
 constexpr uint32_t RAW_Q = 0x400;
 constexpr uint32_t RAW_W = 0x800;
 
-// One tap every other frame from pump `start` on (a release between taps,
-// as the press rule wants).
-std::map<uint64_t, uint32_t> Presses(const std::vector<uint32_t>& keys, uint64_t start = 0) {
-  std::map<uint64_t, uint32_t> taps;
-  for (size_t i = 0; i < keys.size(); i++) taps[start + 2 * i] = keys[i];
-  return taps;
-}
-
 std::vector<uint32_t> Repeat(uint32_t key, int n) { return std::vector<uint32_t>(static_cast<size_t>(n), key); }
 
 std::vector<uint32_t> Join(std::initializer_list<std::vector<uint32_t>> parts) {
@@ -61,7 +53,7 @@ class ConfigScreen : public GameFolder {
     std::vector<uint32_t> all = keys;
     all.push_back(RAW_MANA);
     all.push_back(RAW_SHOT);
-    st::ArmCapture(Taps(Presses(all)));
+    st::ArmCapture(Taps(SpacedPresses(all)));
     return RunConfigScreen();
   }
   ConfigRecord defaults_{};
@@ -187,7 +179,7 @@ TEST_F(ConfigScreen, SettingsWrittenHereAreReadBackAtTheNextStart) {
 
 TEST_F(ConfigScreen, ClosingTheWindowLeavesWithoutSaving) {
   const std::vector<char> before = testfiles::ReadFileBytes(CONFIG_FILE_NAME);
-  st::ArmCapture(Taps(Presses({RAW_RIGHT, RAW_MANA})), 6);
+  st::ArmCapture(Taps(SpacedPresses({RAW_RIGHT, RAW_MANA})), 6);
   EXPECT_TRUE(RunConfigScreen());
   EXPECT_EQ(Config.defaultLives, defaults_.defaultLives + 1);
   EXPECT_EQ(testfiles::ReadFileBytes(CONFIG_FILE_NAME), before);
@@ -199,8 +191,8 @@ TEST_F(ConfigScreen, ADisplayChangeEndsTheTitleLoopForTheRestart) {
   LastTitleChoice = 0;
   // Title: down to CONFIG (MISSION MODE is passed over), confirm; then
   // FLUUSCREEN MODE to ON and leave.
-  std::map<uint64_t, uint32_t> taps = Presses(Join({Repeat(RAW_DOWN, 5), {RAW_SHOT}}));
-  for (const auto& [pump, key] : Presses({RAW_DOWN, RAW_DOWN, RAW_LEFT, RAW_MANA, RAW_SHOT}, 50)) taps[pump] = key;
+  std::map<uint64_t, uint32_t> taps = SpacedPresses(Join({Repeat(RAW_DOWN, 5), {RAW_SHOT}}));
+  for (const auto& [pump, key] : SpacedPresses({RAW_DOWN, RAW_DOWN, RAW_LEFT, RAW_MANA, RAW_SHOT}, 50)) taps[pump] = key;
   ArmInput(Taps(taps), 400);
   RestartRequested = false;
   RunTitleLoop();
@@ -228,7 +220,7 @@ class KeyAssign : public ConfigScreen {
   // wherever the cursor is, the taps end on a known row) and Z.
   void RunKeys(const std::vector<uint32_t>& keys, int upsToExit) {
     std::vector<uint32_t> all = Join({keys, Repeat(RAW_UP, upsToExit), {RAW_SHOT}});
-    st::ArmCapture(Taps(Presses(all)));
+    st::ArmCapture(Taps(SpacedPresses(all)));
     EXPECT_TRUE(RunKeyAssign());
   }
 };

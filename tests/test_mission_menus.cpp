@@ -73,9 +73,7 @@ class MissionMenus : public GameFolder {
   }
   // Runs a screen on keys every other frame from its frame 1 on.
   static void Keys(const std::vector<uint32_t>& keys, uint64_t closeAt = 0) {
-    std::map<uint64_t, uint32_t> taps;
-    for (size_t i = 0; i < keys.size(); i++) taps[2 * i] = keys[i];
-    st::ArmCapture(Taps(taps), closeAt);
+    st::ArmCapture(Taps(SpacedPresses(keys)), closeAt);
   }
 };
 

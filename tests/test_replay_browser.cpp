@@ -77,9 +77,7 @@ class ReplayBrowser : public GameFolder {
 
   // Runs the browser on keys every other frame from its frame 1 on.
   static bool Browse(const std::vector<uint32_t>& keys, uint64_t closeAt = 0) {
-    std::map<uint64_t, uint32_t> taps;
-    for (size_t i = 0; i < keys.size(); i++) taps[2 * i] = keys[i];
-    st::ArmCapture(Taps(taps), closeAt);
+    st::ArmCapture(Taps(SpacedPresses(keys)), closeAt);
     return RunReplayBrowser();
   }
 };
@@ -290,8 +288,7 @@ TEST_F(ReplayBrowser, TheChosenReplayIsLoadedForPlayback) {
     ResetForChoice();
     MissionNumber = -1;
     AreaNumber = 0;
-    std::map<uint64_t, uint32_t> taps;
-    for (size_t i = 0; i < c.keys.size(); i++) taps[2 * i] = c.keys[i];
+    const std::map<uint64_t, uint32_t> taps = SpacedPresses(c.keys);
     const bool remove = c.removeBeforeConfirm;
     ArmInput([&, remove](uint64_t n) -> uint32_t {
       if (remove && n == 1) std::filesystem::remove(FileName(1));

@@ -40,12 +40,6 @@ int32_t Cleared(int difficulty, std::initializer_list<int> areas) {
   return bits;
 }
 
-std::map<uint64_t, uint32_t> Presses(const std::vector<uint32_t>& keys, uint64_t start = 0) {
-  std::map<uint64_t, uint32_t> taps;
-  for (size_t i = 0; i < keys.size(); i++) taps[start + 2 * i] = keys[i];
-  return taps;
-}
-
 class StageSelect : public GameFolder {
  protected:
   void SetUp() override {
@@ -85,7 +79,7 @@ TEST_F(StageSelect, OffersTheAreasClearedAtTheDifficulty) {
     Difficulty = c.difficulty;
     std::vector<uint32_t> keys = c.keys;
     keys.push_back(RAW_SHOT);
-    ArmInput(Taps(Presses(keys)));
+    ArmInput(Taps(SpacedPresses(keys)));
     EXPECT_TRUE(RunStageSelect(5));
     EXPECT_EQ(AreaNumber, c.area);
     EXPECT_EQ(Difficulty, c.difficultyAfter);
@@ -98,7 +92,7 @@ TEST_F(StageSelect, EveryMoveRestartsThePreviewWithItsIntro) {
   AreaTimer = 5000;
   // DOWN in frames 1, 3 and 5 (one area: the cursor stays), SHOT in frame 7;
   // the exit fade ends in frame 36.
-  ArmInput(Taps(Presses({RAW_DOWN, RAW_UP, RAW_DOWN, RAW_SHOT})));
+  ArmInput(Taps(SpacedPresses({RAW_DOWN, RAW_UP, RAW_DOWN, RAW_SHOT})));
   EXPECT_TRUE(RunStageSelect(5));
   EXPECT_EQ(PumpsSinceArm(), 36u);
   EXPECT_EQ(AreaTimer, PHASE_INTRO_CLOCK + (36 - 5));
@@ -202,7 +196,7 @@ TEST_F(StageSelect, APracticeReplayPlaysBackAtTheChosenDifficulty) {
   Config.clearedAreas = Cleared(2, {1, 2, 3});
   // The stage select: RIGHT to ADVANCED, DOWN twice to area 3, SHOT. The
   // game then quits in its frame 90.
-  std::map<uint64_t, uint32_t> taps = Presses({RAW_RIGHT, RAW_DOWN, RAW_DOWN, RAW_SHOT});
+  std::map<uint64_t, uint32_t> taps = SpacedPresses({RAW_RIGHT, RAW_DOWN, RAW_DOWN, RAW_SHOT});
   uint64_t gameStart = 0;
   ArmInput([&](uint64_t n) -> uint32_t {
     if (gameStart == 0) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -83,6 +84,14 @@ inline InputScript Taps(std::map<uint64_t, uint32_t> taps) {
     auto it = taps.find(n);
     return it == taps.end() ? 0u : it->second;
   };
+}
+
+// One press every other pump from pump `start` on: a release between presses,
+// as the menus' press rule wants.
+inline std::map<uint64_t, uint32_t> SpacedPresses(const std::vector<uint32_t>& keys, uint64_t start = 0) {
+  std::map<uint64_t, uint32_t> taps;
+  for (size_t i = 0; i < keys.size(); i++) taps[start + 2 * i] = keys[i];
+  return taps;
 }
 
 // Taps that end a game by the quit combination in its frame g, the game's
