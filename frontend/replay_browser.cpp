@@ -42,9 +42,7 @@ struct BrowserPage {
 
 bool IsMission(const ReplayEntry& e) { return ReplayResultArea(e) == REPLAY_RESULT_MISSION; }
 
-void FileName(int number, char* out, size_t size) { std::snprintf(out, size, "replay/kvrpy%03d.rpy", number); }
-
-// Fills the page from its first number on; returns the cursor's new place.
+// Fills the page from its first number on.
 void FillPage(BrowserPage& page) {
   page.count = 0;
   page.errors = 0;
@@ -100,11 +98,8 @@ void DrawEntryRow(const ReplayEntry& e, int y, int alpha) {
     DrawText(LIST_X + 336, y, "AR");
     DrawNumber(LIST_X + 360, y, area, 1);
   }
-  if (area == REPLAY_RESULT_MISSION) {
-    DrawIconOrUnknown(LIST_X + 132, y, r[1] & 15, SPRITE_WEAPON_ICONS, WEAPON_CODES);
-    return;
-  }
   DrawIconOrUnknown(LIST_X + 132, y, r[1] & 15, SPRITE_WEAPON_ICONS, WEAPON_CODES);
+  if (area == REPLAY_RESULT_MISSION) return;
   DrawIconOrUnknown(LIST_X + 148, y, (r[1] >> 4) & 15, SPRITE_WEAPON_ICONS, WEAPON_CODES);
   const int32_t difficulty = r[2] / 256;
   DrawText(LIST_X + 168, y,
@@ -177,7 +172,7 @@ void DrawBrowser(const BrowserPage& page, int cursor, bool areaFocus, int& areaC
 // The entry's file goes into the stream for playback; the caller starts it.
 void LoadForPlayback(const ReplayEntry& e, int areaCursor) {
   char name[sizeof PathBuffer];
-  FileName(e.number, name, sizeof name);
+  ReplayFileName(e.number, name, sizeof name);
   const bool mission = IsMission(e);
   // The file may have changed since the page was filled: it is checked again.
   if (LoadReplayFile(name, mission) < 0) return;
@@ -206,7 +201,7 @@ ReplayFileCheck ReadReplayEntry(int number, ReplayEntry& entry) {
   entry = ReplayEntry{};
   entry.number = number;
   char name[sizeof PathBuffer];
-  FileName(number, name, sizeof name);
+  ReplayFileName(number, name, sizeof name);
   std::FILE* probe = std::fopen(name, "rb");
   if (probe == nullptr) return REPLAY_FILE_MISSING;
   std::fclose(probe);

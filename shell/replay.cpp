@@ -101,6 +101,8 @@ bool SeekReplayToArea(int32_t area) {
   return false;
 }
 
+void ReplayFileName(int n, char* out, size_t size) { std::snprintf(out, size, "replay/kvrpy%03d.rpy", n); }
+
 int SaveReplayFile() {
   int32_t words = ReplayCursor + REPLAY_SAVED_TAIL_WORDS;
   if (words > REPLAY_BUFFER_WORDS) words = REPLAY_BUFFER_WORDS;
@@ -114,7 +116,7 @@ int SaveReplayFile() {
     return -1;
   }
   for (int n = 1; n <= REPLAY_FILE_COUNT; ++n) {
-    std::snprintf(PathBuffer, sizeof PathBuffer, "replay/kvrpy%03d.rpy", n);
+    ReplayFileName(n, PathBuffer, sizeof PathBuffer);
     // Any name that exists, or that cannot be examined, is taken: an
     // existing replay is never overwritten.
     if (stat(PathBuffer, &info) == 0 || errno != ENOENT) continue;

@@ -99,7 +99,9 @@ bool RecordedWordsUsedUp();
 // end of the buffer comes first.
 bool SeekReplayToArea(int32_t area);
 
-// Writes words 0 .. cursor + 7 to the first free "replay/kvrpy%03d.rpy"
+// The name of replay file n (1 .. REPLAY_FILE_COUNT): "replay/kvrpy%03d.rpy".
+void ReplayFileName(int n, char* out, size_t size);
+// Writes words 0 .. cursor + 7 to the first free replay file name
 // (creating the folder when missing). Returns the bytes written, or -1.
 int SaveReplayFile();
 // Reads a whole replay file into the buffer from word 0 (the words after it
