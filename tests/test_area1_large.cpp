@@ -18,19 +18,6 @@ class Area1Large : public BattleTest {
     BattleTest::SetUp();
     InitEnemyKinds();
   }
-  // One frame of every enemy, in slot order, as the game runs them.
-  static void Frame() {
-    for (int s = 0; s < ACTOR_SLOTS; ++s)
-      if (IsEnemyTypeCode(A[ACTOR_TYPE][s])) UpdateEnemy(s);
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  static int Only(int32_t type) {
-    const std::vector<int> slots = SlotsOf(ActorPool, type);
-    EXPECT_EQ(slots.size(), 1u) << type;
-    return slots.empty() ? -1 : slots[0];
-  }
   static void KillAll(int32_t type) {
     for (int s : SlotsOf(ActorPool, type)) A[ACTOR_HP][s] = 0;
   }
@@ -42,11 +29,11 @@ TEST_F(Area1Large, TheFortressAndItsTurretOpenOnlyWhenFewRemain) {
   const int32_t player = PlacePlayer(0, 60, 240);
   A[PLAYER_INVULNERABLE][player] = 1 << 30;
   const int fortress = SpawnEnemy(525, 0, 240);
-  Frame();
+  RunEnemies();
   ASSERT_EQ(SlotsOf(ActorPool, 526).size(), 3u);
   const int turret = Only(527);
   // The parts ride the fortress at their offsets.
-  Frames(60);
+  RunEnemies(60);
   EXPECT_EQ(A[ACTOR_POS_X][turret], A[ACTOR_POS_X][fortress] - 80);
   EXPECT_EQ(A[ACTOR_POS_Y][turret], A[ACTOR_POS_Y][fortress] - 48);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][fortress], 0);
@@ -54,14 +41,14 @@ TEST_F(Area1Large, TheFortressAndItsTurretOpenOnlyWhenFewRemain) {
   // Fewer than 3 counted enemies: the turret opens, the fortress not yet.
   const std::vector<int> guns = SlotsOf(ActorPool, 526);
   A[ACTOR_HP][guns[0]] = A[ACTOR_HP][guns[1]] = 0;
-  Frames(2);
+  RunEnemies(2);
   EXPECT_EQ(EnemyCount, 3);
   A[ACTOR_HP][guns[2]] = 0;
-  Frames(3);   // the death, the wait's end, the program's next instruction
+  RunEnemies(3);   // the death, the wait's end, the program's next instruction
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][turret], 8000);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][fortress], 0);
   A[ACTOR_HP][turret] = 0;
-  Frames(40);   // its wait lasts 30 frames at least
+  RunEnemies(40);   // its wait lasts 30 frames at least
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][fortress], 12000);
 }
 
@@ -127,27 +114,27 @@ TEST_F(Area1Large, TheGunshipsSatellitesSpiralOutTo64) {
 
 TEST_F(Area1Large, ChatnoirCannotDieWhileCarriedNorBonaparteBeforeItsSprays) {
   const int watcher = SpawnEnemy(534, 528, 704);
-  Frame();
+  RunEnemies();
   const int chatnoir = Only(535);
   ASSERT_EQ(A[ACTOR_PARENT][chatnoir], watcher);
   A[ACTOR_HP][chatnoir] = 5;
-  Frame();
+  RunEnemies();
   EXPECT_EQ(A[ACTOR_HP][chatnoir], 33);            // back to 32, then one more
-  Frames(300);
+  RunEnemies(300);
   EXPECT_EQ(A[ACTOR_HP][chatnoir], 240);           // climbs back to 240 and stays
   // Free of its parent it is an ordinary enemy.
   A[ACTOR_PARENT][chatnoir] = 0;
   A[ACTOR_HP][chatnoir] = 5;
-  Frame();
+  RunEnemies();
   EXPECT_EQ(A[ACTOR_HP][chatnoir], 5);
 
   const int core = SpawnEnemy(540, 300, 200);
   A[ACTOR_HP][core] = 1;
-  Frame();
+  RunEnemies();
   EXPECT_EQ(A[ACTOR_HP][core], 64);
   A[ACTOR_HEADING][core] = 1;                      // its program lifts the floor
   A[ACTOR_HP][core] = 1;
-  Frame();
+  RunEnemies();
   EXPECT_EQ(A[ACTOR_HP][core], 1);
 }
 
@@ -158,17 +145,17 @@ TEST_F(Area1Large, TheAssemblyFightsInTwoStagesThenTheDuelHasTheWholeClock) {
   const int32_t player = PlacePlayer(0, 100, 240);
   A[PLAYER_INVULNERABLE][player] = 1 << 30;
   const int watcher = SpawnEnemy(534, 528, 704);
-  Frames(95);
+  RunEnemies(95);
   const int chatnoir = Only(535);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][chatnoir], 6400);   // the first stage
   // The assembly arrives and rides the watcher at its offsets.
   int frames = 95;
   while (SlotsOf(ActorPool, 540).empty() && frames < 900) {
-    Frame();
+    RunEnemies();
     ++frames;
   }
   ASSERT_LT(frames, 900);
-  Frames(20);
+  RunEnemies(20);
   struct Part { int32_t type, dx, dy; };
   const Part parts[] = {{540, 0, 0}, {536, -88, -16}, {538, 64, -72}, {539, 56, -12}};
   for (const Part& p : parts) {
@@ -180,14 +167,14 @@ TEST_F(Area1Large, TheAssemblyFightsInTwoStagesThenTheDuelHasTheWholeClock) {
   EXPECT_EQ(SlotsOf(ActorPool, 537).size(), 2u);
   EXPECT_EQ(EnemyCount, 8);
   // CHATNOIR's first stage ends; it is shut while the assembly fights.
-  Frames(800);
+  RunEnemies(800);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][chatnoir], 0);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][Only(540)], 0);
   // The FANGERs and LE PAILLE AU NEZ are shot down: the wings and the bone
   // end themselves as the count drops, and the core opens below 4.
   KillAll(537);
   KillAll(536);
-  Frames(200);
+  RunEnemies(200);
   EXPECT_TRUE(SlotsOf(ActorPool, 538).empty());
   EXPECT_TRUE(SlotsOf(ActorPool, 539).empty());
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][Only(540)], 6400);
@@ -196,7 +183,7 @@ TEST_F(Area1Large, TheAssemblyFightsInTwoStagesThenTheDuelHasTheWholeClock) {
   // drifts off with the core, and stands alone before the core can fall.
   const int core = Only(540);
   const int32_t chatnoirX = A[ACTOR_POS_X][chatnoir];
-  for (int f = 0; f < 400 && A[ACTOR_HEADING][core] < 1; ++f) Frame();
+  for (int f = 0; f < 400 && A[ACTOR_HEADING][core] < 1; ++f) RunEnemies();
   EXPECT_EQ(A[ACTOR_HEADING][core], 1);
   EXPECT_EQ(A[ACTOR_PARENT][chatnoir], 0);
   EXPECT_NEAR(A[ACTOR_POS_X][chatnoir], chatnoirX, 32);
@@ -206,7 +193,7 @@ TEST_F(Area1Large, TheAssemblyFightsInTwoStagesThenTheDuelHasTheWholeClock) {
   int32_t duelClock = -1;
   for (int f = 0; f < 600 && duelClock < 0; ++f) {
     SetClock(1500, PHASE_TIME_LIMIT);
-    Frame();
+    RunEnemies();
     if (A[ACTOR_HIT_RADIUS][chatnoir] == 7200) duelClock = A[CTRL_AREA_CLOCK][battletest::CONTROLLER_SLOT];
   }
   EXPECT_EQ(A[ACTOR_PARENT][chatnoir], 0);

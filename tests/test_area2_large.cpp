@@ -20,19 +20,6 @@ class Area2Large : public BattleTest {
     BattleTest::SetUp();
     InitEnemyKinds();
   }
-  static void Frame() {
-    for (int s = 0; s < ACTOR_SLOTS; ++s)
-      if (IsEnemyTypeCode(A[ACTOR_TYPE][s])) UpdateEnemy(s);
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  static int Only(int32_t type) {
-    const std::vector<int> slots = SlotsOf(ActorPool, type);
-    EXPECT_EQ(slots.size(), 1u) << type;
-    return slots.empty() ? -1 : slots[0];
-  }
-  static void Idle(int slot) { A[ACTOR_SCRIPT_PC][slot] = 0; }
 };
 
 // --- the twins ---------------------------------------------------------------------------
@@ -47,7 +34,7 @@ TEST_F(Area2Large, TheTwinsPassTheirDamageToTheCoreButOneHitOf200KillsATwin) {
     SCOPED_TRACE(testing::Message() << c.twin << " hit for " << c.damage);
     SetUp();
     const int core = SpawnEnemy(546, 320, 240);
-    Frames(32);   // the core brings its twins at age 30
+    RunEnemies(32);   // the core brings its twins at age 30
     const int twin = Only(c.twin);
     EXPECT_EQ(A[ACTOR_PARENT][twin], core);
     const int32_t coreHp = A[ACTOR_HP][core];
@@ -62,16 +49,16 @@ TEST_F(Area2Large, TheTwinsPassTheirDamageToTheCoreButOneHitOf200KillsATwin) {
   // The core has no hit radius: it falls only through its twins, and they with it.
   SetUp();
   const int core = SpawnEnemy(546, 320, 240);
-  Frames(32);
+  RunEnemies(32);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][core], 0);
   for (int i = 0; i < 4; ++i) {
     A[ACTOR_HP][Only(547)] -= 100;
-    Frame();
+    RunEnemies();
   }
   EXPECT_EQ(A[ACTOR_HP][core], 0);
-  Frame();
+  RunEnemies();
   EXPECT_EQ(A[ACTOR_TYPE][core], 0);
-  Frame();
+  RunEnemies();
   EXPECT_TRUE(SlotsOf(ActorPool, 547).empty());
   EXPECT_TRUE(SlotsOf(ActorPool, 548).empty());
 }
@@ -109,7 +96,7 @@ TEST_F(Area2Large, TheTwinsDodgeFromSpawnLevel16OneTowardTheTargetOneAway) {
 
 TEST_F(Area2Large, TheTrainGrowsCarByCarAndFallsBehindAKilledCar) {
   const int engine = SpawnEnemy(557, -32, 240);
-  Frames(300);
+  RunEnemies(300);
   const std::vector<int> cars = SlotsOf(ActorPool, 558);
   ASSERT_GE(cars.size(), 3u);
   // Each car is the child of the one before, 128 pixels behind it (the first 112 behind the engine).
@@ -121,7 +108,7 @@ TEST_F(Area2Large, TheTrainGrowsCarByCarAndFallsBehindAKilledCar) {
     }
     EXPECT_EQ(A[ACTOR_POS_X][car], A[ACTOR_POS_X][parent] - (first ? 112 : 128)) << car;
   }
-  Frames(100);
+  RunEnemies(100);
   EXPECT_EQ(SlotsOf(ActorPool, 558), cars);   // grown for good
   // Killing the second car takes every car behind it.
   int second = -1;
@@ -131,7 +118,7 @@ TEST_F(Area2Large, TheTrainGrowsCarByCarAndFallsBehindAKilledCar) {
   }
   ASSERT_GE(second, 0);
   A[ACTOR_HP][second] = 0;
-  Frames(static_cast<int>(cars.size()) + 1);
+  RunEnemies(static_cast<int>(cars.size()) + 1);
   ASSERT_EQ(SlotsOf(ActorPool, 558).size(), 1u);
   EXPECT_EQ(A[ACTOR_PARENT][SlotsOf(ActorPool, 558)[0]], engine);
 }
@@ -181,7 +168,7 @@ TEST_F(Area2Large, TheGunshipCallsInLaserGunnersOnFiveRows) {
 
 TEST_F(Area2Large, TheCannonsCircleThePumpkinHalfATurnApart) {
   const int pumpkin = SpawnEnemy(561, 440, 240);
-  Frames(125);
+  RunEnemies(125);
   const std::vector<int> cannons = SlotsOf(ActorPool, 562);
   ASSERT_EQ(cannons.size(), 2u);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][pumpkin], 16000);
@@ -236,10 +223,10 @@ TEST_F(Area2Large, TheFinalFormLeavesTheTrainAndDuelsOnAFreshClock) {
   const int32_t player = PlacePlayer(0, 100, 240);
   A[PLAYER_INVULNERABLE][player] = 1 << 30;
   const int watcher = SpawnEnemy(569, 520, 240);
-  Frame();
+  RunEnemies();
   const int train = Only(565);
   EXPECT_EQ(A[ACTOR_PARENT][train], watcher);
-  Frame();
+  RunEnemies();
   EXPECT_EQ(A[ACTOR_POS_X][train], 0);
   const int highway = Only(564);
   EXPECT_EQ(A[ACTOR_POS_Y][highway], 0);
@@ -247,7 +234,7 @@ TEST_F(Area2Large, TheFinalFormLeavesTheTrainAndDuelsOnAFreshClock) {
   int frames = 2;
   while (SlotsOf(ActorPool, 568).empty() && frames < 2200) {
     for (int s : SlotsOf(ActorPool, 566)) A[ACTOR_HP][s] = 0;
-    Frame();
+    RunEnemies();
     ++frames;
   }
   ASSERT_LT(frames, 2200);
@@ -258,17 +245,17 @@ TEST_F(Area2Large, TheFinalFormLeavesTheTrainAndDuelsOnAFreshClock) {
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][final], 0);
   // It lets go of the train once past x 520.
   while (A[ACTOR_PARENT][final] != 0 && frames < 2400) {
-    Frame();
+    RunEnemies();
     ++frames;
   }
   EXPECT_GT(A[ACTOR_POS_X][final], 520);
-  Frames(60);
+  RunEnemies(60);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][train], 8000);
   // The train falls with its orbiters; the final form stays and wakes.
   for (int s : SlotsOf(ActorPool, 567)) A[ACTOR_HP][s] = 0;
   A[ACTOR_HP][train] = 0;
   SetClock(1800, PHASE_TIME_LIMIT);
-  Frames(3);
+  RunEnemies(3);
   EXPECT_EQ(A[ACTOR_TYPE][final], 568);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][final], 7200);
   EXPECT_EQ(A[ACTOR_HP][final], 800);

@@ -23,14 +23,6 @@ class Area3Large : public BattleTest {
     InitEnemyKinds();
     WreckSlot = 0;
   }
-  static void Frame() {
-    for (int s = 0; s < ACTOR_SLOTS; ++s)
-      if (IsEnemyTypeCode(A[ACTOR_TYPE][s])) UpdateEnemy(s);
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  static void Idle(int slot) { A[ACTOR_SCRIPT_PC][slot] = 0; }
   static int32_t Clock() { return A[CTRL_AREA_CLOCK][CONTROLLER_SLOT]; }
 };
 
@@ -41,7 +33,7 @@ TEST_F(Area3Large, MichaelSleepsUnseenUntilThePhaseIsNearlyClear) {
   A[PLAYER_INVULNERABLE][player] = 1 << 30;
   const int watcher = SpawnEnemy(588, 480, 240);
   const int other = SpawnEnemy(584, 416, -64);
-  Frames(200);
+  RunEnemies(200);
   const int boss = SlotsOf(ActorPool, 589).at(0);
   EXPECT_EQ(A[ACTOR_PARENT][boss], watcher);
   EXPECT_EQ(A[ACTOR_AGE][boss], 0);
@@ -51,7 +43,7 @@ TEST_F(Area3Large, MichaelSleepsUnseenUntilThePhaseIsNearlyClear) {
   EXPECT_EQ(HeadlessTraceCount(), 0);
   // Its carrier falls (and its cubes with it): the boss wakes.
   A[ACTOR_HP][other] = 0;
-  Frames(3);
+  RunEnemies(3);
   EXPECT_EQ(A[ACTOR_SHOT_GFX][boss], 812);
   EXPECT_LE(A[ACTOR_AGE][boss], 2);
   EXPECT_EQ(A[ACTOR_POS_X][boss], 480);
@@ -62,7 +54,7 @@ TEST_F(Area3Large, MichaelsFightHittableOnlyInSlowMotionCubesAndHitPoints) {
   const int32_t player = PlacePlayer(0, 100, 240);
   A[PLAYER_INVULNERABLE][player] = 1 << 30;
   SpawnEnemy(588, 480, 240);
-  Frame();
+  RunEnemies();
   const int boss = SlotsOf(ActorPool, 589).at(0);
   std::vector<int32_t> cubesAt;
   int32_t hpAt600 = 0;
@@ -71,7 +63,7 @@ TEST_F(Area3Large, MichaelsFightHittableOnlyInSlowMotionCubesAndHitPoints) {
     const int cubes = LiveActors(590);
     SlowMotion = t >= 700 && t < 710 ? 5 : 0;
     SetClock(500, PHASE_TIME_LIMIT);
-    Frame();
+    RunEnemies();
     if (LiveActors(590) > cubes) cubesAt.push_back(t);
     if (t <= 320) {
       EXPECT_EQ(A[ACTOR_HIT_RADIUS][boss], 0) << t;
@@ -88,13 +80,13 @@ TEST_F(Area3Large, MichaelsFightHittableOnlyInSlowMotionCubesAndHitPoints) {
   A[ACTOR_AGE][boss] = 1200;
   SlowMotion = 5;
   SetClock(500, PHASE_TIME_LIMIT);
-  Frame();
+  RunEnemies();
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][boss], 8000);
   EXPECT_EQ(Clock(), 500);
   // Its death takes every cube with it.
   ASSERT_GT(LiveActors(590), 0);
   A[ACTOR_HP][boss] = 0;
-  Frames(2);
+  RunEnemies(2);
   EXPECT_EQ(LiveActors(590), 0);
   EXPECT_EQ(LiveActors(589), 0);
 }
@@ -210,7 +202,7 @@ TEST_F(Area3Large, CubesCircleTheirCarrierAndHealItWhileHit) {
   const std::vector<int> cubes = SlotsOf(ActorPool, 585);
   ASSERT_EQ(cubes.size(), 4u);
   for (int c : cubes) EXPECT_EQ(A[ACTOR_PARENT][c], carrier);
-  Frame();
+  RunEnemies();
   for (int c : cubes) {
     const int32_t t = A[ACTOR_AGE][c] - 1;
     const int32_t level = A[ACTOR_SPAWN_LEVEL][c];
@@ -296,9 +288,9 @@ TEST_F(Area3Large, TheFormsSteerTheWreckAndTheLastSinksIt) {
   WreckSlot = AllocSceneryObject();
   W[SCENERY_TYPE][WreckSlot] = OBJ_WRECK;
   const int last = SpawnEnemy(583, 480, 300);
-  Frame();
+  RunEnemies();
   A[ACTOR_HP][last] = 0;
-  Frame();
+  RunEnemies();
   EXPECT_EQ(W[SCENERY_STATE][WreckSlot], 4);
 }
 
@@ -346,7 +338,7 @@ TEST_F(Area3Large, TheCoreCallsItsRunnersAndTakesThemWithItWhenItDies) {
   EXPECT_EQ(LiveActors(578), 2);
   A[ACTOR_HP][core] = 0;
   UpdateEnemy(core);
-  Frame();
+  RunEnemies();
   EXPECT_EQ(LiveActors(576), 0);
   EXPECT_EQ(LiveActors(577), 0);
   EXPECT_EQ(LiveActors(578), 0);

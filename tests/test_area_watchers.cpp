@@ -35,7 +35,7 @@ class Watchers : public BattleTest {
     AreaPhase = 4;
     TimeBonus = 0;
     SlowWaitFlag = false;
-    ScreenShake = ScreenFlash = 0;
+    ScreenFlash = 0;
   }
   void TearDown() override {
     GameMode = GAME_MODE_NORMAL;
@@ -190,8 +190,7 @@ TEST_F(Watchers, AreaOnesWatcherRisesWithItsBoss) {
   ASSERT_GE(w, 0);
   int boss = -1;
   for (int f = 0; f < 200; ++f) {
-    for (int s = 0; s < ACTOR_SLOTS; ++s)
-      if (IsEnemyTypeCode(A[ACTOR_TYPE][s])) UpdateEnemy(s);
+    RunEnemies();
     if (boss < 0) boss = SlotsOf(ActorPool, 535).at(0);
     ASSERT_EQ(A[ACTOR_TYPE][w], 534) << f;
     if (A[ACTOR_AGE][w] > 60) {

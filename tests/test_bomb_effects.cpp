@@ -22,25 +22,6 @@ auto& B = BulletPool.field;
 
 class BombEffects : public BattleTest {
  protected:
-  void SetUp() override {
-    BattleTest::SetUp();
-    AreaShootDowns = 0;
-    MaxCombo = 0;
-    AreaMaxCombo[0] = AreaMaxCombo[1] = 0;
-    ScreenShake = 0;
-  }
-  // An enemy standing at (x, y) (its own update is never run here).
-  static int PlaceEnemy(int32_t x, int32_t y, int32_t hp, int32_t hitRadius, int32_t maxHp = 100) {
-    const int slot = AllocActor();
-    A[ACTOR_TYPE][slot] = 514;
-    A[ACTOR_POS_X][slot] = x;
-    A[ACTOR_POS_Y][slot] = y;
-    A[ACTOR_HP][slot] = hp;
-    A[ACTOR_MAX_HP][slot] = maxHp;
-    A[ACTOR_HIT_RADIUS][slot] = hitRadius;
-    A[ACTOR_SERIAL][slot] = TakeSerial();
-    return slot;
-  }
   static int StandingBullet(int32_t x, int32_t y) { return SpawnEnemyBullet(x, y, 0, 0, 768, 0, 0); }
   // The gems in slot order, as (kind, target) pairs.
   static std::vector<std::pair<int32_t, int32_t>> Gems() {

@@ -23,14 +23,6 @@ auto& B = BulletPool.field;
 
 class Bombs : public BattleTest {
  protected:
-  void SetUp() override {
-    BattleTest::SetUp();
-    AreaShootDowns = 0;
-    AreaBonus = 0;
-    MaxCombo = 0;
-    AreaMaxCombo[0] = AreaMaxCombo[1] = 0;
-    ScreenShake = 0;
-  }
   // A player of the weapon at (x, y) with a full gauge.
   static int32_t Bomber(int32_t weapon, int32_t x = 200, int32_t y = 300) {
     const int32_t p = PlacePlayer(0, x, y);
@@ -41,17 +33,6 @@ class Bombs : public BattleTest {
   }
   static int Launch(int32_t p, int32_t facing, int32_t counter = 0) {
     return SpawnBombObject(A[PLAYER_POS_X][p], A[PLAYER_POS_Y][p], facing, p, counter);
-  }
-  static int PlaceEnemy(int32_t x, int32_t y, int32_t hp, int32_t hitRadius, int32_t maxHp = 100) {
-    const int slot = AllocActor();
-    A[ACTOR_TYPE][slot] = 514;
-    A[ACTOR_POS_X][slot] = x;
-    A[ACTOR_POS_Y][slot] = y;
-    A[ACTOR_HP][slot] = hp;
-    A[ACTOR_MAX_HP][slot] = maxHp;
-    A[ACTOR_HIT_RADIUS][slot] = hitRadius;
-    A[ACTOR_SERIAL][slot] = TakeSerial();
-    return slot;
   }
   // n enemy bullets standing in a grid over the right of the screen.
   static void FillBullets(int n) {

@@ -390,8 +390,7 @@ TEST_F(RegularEnemies, EachTypeFliesAndFiresItsProgram) {
       const int32_t serial = A[ACTOR_SERIAL][e];
       int fired = 0;
       for (int f = 0; f < 900; ++f) {
-        for (int s = 0; s < ACTOR_SLOTS; ++s)
-          if (IsEnemyTypeCode(A[ACTOR_TYPE][s])) UpdateEnemy(s);
+        RunEnemies();
         for (int b : SlotsOf(BulletPool, OBJ_ENEMY_BULLET)) {
           if (BulletPool.field[BULLET_HIT_RADIUS][b] > 0 && BulletPool.field[BULLET_AGE][b] == 0) ++fired;
           UpdateEnemyBullet(b);

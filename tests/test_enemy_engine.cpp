@@ -33,7 +33,6 @@ class EnemyEngine : public BattleTest {
   void SetUp() override {
     BattleTest::SetUp();
     InitEnemyKinds();
-    ScreenShake = 0;
   }
   void TearDown() override { InitEnemyKinds(); }
 
@@ -48,7 +47,6 @@ class EnemyEngine : public BattleTest {
     A[ACTOR_LAST_HITTER][slot] = player;
     UpdateEnemy(slot);
   }
-  static void Idle(int slot) { A[ACTOR_SCRIPT_PC][slot] = 0; }
   static int HarmfulBullets() {
     int n = 0;
     for (int b : SlotsOf(BulletPool, OBJ_ENEMY_BULLET)) n += B[BULLET_HIT_RADIUS][b] > 0;

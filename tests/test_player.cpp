@@ -50,9 +50,7 @@ class Players : public battletest::BattleTest {
     ActivityCounter[0] = ActivityCounter[1] = 0;
     RapidHeat = ChargeShot = 0;
     MissCount = AutoBombCount = BombCount = 0;
-    ScreenShake = 0;
     Gravity = 0;
-    AreaShootDowns = 0;
     Config.defaultLives = 3;
   }
 

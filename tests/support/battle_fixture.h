@@ -11,6 +11,8 @@
 
 #include "battle/angles.h"
 #include "battle/area_controller.h"
+#include "battle/background.h"
+#include "battle/enemy_types.h"
 #include "battle/familiars.h"
 #include "battle/game_state.h"
 #include "battle/object_dispatch.h"
@@ -53,8 +55,10 @@ class BattleTest : public ::testing::Test {
     PhaseLevel = 10;
     Difficulty = 1;
     GameMode = GAME_MODE_NORMAL;
-    EnemyCount = AreaSpawns = ShootDowns = 0;
+    EnemyCount = AreaSpawns = ShootDowns = AreaShootDowns = 0;
     TotalFrict = AreaBonus = 0;
+    MaxCombo = AreaMaxCombo[0] = AreaMaxCombo[1] = 0;
+    ScreenShake = 0;
     Config.frameRate = 0;
     OddFrame = 0;
     FrameCounter = 0;
@@ -88,6 +92,39 @@ class BattleTest : public ::testing::Test {
     f[PLAYER_SERIAL][slot] = PLAYER_SERIAL_BASE + slot;
     PlayerSlots[playerNo] = slot;
     return slot;
+  }
+
+  // An enemy of type 514 standing at (x, y), for what hits it: its own
+  // update is never run.
+  static int PlaceEnemy(int32_t x, int32_t y, int32_t hp, int32_t hitRadius, int32_t maxHp = 100) {
+    const int slot = AllocActor();
+    auto& f = ActorPool.field;
+    f[ACTOR_TYPE][slot] = 514;
+    f[ACTOR_POS_X][slot] = x;
+    f[ACTOR_POS_Y][slot] = y;
+    f[ACTOR_HP][slot] = hp;
+    f[ACTOR_MAX_HP][slot] = maxHp;
+    f[ACTOR_HIT_RADIUS][slot] = hitRadius;
+    f[ACTOR_SERIAL][slot] = TakeSerial();
+    return slot;
+  }
+
+  // Points an enemy's program at position 0, type 512's lone END: it stands
+  // where it is put.
+  static void Idle(int slot) { ActorPool.field[ACTOR_SCRIPT_PC][slot] = 0; }
+
+  // n frames of every enemy, in slot order, as the game runs them.
+  static void RunEnemies(int n = 1) {
+    for (int i = 0; i < n; ++i)
+      for (int s = 0; s < ACTOR_SLOTS; ++s)
+        if (IsEnemyTypeCode(ActorPool.field[ACTOR_TYPE][s])) UpdateEnemy(s);
+  }
+
+  // The one slot holding the type; a failure (and -1) unless exactly one does.
+  static int Only(int32_t type) {
+    const std::vector<int> slots = SlotsOf(ActorPool, type);
+    EXPECT_EQ(slots.size(), 1u) << type;
+    return slots.empty() ? -1 : slots[0];
   }
 
   // Runs the update of every live slot of one pool's kind, as the frame does.
