@@ -2,13 +2,10 @@
 // each area, with the stand-in set loaded: draw calls per frame, time per
 // frame and heap allocations per frame, on the GL renderer (headless,
 // presented) and with the draw trace only (no renderer).
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "battle/area_controller.h"
 #include "battle/background.h"
@@ -23,7 +20,7 @@
 #include "shell/frame_pacing.h"
 #include "shell/graphics.h"
 #include "shell/random.h"
-#include "tools/assetgen_core.h"
+#include "tools/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench_allocations.h"
 #include "tools/headless_loading.h"
 
@@ -139,12 +136,8 @@ bool StartLoaded(bool render) {
 }  // namespace
 
 int main() {
-  std::string folder, error;
-  if (assetgen::GenerateAssetsInTempFolder("kv_bench_bg_", folder, error) < 0) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  if (chdir(folder.c_str()) != 0) return 1;
+  std::string folder;
+  if (!bench::EnterStandInFolder("kv_bench_bg_", folder)) return 1;
 
   Figures gl[std::size(AREAS)], trace[std::size(AREAS)];
   for (bool render : {true, false}) {
@@ -156,8 +149,7 @@ int main() {
     for (size_t i = 0; i < std::size(AREAS); i++) (render ? gl : trace)[i] = Run(AREAS[i], render);
     EndDxLib();
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  bench::RemoveFolder(folder);
 
   std::printf("background, scenery, two player panels and the HUD, %d frames per area (half with the tally)\n", FRAMES);
   std::printf("area  draws/frame  GL us/frame  GL allocs/frame  trace-only us/frame  trace allocs/frame\n");

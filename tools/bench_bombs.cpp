@@ -9,22 +9,18 @@
 //
 //   bench_bombs [frames] [trace]   measured frames after a warm-up of 60 (default 1400);
 //                                  "trace": the trace-only run alone (for profiling)
-#include <sched.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "battle/bomb_effects.h"
 #include "battle/bombs.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/graphics.h"
-#include "tools/assetgen_core.h"
+#include "tools/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench_allocations.h"
 #include "tools/headless_loading.h"
 #include "tools/stress_scene.h"
@@ -41,13 +37,6 @@ struct Figures {
   long bulletsAtBombs = 0;
   int bombs = 0;
 };
-
-bool OnOneCore() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(0, &set);
-  return sched_setaffinity(0, sizeof set, &set) == 0;
-}
 
 int32_t SecondPlayer = 0;
 
@@ -187,25 +176,20 @@ void Print(const char* what, const Figures& f) {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 1400;
   if (frames < 1) return 2;
-  std::string folder, error;
-  if (assetgen::GenerateAssetsInTempFolder("kv_bench_bombs_", folder, error) < 0) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  if (chdir(folder.c_str()) != 0) return 1;
+  std::string folder;
+  if (!bench::EnterStandInFolder("kv_bench_bombs_", folder)) return 1;
   const bool traceOnly = argc > 2 && std::string(argv[2]) == "trace";
   Figures gl;
   if (!traceOnly) {
     Run(true, 10);   // warms the renderer up
     gl = Run(true, frames);
   }
-  const bool pinned = OnOneCore();
+  const bool pinned = bench::UseOneCore();
   const Figures trace = Run(false, frames);
   std::printf("two players bombing over %d bullets every %d frames, %d frames after %d of warm-up\n", FULL_SCREEN,
               CYCLE, frames, WARM_UP);
   if (!traceOnly) Print("GL renderer (llvmpipe, headless):", gl);
   Print(pinned ? "draw trace only, one core:" : "draw trace only (not pinned):", trace);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  bench::RemoveFolder(folder);
   return 0;
 }

@@ -17,21 +17,17 @@
 //                                    the same with the boss fight of demonic-challenge
 //                                    mission N played with character C (0..2) by the
 //                                    good player (the area bosses are missions 4, 12, 24)
-#include <sched.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/graphics.h"
-#include "tools/assetgen_core.h"
+#include "tools/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench_allocations.h"
 #include "tools/headless_loading.h"
 #include "tools/headless_session.h"
@@ -53,13 +49,6 @@ double ThreadSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-bool OnOneCore() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(0, &set);
-  return sched_setaffinity(0, sizeof set, &set) == 0;
 }
 
 Figures Run(bool render, int frames) {
@@ -233,7 +222,7 @@ int RunPhase(const PhaseRun& r, const std::string& folder) {
     return 1;
   }
   const Figures gl = PlayPhase(r, path, true);
-  const bool pinned = OnOneCore();
+  const bool pinned = bench::UseOneCore();
   const Figures trace = PlayPhase(r, path, false);
   auto print = [](const char* what, const Figures& f) {
     std::printf("  %-34s %8.0f frames per second (%.0f by its thread's processor time), %.2f allocations per frame\n",
@@ -263,37 +252,27 @@ int main(int argc, char** argv) {
       else if (a == "--frames") r.frames = std::atoi(argv[i + 1]);
       else return 2;
     }
-    std::string folder, error;
-    if (assetgen::GenerateAssetsInTempFolder("kv_bench_enemies_", folder, error) < 0) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-    if (chdir(folder.c_str()) != 0) return 1;
+    std::string folder;
+    if (!bench::EnterStandInFolder("kv_bench_enemies_", folder)) return 1;
     const int status = RunPhase(r, folder);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    bench::RemoveFolder(folder);
     return status;
   }
   const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
   if (frames < 1) return 2;
-  std::string folder, error;
-  if (assetgen::GenerateAssetsInTempFolder("kv_bench_enemies_", folder, error) < 0) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  if (chdir(folder.c_str()) != 0) return 1;
+  std::string folder;
+  if (!bench::EnterStandInFolder("kv_bench_enemies_", folder)) return 1;
   const bool traceOnly = argc > 2 && std::string(argv[2]) == "trace";
   Figures gl;
   if (!traceOnly) {
     Run(true, 10);   // warms the renderer up
     gl = Run(true, frames);
   }
-  const bool pinned = OnOneCore();
+  const bool pinned = bench::UseOneCore();
   const Figures trace = Run(false, frames);
   std::printf("enemy stress scene, %d frames after %d of warm-up\n", frames, WARM_UP);
   if (!traceOnly) Print("GL renderer (llvmpipe, headless):", gl);
   Print(pinned ? "draw trace only, one core:" : "draw trace only (not pinned):", trace);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  bench::RemoveFolder(folder);
   return 0;
 }

@@ -6,21 +6,18 @@
 // included), the shots in flight and the peak memory.
 //
 //   bench_players [--frames N] [--mode trace|gl|both]
-#include <sched.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "battle/player.h"
 #include "shell/input.h"
 #include "shell/random.h"
-#include "tools/assetgen_core.h"
+#include "tools/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench_allocations.h"
 #include "tools/headless_session.h"
 
@@ -31,22 +28,6 @@ namespace {
 [[noreturn]] void Usage(const char* message) {
   std::fprintf(stderr, "bench_players: %s (see the top of tools/bench_players.cpp)\n", message);
   std::exit(2);
-}
-
-// One core for the game and for the GL driver's rasteriser.
-void UseOneCore() {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-      if (!CPU_ISSET(cpu, &allowed)) continue;
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(cpu, &one);
-      sched_setaffinity(0, sizeof one, &one);
-      break;
-    }
-  }
-  setenv("LP_NUM_THREADS", "0", 0);
 }
 
 template <int N>
@@ -160,14 +141,12 @@ int main(int argc, char** argv) {
     }
   }
   if (frames < 10) Usage("--frames takes 10 or more");
-  UseOneCore();
-  std::string data, error;
-  if (assetgen::GenerateAssetsInTempFolder("kv_bench_players_", data, error) < 0) Usage(error.c_str());
-  if (chdir(data.c_str()) != 0) Usage("cannot enter the data folder");
+  bench::UseOneCore();
+  std::string data;
+  if (!bench::EnterStandInFolder("kv_bench_players_", data)) return 2;
   bool ok = true;
   if (trace) ok = Run(false, frames) && ok;
   if (gl) ok = Run(true, frames) && ok;
-  std::error_code ignored;
-  std::filesystem::remove_all(data, ignored);
+  bench::RemoveFolder(data);
   return ok ? 0 : 1;
 }

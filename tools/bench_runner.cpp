@@ -11,7 +11,6 @@
 // Without it they are made in a temporary folder and removed at the end.
 // The battle: player 1 (character 1, weapons 0) in area 1, moving, firing and
 // bombing for N game frames (default 3000), then quitting.
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include <system_error>
 
 #include "tools/assetgen_core.h"
+#include "tools/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench_allocations.h"
 #include "tools/headless_session.h"
 
@@ -41,22 +41,6 @@ constexpr uint32_t RAW_SHOT = 0x10, RAW_BOMB = 0x40;
 
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// One core for the game and for the GL driver's rasteriser.
-void UseOneCore() {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-      if (!CPU_ISSET(cpu, &allowed)) continue;
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(cpu, &one);
-      sched_setaffinity(0, sizeof one, &one);
-      break;
-    }
-  }
-  setenv("LP_NUM_THREADS", "0", 0);
 }
 
 // Records the battle into path; false when the game did not start.
@@ -129,7 +113,7 @@ int main(int argc, char** argv) {
     } else Usage("unknown option");
   }
   if (frames < 10) Usage("--frames takes 10 or more");
-  UseOneCore();
+  bench::UseOneCore();
 
   std::string error;
   const bool temporary = data.empty();
