@@ -21,7 +21,7 @@ inline double Noise(int x, int y, uint32_t seed) {
 
 // A wave that repeats every `period` pixels.
 inline double Wave(double x, double period, double harmonic, double phase) {
-  return std::sin(2 * 3.14159265358979 * harmonic * x / period + phase);
+  return std::sin(2 * kPi * harmonic * x / period + phase);
 }
 
 // --- area 1: night flight over mountains ----------------------------------------

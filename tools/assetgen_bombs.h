@@ -15,8 +15,6 @@ namespace assetgen {
 
 namespace bombs {
 
-constexpr double kPi = 3.14159265358979;
-constexpr Rgb kInk{24, 8, 40};
 constexpr Rgb kSteel{150, 160, 185};
 constexpr Rgb kWhiteHot{255, 255, 255};
 

@@ -20,6 +20,8 @@ struct Rgb {
   int r, g, b;
 };
 constexpr Rgb kKey{0, 255, 0};
+constexpr Rgb kInk{24, 8, 40};   // outlines
+constexpr double kPi = 3.14159265358979;
 
 struct Canvas {
   int w = 0, h = 0;
@@ -175,7 +177,7 @@ inline void Star(Canvas& c, double cx, double cy, double r0, double r1, int poin
   double xs[32], ys[32];
   int n = points * 2 > 32 ? 32 : points * 2;
   for (int k = 0; k < n; k++) {
-    double a = turn + k * 3.14159265358979 / points;
+    double a = turn + k * kPi / points;
     double r = (k % 2) ? r0 : r1;
     xs[k] = cx + std::cos(a) * r;
     ys[k] = cy + std::sin(a) * r;

@@ -14,10 +14,9 @@ namespace assetgen {
 
 namespace enemies {
 
-constexpr Rgb kInk{24, 8, 40};
 constexpr Rgb kGlowWhite{255, 250, 220};
 constexpr Rgb kWhite{255, 255, 255};
-constexpr double kTurn = 3.14159265358979 / 512;   // radians of a game angle unit
+constexpr double kTurn = kPi / 512;   // radians of a game angle unit
 
 // The frame number after the colon of a label ("pumpkin:3" -> 3), 0 without one.
 inline int FrameOf(const char* label) {
@@ -224,7 +223,7 @@ inline void Gear(Canvas& c, int x, int y, int w, int h) {
 inline void Walker(Canvas& c, int x, int y, int w, int h, int frame, int dir) {
   const double cx = x + w / 2.0, cy = y + h / 2.0;
   const Rgb coat{220, 50, 60};
-  const double step = std::sin(frame * 3.14159265358979 / 2) * 8;
+  const double step = std::sin(frame * kPi / 2) * 8;
   Line(c, cx - 6, cy + 14, cx - 6 + step, cy + h * 0.42, 7, kInk);
   Line(c, cx + 6, cy + 14, cx + 6 - step, cy + h * 0.42, 7, kInk);
   Line(c, cx - 6, cy + 14, cx - 6 + step, cy + h * 0.42 - 1, 4, Rgb{90, 80, 100});
@@ -292,7 +291,7 @@ inline void PowerWheel(Canvas& c, int x, int y, int w, int h) {
   Ring(c, cx, cy, r * 0.8, r, kInk);
   Ring(c, cx, cy, r * 0.83, r - 2, rim);
   for (int k = 0; k < 12; k++) {
-    const double a = k * 3.14159265358979 / 6;
+    const double a = k * kPi / 6;
     Line(c, cx, cy, cx + std::cos(a) * r * 0.82, cy + std::sin(a) * r * 0.82, 4, kInk);
     Line(c, cx, cy, cx + std::cos(a) * r * 0.82, cy + std::sin(a) * r * 0.82, 2, spark);
     FillCircle(c, cx + std::cos(a) * r * 0.9, cy + std::sin(a) * r * 0.9, 4, Rgb{255, 240, 120});

@@ -14,10 +14,7 @@ namespace large {
 
 using enemies::Blob;
 using enemies::kGlowWhite;
-using enemies::kInk;
 using enemies::kWhite;
-
-constexpr double kPiL = 3.14159265358979;
 
 // A glowing eye or lamp.
 inline void Lamp(Canvas& c, double cx, double cy, double r, Rgb col) {
@@ -144,10 +141,10 @@ inline void FortressTurret(Canvas& c, int x, int y, int w, int h) {
 inline void Platform(Canvas& c, int x, int y, int w, int h, int frame) {
   const double cx = x + w / 2.0, cy = y + h / 2.0, r = std::fmin(w, h) / 2.0 - 3;
   double xs[6], ys[6];
-  for (int k = 0; k < 6; ++k) xs[k] = cx + r * std::cos(k * kPiL / 3), ys[k] = cy + r * std::sin(k * kPiL / 3);
+  for (int k = 0; k < 6; ++k) xs[k] = cx + r * std::cos(k * kPi / 3), ys[k] = cy + r * std::sin(k * kPi / 3);
   Plate(c, xs, ys, 6, Rgb{200, 90, 50});
   for (int k = 0; k < 6; ++k) {
-    const double a = k * kPiL / 3 + kPiL / 6;
+    const double a = k * kPi / 3 + kPi / 6;
     FillRect(c, static_cast<int>(cx + r * 0.62 * std::cos(a)) - 4, static_cast<int>(cy + r * 0.62 * std::sin(a)) - 4, 8, 8, kInk);
     Lamp(c, cx + r * 0.62 * std::cos(a), cy + r * 0.62 * std::sin(a), 2.5,
          k % 4 == frame ? Rgb{255, 250, 120} : Rgb{140, 40, 30});
@@ -207,7 +204,7 @@ inline void CatPaw(Canvas& c, int x, int y, int w, int h, int frame) {
   const double cx = x + w * 0.62, cy = y + h / 2.0;
   const double open = 0.3 + 0.22 * frame;
   for (int k = -1; k <= 1; ++k) {
-    const double a = kPiL + k * open;
+    const double a = kPi + k * open;
     const double tx = cx + std::cos(a) * w * 0.58, ty = cy + std::sin(a) * h * 0.58;
     Line(c, cx, cy, tx, ty, 9, kInk);
     Line(c, cx, cy, tx, ty, 6, Rgb{84, 70, 120});
@@ -327,7 +324,7 @@ inline void SpokedWheel(Canvas& c, int x, int y, int w, int h) {
   FillCircle(c, cx, cy, r, kInk);
   Ring(c, cx, cy, r * 0.62, r - 1, Rgb{240, 200, 80});
   for (int k = 0; k < 4; ++k) {
-    const double a = k * kPiL / 4;
+    const double a = k * kPi / 4;
     Line(c, cx - std::cos(a) * r * 0.7, cy - std::sin(a) * r * 0.7, cx + std::cos(a) * r * 0.7, cy + std::sin(a) * r * 0.7, 1.2,
          Rgb{200, 160, 60});
   }
@@ -342,7 +339,7 @@ inline void FreightCar(Canvas& c, int x, int y, int w, int h, Rgb body, bool gol
   GradientRect(c, x + 8, static_cast<int>(top) + 2, w - 16, static_cast<int>(bottom - top) - 4, Mix(body, kWhite, 60), Scale(body, 60));
   for (int k = 0; k < 4; ++k) FillRect(c, x + 14 + k * (w - 28) / 4, static_cast<int>(top) + 6, (w - 28) / 4 - 6, 3, Scale(body, 45));
   if (gold) {
-    Star(c, x + w / 2.0, (top + bottom) / 2, 6, 14, 5, -kPiL / 2, Rgb{255, 240, 150});
+    Star(c, x + w / 2.0, (top + bottom) / 2, 6, 14, 5, -kPi / 2, Rgb{255, 240, 150});
     FillRect(c, x + 8, static_cast<int>(bottom) - 6, w - 16, 3, Rgb{255, 240, 150});
   }
   FillRect(c, x, static_cast<int>(bottom) - 4, 8, 4, Rgb{90, 90, 100});
@@ -381,7 +378,7 @@ inline void HotRod(Canvas& c, int x, int y, int w, int h, int frame) {
     const double wx = x + w * (0.24 + 0.52 * k), wy = cy + h * 0.18;
     FillCircle(c, wx, wy, h * 0.16 + 1.5, kInk);
     FillCircle(c, wx, wy, h * 0.16, Rgb{60, 60, 70});
-    const double a = frame * kPiL / 4;
+    const double a = frame * kPi / 4;
     Line(c, wx - std::cos(a) * h * 0.14, wy - std::sin(a) * h * 0.14, wx + std::cos(a) * h * 0.14, wy + std::sin(a) * h * 0.14, 2,
          Rgb{200, 200, 210});
   }
@@ -472,7 +469,7 @@ inline void Mantis(Canvas& c, int x, int y, int w, int h, int frame, int dir) {
 inline void RootCore(Canvas& c, int x, int y, int w, int h) {
   const double cx = x + w / 2.0, cy = y + h / 2.0, r = std::fmin(w, h) / 2.0 - 3;
   for (int k = 0; k < 7; ++k) {
-    const double a = k * 2 * kPiL / 7;
+    const double a = k * 2 * kPi / 7;
     Line(c, cx, cy, cx + std::cos(a) * r, cy + std::sin(a) * r, 9, kInk);
     Line(c, cx, cy, cx + std::cos(a) * r, cy + std::sin(a) * r, 6, Rgb{110, 80, 50});
   }
@@ -502,7 +499,7 @@ inline void Carrier3(Canvas& c, int x, int y, int w, int h, int frame) {
   Plate(c, xs, ys, 5, robe);
   for (int k = 0; k < 3; ++k) Line(c, cx - w * 0.2 + k * w * 0.2, cy + h * 0.36, cx - w * 0.06 + k * w * 0.06, cy - h * 0.1, 2, trim);
   Blob(c, cx, cy - h * 0.28, w * 0.12, h * 0.12, Rgb{240, 220, 210});
-  Star(c, cx, cy - h * 0.44, 4, 12, 3, -kPiL / 2, Rgb{255, 220, 90});
+  Star(c, cx, cy - h * 0.44, 4, 12, 3, -kPi / 2, Rgb{255, 220, 90});
   Lamp(c, cx, cy - h * 0.04, 6, Rgb{120, 255, 230});
 }
 

@@ -16,9 +16,7 @@ namespace assetgen {
 
 namespace players {
 
-constexpr double kPi = 3.14159265358979;
 constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kInk{24, 8, 40};
 constexpr Rgb kSkin{255, 218, 188};
 constexpr Rgb kSkinShade{222, 168, 140};
 constexpr Rgb kWhiteHot{255, 255, 255};

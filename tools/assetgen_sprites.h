@@ -28,7 +28,6 @@ inline Rgb Hue(uint32_t n) {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kOutline{24, 8, 40};
-constexpr double kPi = 3.14159265358979;
 
 // The characters' colours: sylke red, quistara cyan, ruen gold.
 inline Rgb CharacterColour(int character) {
