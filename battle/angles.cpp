@@ -48,13 +48,9 @@ void AddPhaseLevel(int32_t delta) {
 
 bool IsOffScreen(int32_t x, int32_t y) { return x < -32 || x > 672 || y < -32 || y > 512; }
 
-namespace {
-
 bool IsLivingPlayer(int32_t slot) {
   return HoldsPlayer(slot) && ActorPool.field[PLAYER_LIFE][slot] > 0;
 }
-
-}  // namespace
 
 int32_t CountLivingPlayers() {
   int32_t n = 0;

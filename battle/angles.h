@@ -31,6 +31,8 @@ int32_t TurnToward(int32_t a, int32_t b);
 void AddPhaseLevel(int32_t delta);
 // Outside -32..672 x -32..512 (bounds included in the field).
 bool IsOffScreen(int32_t x, int32_t y);
+// True when the slot holds an OBJ_PLAYER with life above 0.
+bool IsLivingPlayer(int32_t slot);
 // Players whose slot holds an OBJ_PLAYER with life above 0.
 int32_t CountLivingPlayers();
 // The angle from (x, y) toward the living player to aim at (the higher

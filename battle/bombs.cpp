@@ -326,7 +326,7 @@ void RunBeamRush(Bomb& b) {
       SpawnSpark(ox - 32 + q1, oy - 32 + q2, angle, speed, SPRITE_SPARK, 40);
     }
     // The price, from a player still in the game only.
-    if (HoldsPlayer(b.o) && A[PLAYER_LIFE][b.o] > 0) A[PLAYER_LIFE][b.o] -= 1;
+    if (IsLivingPlayer(b.o)) A[PLAYER_LIFE][b.o] -= 1;
     PlaySoundEffect(9);
   }
   if (IsSkippedDrawFrame()) return;

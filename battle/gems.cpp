@@ -52,12 +52,6 @@ int32_t Controller() {
   return (c > 0 && c < ACTOR_SLOTS && A[CTRL_TYPE][c] == OBJ_AREA_CONTROLLER) ? c : 0;
 }
 
-// The player in PlayerSlots[n] while it holds a player with life left, else 0.
-int32_t LivingPlayer(int n) {
-  const int32_t p = PlayerSlots[n];
-  return (HoldsPlayer(p) && A[PLAYER_LIFE][p] > 0) ? p : 0;
-}
-
 // The last gem of the quota: sparks and flares, the unlock bit, area bonus,
 // more time, a wave that turns bullets into gems, and a life or a level.
 void RunBreak(int32_t p, int32_t gemX, int32_t gemY, int32_t ctrl) {
@@ -174,9 +168,8 @@ void UpdateGem(int slot) {
     }
     if (age > GEM_FREE_FLIGHT) {
       const int32_t kind = S[SHOT_GRAPHIC][slot];
-      for (int n = 0; n < 2; ++n) {
-        const int32_t p = LivingPlayer(n);
-        if (p == 0) continue;
+      for (int32_t p : PlayerSlots) {
+        if (!IsLivingPlayer(p)) continue;
         const int32_t d = GetDistanceSquared(x, y, A[PLAYER_POS_X][p], A[PLAYER_POS_Y][p]);
         // Written even into a slot the first player has just emptied.
         if (d < MagnetRadiusSquared(p) && target < 1) S[SHOT_TARGET_PLAYER][slot] = p;
@@ -213,9 +206,8 @@ void UpdateLifeUpItem(int slot) {
       return;
     }
     if (age > GEM_FREE_FLIGHT) {
-      for (int n = 0; n < 2; ++n) {
-        const int32_t p = LivingPlayer(n);
-        if (p == 0) continue;
+      for (int32_t p : PlayerSlots) {
+        if (!IsLivingPlayer(p)) continue;
         const int32_t px = A[PLAYER_POS_X][p];
         const int32_t py = A[PLAYER_POS_Y][p];
         const int32_t d = GetDistanceSquared(x, y, px, py);

@@ -85,8 +85,6 @@ int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi 
 // Integer arithmetic of the tally, wrapping in 32 bits.
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
-bool IsLiving(int32_t slot) { return HoldsPlayer(slot) && ActorPool.field[PLAYER_LIFE][slot] > 0; }
-
 // --- the area-end tally ----------------------------------------------------
 
 int32_t ShootDownRate() { return Wrap(static_cast<int64_t>(AreaShootDowns) * 100 / AreaSpawns); }
@@ -154,7 +152,7 @@ void DrawTally(int32_t T, int32_t L) {
     DrawText(240, y, MenuTexts[timeLeft ? TEXT_TALLY_ROWS + 9 : TEXT_TALLY_ROWS + row]);
     for (int p = 0; p < 2; p++) {
       const int32_t slot = PlayerSlots[p];
-      if (!IsLiving(slot)) continue;
+      if (!IsLivingPlayer(slot)) continue;
       if (AreaSpawns < 1) AreaSpawns = 1;
       const int32_t v = TallyValue(row, p, slot);
       const int32_t x = 292 * p + 120;
@@ -379,7 +377,7 @@ void DrawGameHud() {
   // Frame rate, faded while a player flies under it.
   int32_t alpha = 255;
   for (int32_t slot : PlayerSlots) {
-    if (!IsLiving(slot)) continue;
+    if (!IsLivingPlayer(slot)) continue;
     const int32_t y = ActorPool.field[PLAYER_POS_Y][slot];
     if (y > 368) {
       int32_t faded = 2463 - 6 * y;

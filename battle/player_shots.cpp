@@ -328,7 +328,7 @@ void UpdatePlayerShot(int slot) {
   S[SHOT_POS_Y][slot] = y;
   const bool shield = S[SHOT_PIERCE][slot] > 0;
 
-  const bool ownerAlive = HoldsPlayer(owner) && A[PLAYER_LIFE][owner] >= 1;
+  const bool ownerAlive = IsLivingPlayer(owner);
   if (!ownerAlive || IsOffScreen(x, y) || stopCount > STOPPED_FRAMES || age > S[SHOT_LIFE_LIMIT][slot]) {
     EndShot(slot, shield);
     return;
