@@ -83,6 +83,17 @@ int32_t OwnerLife(int32_t o) { return HoldsPlayer(o) ? A[PLAYER_LIFE][o] : 0; }
 int32_t OwnerX(int32_t o) { return o >= 0 && o < ACTOR_SLOTS ? A[ACTOR_POS_X][o] : 0; }
 int32_t OwnerY(int32_t o) { return o >= 0 && o < ACTOR_SLOTS ? A[ACTOR_POS_Y][o] : 0; }
 
+// One point off an enemy, owed to o; only a blow it survives counts to
+// the combo (a kill here counts neither there nor as a shoot-down).
+void WearDown(int e, int32_t o) {
+  A[ACTOR_HIT_FLASH][e] = HIT_FLASH_FRAMES;
+  A[ACTOR_LAST_HITTER][e] = o;
+  if (A[ACTOR_HP][e] > 0) {
+    A[ACTOR_HP][e] -= 1;
+    if (A[ACTOR_HP][e] > 0) AddHitCombo(o, 1);
+  }
+}
+
 // What one frame of a bomb works with.
 struct Bomb {
   int slot;
@@ -202,12 +213,7 @@ void ConvertBullets(int32_t o) {
     if (gem >= 0 && ownerIsPlayer) S[SHOT_TARGET_PLAYER][gem] = o;
     for (int e = 0; e < ACTOR_SLOTS; ++e) {
       if (!IsEnemyType(A[ACTOR_TYPE][e]) || !TimeStopStrikes(e)) continue;
-      A[ACTOR_HIT_FLASH][e] = HIT_FLASH_FRAMES;
-      A[ACTOR_LAST_HITTER][e] = o;
-      if (A[ACTOR_HP][e] > 0) {
-        A[ACTOR_HP][e] -= 1;
-        if (A[ACTOR_HP][e] > 0) AddHitCombo(o, 1);
-      }
+      WearDown(e, o);
     }
   }
   for (int b = 0; b < BULLET_SLOTS; ++b) {
@@ -421,12 +427,7 @@ void RunSweep(Bomb& b) {
   for (int e = 0; e < ACTOR_SLOTS; ++e) {
     if (!IsEnemyType(A[ACTOR_TYPE][e]) || A[ACTOR_HIT_RADIUS][e] <= 0) continue;
     if (GetDistanceSquared(A[ACTOR_POS_X][e], A[ACTOR_POS_Y][e], cx, cy) >= 262144) continue;
-    A[ACTOR_HIT_FLASH][e] = HIT_FLASH_FRAMES;
-    A[ACTOR_LAST_HITTER][e] = b.o;
-    if (A[ACTOR_HP][e] > 0) {
-      A[ACTOR_HP][e] -= 1;
-      if (A[ACTOR_HP][e] > 0) AddHitCombo(b.o, 1);
-    }
+    WearDown(e, b.o);
     const int32_t scale = GetRandomInt(16);
     const int32_t angle = GetRandomInt(1023);
     SpawnSpark(A[ACTOR_POS_X][e], A[ACTOR_POS_Y][e], angle, 1024, SPRITE_GLINT, 24 + scale);
