@@ -3,12 +3,12 @@
 #include <initializer_list>
 
 #include "battle/angles.h"
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/enemy_bullets.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/area/hud.h"
+#include "battle/enemies/enemy_bullets.h"
 #include "battle/game_screens.h"
 #include "battle/game_state.h"
-#include "battle/hud.h"
 #include "battle/object_dispatch.h"
 #include "battle/pools.h"
 #include "battle/replay_headers.h"

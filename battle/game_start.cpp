@@ -1,10 +1,10 @@
 #include "battle/game_start.h"
 
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/hud.h"
 #include "battle/game_screens.h"
 #include "battle/game_state.h"
-#include "battle/hud.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "battle/replay_headers.h"
 #include "platform/platform.h"

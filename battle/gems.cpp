@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "battle/angles.h"
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/bomb_effects.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
 #include "battle/game_state.h"
 #include "battle/object_dispatch.h"
-#include "battle/popups.h"
+#include "battle/players/bomb_effects.h"
 #include "battle/pools.h"
+#include "battle/popups.h"
 #include "battle/scoring.h"
 #include "platform/platform.h"
 #include "shell/config.h"

@@ -1,9 +1,9 @@
 #include "battle/replay_headers.h"
 
 #include "battle/angles.h"
-#include "battle/background_state.h"
+#include "battle/area/background_state.h"
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "platform/platform.h"
 #include "shell/config.h"

@@ -25,18 +25,18 @@
 #include <cstring>
 
 #include "battle/angles.h"
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/background_state.h"
-#include "battle/bomb_effects.h"
-#include "battle/bombs.h"
-#include "battle/bonus_puzzle.h"
-#include "battle/familiars.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/area/background_state.h"
+#include "battle/area/bonus_puzzle.h"
+#include "battle/area/hud.h"
+#include "battle/area/scenery.h"
 #include "battle/game_state.h"
-#include "battle/hud.h"
-#include "battle/player.h"
+#include "battle/players/bomb_effects.h"
+#include "battle/players/bombs.h"
+#include "battle/players/familiars.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
-#include "battle/scenery.h"
 #include "shell/config.h"
 #include "shell/frame_pacing.h"
 #include "shell/hiscore.h"
@@ -206,7 +206,7 @@ const NotReplayState NotReplayStateGlobals[] = {
     {"UpdateTable", "battle/object_dispatch.cpp", "the update operation of each type, filled at start-up"},
     {"UpdateEnemyOperation", "battle/object_dispatch.cpp", "the enemies' update operation, filled at start-up"},
     {"GameFrameObserver", "battle/game_loop.cpp", "the headless runner's per-frame hook, unset in the game"},
-    {"EnemyKindTable", "battle/enemy_kinds.cpp", "each enemy type's operations, filled at start-up"},
+    {"EnemyKindTable", "battle/enemies/enemy_kinds.cpp", "each enemy type's operations, filled at start-up"},
     // Screens outside a game and the program's road: no game reads these.
     {"LastTitleChoice", "frontend/title_menu.cpp", "the title menu's cursor, kept between visits"},
     {"TotalTimeClock", "frontend/title_menu.cpp", "the clock reading the records' running time is booked from"},

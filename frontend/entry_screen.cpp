@@ -4,9 +4,9 @@
 // 3). These screens read each player's pad by itself instead of the
 // combined menu input.
 #include "battle/angles.h"
-#include "battle/familiars.h"
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/familiars.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/mission_menus.h"
 #include "frontend/screen_frame.h"

@@ -1,10 +1,10 @@
 // PRACTICE's choice of area, over a live preview of the area's background,
 // with the practice bests; the difficulty may change here too.
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/background_state.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/area/background_state.h"
+#include "battle/area/hud.h"
 #include "battle/game_state.h"
-#include "battle/hud.h"
 #include "battle/pools.h"
 #include "frontend/screen_frame.h"
 #include "frontend/screens.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "battle/area_controller.h"
-#include "battle/hud.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/hud.h"
 #include "shell/hiscore.h"
 #include "support/battle_trace.h"
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "battle/area_watchers.h"
-#include "battle/background.h"
-#include "battle/enemy_engine.h"
-#include "battle/enemy_kinds.h"
+#include "battle/area/area_watchers.h"
+#include "battle/area/background.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_kinds.h"
 #include "battle/game_state.h"
 #include "shell/hiscore.h"
 #include "tests/support/battle_fixture.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/bomb_effects.h"
-#include "battle/bombs.h"
-#include "battle/enemy_bullets.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/enemies/enemy_bullets.h"
 #include "battle/gems.h"
+#include "battle/players/bomb_effects.h"
+#include "battle/players/bombs.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {

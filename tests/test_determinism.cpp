@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "battle/game_state.h"
+#include "battle/pools.h"
 #include "shell/config.h"
 #include "shell/input.h"
 #include "shell/replay.h"
-#include "battle/pools.h"
 #include "support/game_folder.h"
 #include "support/test_files.h"
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/enemy_bullets.h"
-#include "battle/enemy_engine.h"
-#include "battle/enemy_kinds.h"
-#include "battle/enemy_lasers.h"
+#include "battle/enemies/enemy_bullets.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_kinds.h"
+#include "battle/enemies/enemy_lasers.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {

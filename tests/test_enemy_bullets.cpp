@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "battle/enemy_bullets.h"
+#include "battle/enemies/enemy_bullets.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {

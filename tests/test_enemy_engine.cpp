@@ -4,13 +4,13 @@
 #include <set>
 #include <vector>
 
-#include "battle/background.h"
-#include "battle/bonus_puzzle.h"
-#include "battle/enemy_bullets.h"
-#include "battle/enemy_engine.h"
-#include "battle/enemy_kinds.h"
-#include "battle/enemy_programs.h"
-#include "battle/scenery.h"
+#include "battle/area/background.h"
+#include "battle/area/bonus_puzzle.h"
+#include "battle/area/scenery.h"
+#include "battle/enemies/enemy_bullets.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_kinds.h"
+#include "battle/enemies/enemy_programs.h"
 #include "tests/support/battle_fixture.h"
 #include "tools/stress_scene.h"
 
@@ -253,6 +253,36 @@ TEST_F(EnemyEngine, AStepSeesTheWorkingValuesAndMayEndTheUpdate) {
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(A[ACTOR_AGE][e], 11);
   EXPECT_EQ(HeadlessTraceCount(), 1);
+}
+
+TEST_F(EnemyEngine, AStepOrProgramThatFreesItsEnemyEndsTheUpdate) {
+  // A step that frees its own slot but says "continue", or lets another
+  // enemy take the slot at once: nothing more is written there.
+  static int32_t reuseAs;
+  EnemyKindTable[SMALL - 512].step = [](int slot, EnemyWork& w) {
+    FreeActor(slot);
+    EnemyCount -= 1;
+    if (reuseAs) SpawnEnemy(reuseAs, 100, 100);
+    w.vx = 9;
+    return STEP_CONTINUE;
+  };
+  EnemyKindTable[SMALL - 512].draw = [](int, int32_t x, int32_t y) { DrawRotaGraph(x, y, 1.0, 0.0, 2096, 1); };
+  for (int32_t reuse : {0, BIG}) {
+    reuseAs = reuse;
+    const int e = Spawn(SMALL, 300, 200);
+    A[ACTOR_SCRIPT_PC][e] = 77;
+    A[ACTOR_AGE][e] = 5;
+    HeadlessTraceClear();
+    UpdateEnemy(e);
+    EXPECT_EQ(A[ACTOR_TYPE][e], reuse) << reuse;
+    EXPECT_NE(A[ACTOR_VEL_X][e], 9) << reuse;
+    EXPECT_EQ(HeadlessTraceCount(), 0) << reuse;
+    // Freed, the slot stays clean; taken, it holds the newcomer as spawned.
+    EXPECT_EQ(A[ACTOR_POS_X][e], reuse ? 100 : 0) << reuse;
+    EXPECT_NE(A[ACTOR_SCRIPT_PC][e], 77) << reuse;
+    EXPECT_EQ(A[ACTOR_AGE][e], 0) << reuse;
+    ResetActors();
+  }
 }
 
 TEST_F(EnemyEngine, HitFlashTintsShakesAndCountsDownOnDrawnFramesOnly) {

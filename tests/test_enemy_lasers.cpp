@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "battle/enemy_bullets.h"
-#include "battle/enemy_lasers.h"
-#include "battle/player_shots.h"
+#include "battle/enemies/enemy_bullets.h"
+#include "battle/enemies/enemy_lasers.h"
+#include "battle/players/player_shots.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {

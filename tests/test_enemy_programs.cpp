@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "battle/enemy_engine.h"
-#include "battle/enemy_programs.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_programs.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {

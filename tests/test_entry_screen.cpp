@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/screens.h"
 #include "shell/config.h"

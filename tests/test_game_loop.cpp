@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
 #include "battle/game_loop.h"
 #include "battle/game_start.h"
 #include "battle/game_state.h"

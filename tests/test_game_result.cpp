@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/game_result.h"
 #include "frontend/screens.h"

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/screens.h"
 #include "shell/hiscore.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/background_state.h"
+#include "battle/area/background_state.h"
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "battle/replay_headers.h"
 #include "platform/headless.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
 #include "battle/game_loop.h"
 #include "battle/game_screens.h"
 #include "battle/game_start.h"

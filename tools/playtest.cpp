@@ -44,7 +44,7 @@
 #include <vector>
 
 #include "battle/angles.h"
-#include "battle/enemy_types.h"
+#include "battle/enemies/enemy_types.h"
 #include "tools/headless_session.h"
 #include "tools/playtest_player.h"
 

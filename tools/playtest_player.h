@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "battle/angles.h"
-#include "battle/enemy_types.h"
-#include "battle/player.h"
+#include "battle/enemies/enemy_types.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 
 namespace playtest_player {
