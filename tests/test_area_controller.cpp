@@ -232,6 +232,28 @@ TEST_F(Controller, ClockStandsStillAndTimeOverWaitsForATimeStop) {
   EXPECT_EQ(F(CTRL_AREA_CLOCK), 1002);
 }
 
+// At the top of a bomb's slow motion the clock runs double, but never steps
+// over the limit: the time over comes once, on the frame at the limit.
+TEST_F(Controller, TimeOverComesOnceWhenTheClockRunsDouble) {
+  for (int32_t start : {2397, 2398, 2399}) {
+    SCOPED_TRACE(start);
+    SetUp();
+    const int32_t player = PlacePlayer(0, 100, 100);
+    F(CTRL_STAGE_PC) = -1;
+    AtClock(start);
+    SlowMotion = 16;
+    int timeOvers = 0;
+    while (F(CTRL_AREA_CLOCK) < 2410) {
+      const int32_t waves = Actors(OBJ_BULLET_CANCEL);
+      UpdateAreaController();
+      timeOvers += Actors(OBJ_BULLET_CANCEL) - waves;
+    }
+    EXPECT_EQ(timeOvers, 1);
+    EXPECT_FALSE(AreaBonusValid);
+    EXPECT_GT(ActorPool.field[PLAYER_INVULNERABLE][player], 0);
+  }
+}
+
 TEST_F(Controller, TimeOverProtectsPlayersAndCostsTheAreaBonusUnlessBreaksRaisedTheLimit) {
   struct Case { int32_t limit; bool keeps; };
   for (const Case& c : {Case{2400, false}, Case{3000, true}}) {
@@ -462,6 +484,31 @@ TEST_F(Mission, RunningOutOfTimeOrPlayersFailsTheMission) {
   FreeActor(F(CTRL_MISSION_BOSS_SLOT));
   UpdateAreaController();
   EXPECT_EQ(F(CTRL_MISSION_STATE), 1);   // no win once failed
+}
+
+// A mission that runs out of time while the clock runs double counts the
+// time-out and has its time over, each once.
+TEST_F(Mission, TheTimeOutCountsOnceWhenTheClockRunsDouble) {
+  for (int32_t start : {2997, 2998, 2999}) {
+    SCOPED_TRACE(start);
+    SetUp();
+    AtClock(0);
+    UpdateAreaController();
+    ASSERT_EQ(F(CTRL_MISSION_STATE), 1);
+    AtClock(start);
+    SlowMotion = 16;
+    int timeOvers = 0;
+    while (F(CTRL_AREA_CLOCK) < 3010) {
+      const int32_t waves = Actors(OBJ_BULLET_CANCEL);
+      UpdateAreaController();
+      timeOvers += Actors(OBJ_BULLET_CANCEL) - waves;
+    }
+    EXPECT_EQ(F(CTRL_MISSION_COUNTER), 1);
+    EXPECT_EQ(timeOvers, 1);
+    FreeActor(F(CTRL_MISSION_BOSS_SLOT));
+    UpdateAreaController();
+    EXPECT_EQ(F(CTRL_MISSION_STATE), 1);   // out of time: no win
+  }
 }
 
 // The authored scripts: the section layout, the given rows and the wave

@@ -669,6 +669,47 @@ TEST_F(Players, FamiliarTrailsTheMovementAndComesBackAfterAnyLoss) {
   (void)p2;
 }
 
+// Two character-3 players: the one with no life left keeps no familiar, so
+// the living one has it.
+TEST_F(Players, AFallenCharacter3LeavesTheFamiliarToTheOther) {
+  const int32_t fallen = Ready(0, 3, 7, 300, 240);
+  const int32_t living = Ready(1, 3, 9, 300, 400);
+  A[PLAYER_LIFE][fallen] = 0;
+  for (int i = 0; i < 3; ++i) Frame(0);
+  const auto familiars = SlotsOf(ActorPool, OBJ_FAMILIAR);
+  ASSERT_EQ(familiars.size(), 1u);
+  EXPECT_EQ(A[ACTOR_OWNER][familiars[0]], living);
+  EXPECT_EQ(A[ACTOR_FAMILIAR_KIND][familiars[0]], 3);
+}
+
+// A slot its player left (a continue) may hold an enemy by now: a familiar
+// of that player goes, and a thrown weapon still strikes but scores nothing
+// into the enemy's words.
+TEST_F(Players, FamiliarsAndThrownWeaponsServeOnlyAPlayerStillInItsSlot) {
+  const int32_t p = Ready(0, 3, 7, 300, 240);
+  const int f = SpawnFamiliar(p, FAMILIAR_RAM);
+  A[FAMILIAR_SPIN][f] = 30;                    // swinging hard
+  const int32_t thrower = Ready(1, 1, 0, 100, 100);
+  const int w = SpawnThrownWeapon(200, 400, 1, thrower);
+  FreeActor(p);
+  FreeActor(thrower);
+  for (int32_t gone : {p, thrower}) {
+    A[ACTOR_TYPE][gone] = 530;                 // an enemy took the slots
+    A[ACTOR_HP][gone] = 50;
+    A[ACTOR_MAX_HP][gone] = 50;                // where a player keeps its life
+    A[ACTOR_SHOT_FLAGS][gone] = 0;             // and its score
+    A[ACTOR_POS_X][gone] = 900;
+  }
+  const int32_t target = PlaceEnemy(200, 400, 20, 4000);
+  UpdateFor(OBJ_FAMILIAR)(f);
+  EXPECT_EQ(A[ACTOR_TYPE][f], 0);
+  UpdateFor(OBJ_THROWN_WEAPON)(w);
+  EXPECT_EQ(A[ACTOR_HP][target], 19);
+  EXPECT_EQ(A[ACTOR_SHOT_FLAGS][p], 0);
+  EXPECT_EQ(A[ACTOR_SHOT_FLAGS][thrower], 0);
+  EXPECT_EQ(A[ACTOR_HP][p], 50);
+}
+
 // The shield familiar the player's frame spawns reflects a bullet only while
 // it swings, and the reflection takes one from its swing and nothing from
 // its other fields (its cell stays the shield's).

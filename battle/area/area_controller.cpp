@@ -491,8 +491,11 @@ void UpdateAreaController() {
     TimeOver(limit);
   } else if (clock > limit && (AreaPhase == 3 || AreaPhase == 4 || AreaNumber == 5)) {
     FadeOutMusic(120);
-  } else if (clock < limit && SlowMotion > 15) {
-    f[CTRL_AREA_CLOCK][slot] += 1;   // double speed at the top of a bomb's slow motion
+  } else if (clock + 2 < limit && SlowMotion > 15) {
+    // Double speed at the top of a bomb's slow motion, never over the limit:
+    // the mission's time-out (the clock reaching the limit) and the time over
+    // (the frame at the limit) each come on a frame of their own.
+    f[CTRL_AREA_CLOCK][slot] += 1;
   }
   if (clock == limit + GEM_CAP_RAISE_AT) GemValueMax += TallyBasicBonus[0] > TallyBasicBonus[1] ? TallyBasicBonus[0] : TallyBasicBonus[1];
   if (clock > limit + TALLY_FRAMES) AdvancePhase(slot, pc, wait);

@@ -83,8 +83,9 @@ int SpawnFamiliar(int32_t owner, int32_t kind) {
 void UpdateFamiliar(int slot) {
   A[ACTOR_AGE][slot] += 1;
   const int32_t owner = A[ACTOR_OWNER][slot];
-  const bool ownerInPool = owner > 0 && owner < ACTOR_SLOTS;
-  const int32_t buttons = GetPlayerInput(ownerInPool ? A[PLAYER_PLAYER_NO][owner] : 0);
+  // The owner's slot may have been left (a continue) and taken by anything.
+  const bool ownerHere = HoldsPlayer(owner);
+  const int32_t buttons = GetPlayerInput(ownerHere ? A[PLAYER_PLAYER_NO][owner] : 0);
   int32_t dx = 0, dy = 0;
   if (buttons & BTN_RIGHT) dx += 32;
   if (buttons & BTN_LEFT) dx -= 32;
@@ -101,11 +102,11 @@ void UpdateFamiliar(int slot) {
   } else if (spin < FAMILIAR_SPIN_MAX) {
     spin += 1;
   }
-  const int32_t x = (ownerInPool ? A[PLAYER_POS_X][owner] : 0) + CosLength(angle, FAMILIAR_DISTANCE);
-  const int32_t y = (ownerInPool ? A[PLAYER_POS_Y][owner] : 0) + SinLength(angle, FAMILIAR_DISTANCE);
+  const int32_t x = (ownerHere ? A[PLAYER_POS_X][owner] : 0) + CosLength(angle, FAMILIAR_DISTANCE);
+  const int32_t y = (ownerHere ? A[PLAYER_POS_Y][owner] : 0) + SinLength(angle, FAMILIAR_DISTANCE);
   A[ACTOR_POS_X][slot] = x;
   A[ACTOR_POS_Y][slot] = y;
-  if (!ownerInPool || A[PLAYER_LIFE][owner] < 1) {
+  if (!ownerHere || A[PLAYER_LIFE][owner] < 1) {
     ShieldFamiliarSlot = 0;
     FreeActor(slot);
     return;

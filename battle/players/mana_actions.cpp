@@ -161,7 +161,8 @@ void UpdateThrownWeapon(int slot) {
           if (A[ACTOR_AGE][slot] % 2 == 0) PlaySoundEffect(2);
         }
       }
-      AddScore(owner, 1);
+      // The thrower may have left its slot (a continue) to anything.
+      if (HoldsPlayer(owner)) AddScore(owner, 1);
       const int32_t r1 = GetRandomInt(32);
       const int32_t r2 = GetRandomInt(32);
       SpawnFadeParticle(x - 16 + r2, y - 16 + r1, angle, 1024, SPRITE_HIT_PARTICLE, 20);

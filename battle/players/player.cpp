@@ -246,8 +246,12 @@ void UpdatePlayer(int slot) {
   A[PLAYER_AGE][slot] = w.age + 1;
   const int32_t threshold = w.character == 2 ? 34 : 69;
 
-  // Character 3's familiar, in normal games only; one at a time for both players.
-  if (w.character == 3 && GameMode == GAME_MODE_NORMAL && !FamiliarExists()) SpawnFamiliar(slot, w.weapon - 6);
+  // Character 3's familiar, in normal games only; one at a time for both
+  // players, and none for a player with no life left (the familiar leaves a
+  // fallen owner, and the other player's frame calls it back).
+  if (w.character == 3 && lifeAtStart > 0 && GameMode == GAME_MODE_NORMAL && !FamiliarExists()) {
+    SpawnFamiliar(slot, w.weapon - 6);
+  }
 
   PadBits = GetPlayerInput(w.playerNo);
   PrevPadBits = A[PLAYER_PREV_PAD][slot];
