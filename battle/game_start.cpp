@@ -1,6 +1,7 @@
 #include "battle/game_start.h"
 
 #include "battle/area/area_controller.h"
+#include "battle/area/bonus_puzzle.h"
 #include "battle/area/hud.h"
 #include "battle/game_screens.h"
 #include "battle/game_state.h"
@@ -59,6 +60,7 @@ void StartGameValues(int32_t gemValue, int32_t gemValueMax) {
   EndingPicture = 0;
   ImpactPause = 0;
   ClearGameCounters();
+  ResetPuzzleState();   // nothing of the last game's puzzle reaches this one
   GameStartTime = GetTimeMilliseconds(0);
 }
 

@@ -23,6 +23,11 @@ int32_t PuzzleChainColour = 0;
 int32_t PuzzleChainCount = 0;
 int32_t PuzzleChainLevel = 0;
 
+void ResetPuzzleState() {
+  std::fill(std::begin(PuzzleGrid), std::end(PuzzleGrid), 0);
+  PuzzleKills = PuzzleChainLevel = PuzzleChainColour = PuzzleChainCount = 0;
+}
+
 namespace {
 
 auto& A = ActorPool.field;
@@ -153,8 +158,7 @@ StepResult StepPuzzleHost(int slot, EnemyWork& w) {
       A[ACTOR_MAX_HP][slot] = 100 * PhaseLevel + 100;
       A[ACTOR_HP][slot] = A[ACTOR_MAX_HP][slot];
     }
-    std::fill(std::begin(PuzzleGrid), std::end(PuzzleGrid), 0);
-    PuzzleKills = PuzzleChainLevel = PuzzleChainColour = PuzzleChainCount = 0;
+    ResetPuzzleState();
   }
   if (HasController()) {
     int32_t& timer = ControllerField(CTRL_LINE_TIMER);

@@ -25,6 +25,10 @@ extern int32_t PuzzleChainLevel;          // 0..8
 constexpr int32_t PuzzleCellX(int32_t column) { return 80 * column + 48; }
 constexpr int32_t PuzzleCellY(int32_t row) { return 80 * row + 80; }
 
+// An empty grid, no kills and no chain: at every game start, and when a host
+// starts.
+void ResetPuzzleState();
+
 // What a line pays player 1: lineCombo^2 x PhaseLevel x 1000.
 int64_t PuzzleLineBonus(int32_t lineCombo, int32_t phaseLevel);
 
