@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "battle/angles.h"
 #include "battle/area/background.h"
 #include "battle/area/hud.h"
 #include "battle/enemies/enemy_bullets.h"
+#include "battle/gems.h"
 #include "battle/object_dispatch.h"
 #include "battle/players/bombs.h"
 #include "battle/players/familiars.h"
@@ -883,6 +885,54 @@ TEST_F(Players, IntroHaloNeverTurnsNegative) {
     }
   }
   EXPECT_GT(LiveShots(OBJ_SPIN_SPRITE), 0);
+}
+
+
+// What draws by its age draws the age the object had before this frame's
+// step: on its first frame, age 0.
+TEST_F(Players, DrawingsShowTheAgeBeforeTheFramesStep) {
+  struct Case {
+    const char* what;
+    int32_t sprite;
+    std::function<void()> firstFrame;
+    double angle;                 // of the first drawing of the sprite
+    int32_t strength;             // its blend strength
+  };
+  const Case cases[] = {
+      {"the player's tag, fully opaque", 131,
+       [] {
+         SpawnPlayer(0, 1);
+         Frame(0);
+       },
+       0.0, 255},
+      {"a star, not yet grown", SHOT_KIND_STAR,
+       [] {
+         UpdatePlayerShot(SpawnPlayerShot(300, 200, 0, 0, SHOT_KIND_STAR, 3, Ready(0, 1, 3, 100, 100)));
+       },
+       0.0, 0},
+      {"a thrown weapon, not yet turned", 1073,
+       [] {
+         UpdateFor(OBJ_THROWN_WEAPON)(SpawnThrownWeapon(300, 200, 1, Ready(0, 1, 0, 100, 100)));
+       },
+       0.0, 255},
+      {"a gem, not yet turned", 106, [] { UpdateGem(SpawnGem(300, 200, 0, 0, 106)); }, 0.0, 255},
+      {"a life-up item's halo, not yet turned", 1074, [] { UpdateLifeUpItem(SpawnGem(500, 200, 0, 0, 93)); }, 0.0,
+       255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.firstFrame();
+    const std::vector<TraceEntry> drawn = battletest::DrawnCell(c.sprite);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_DOUBLE_EQ(drawn[0].angle, c.angle);
+    EXPECT_EQ(drawn[0].blendStrength, c.strength);
+  }
+  // The life-up item pulses from the middle of its swing: 28 x 0.05.
+  SetUp();
+  UpdateLifeUpItem(SpawnGem(500, 200, 0, 0, 93));
+  ASSERT_EQ(battletest::DrawnCell(93).size(), 1u);
+  EXPECT_DOUBLE_EQ(battletest::DrawnCell(93)[0].scale, 28 * 0.05);
 }
 
 }  // namespace

@@ -25,9 +25,6 @@ auto& A = ActorPool.field;
 auto& B = BulletPool.field;
 auto& S = ShotPool.field;
 
-// The star fountain's five shots of a burst share one random direction and
-// lie a fifth of a turn apart, like the five satellites.
-constexpr bool STAR_BURST_SHARES_ONE_DRAW = true;
 // The time-stop bomb's conversion also wears down, once for every bullet it
 // converts, the enemies that shots cannot hit (hit radius 0): boss bodies
 // and their drones. The nearly indestructible directors are spared.
@@ -299,10 +296,10 @@ void RunStarFountain(Bomb& b) {
       ScreenShake += 4;
     }
     if (age % 2 == 0) {
-      int32_t base = STAR_BURST_SHARES_ONE_DRAW ? GetRandomInt(1023) : 0;
+      // Each star draws its own direction, in shot order.
       for (int32_t i = 0; i < 5; ++i) {
-        if (!STAR_BURST_SHARES_ONE_DRAW) base = GetRandomInt(1023);
-        SpawnPlayerShot(b.x, b.y, base + 205 * i, 4096, SPRITE_STAR, 3, b.o);
+        const int32_t r = GetRandomInt(1023);
+        SpawnPlayerShot(b.x, b.y, r + 205 * i, 4096, SPRITE_STAR, 3, b.o);
       }
       PlaySoundEffect(30);
     }

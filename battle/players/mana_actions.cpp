@@ -117,6 +117,7 @@ int SpawnThrownWeapon(int32_t x, int32_t y, int32_t dir, int32_t owner) {
 }
 
 void UpdateThrownWeapon(int slot) {
+  const int32_t age = A[ACTOR_AGE][slot];   // before this frame's step
   const bool moving = ImpactPause < 1 && WorldRunning;
   const int32_t dir = A[THROWN_DIRECTION][slot];
   if (moving) {
@@ -158,7 +159,7 @@ void UpdateThrownWeapon(int slot) {
         } else {
           for (int32_t i = 0; i < comboHits; ++i) AddHitCombo(owner, 1);
           HitStop = HitStop + 1 > HIT_STOP_MAX ? HIT_STOP_MAX : HitStop + 1;
-          if (A[ACTOR_AGE][slot] % 2 == 0) PlaySoundEffect(2);
+          if (age % 2 == 0) PlaySoundEffect(2);
         }
       }
       // The thrower may have left its slot (a continue) to anything.
@@ -174,5 +175,5 @@ void UpdateThrownWeapon(int slot) {
   }
   if (IsSkippedDrawFrame()) return;
   SetBlend(BLEND_NONE, 255);
-  DrawRotaGraph(x, y, 1.5, A[ACTOR_AGE][slot] * PI / 32, SpriteHandle(SPRITE_THROWN), 1);
+  DrawRotaGraph(x, y, 1.5, age * PI / 32, SpriteHandle(SPRITE_THROWN), 1);
 }

@@ -63,7 +63,7 @@ void DrawGun(int slot, int flashField, int32_t cell, int32_t& shift, int32_t spr
 void DrawPlayer(PlayerWork& w) {
   const int slot = w.slot;
   const int32_t f = w.facing;
-  const int32_t age = A[PLAYER_AGE][slot];
+  const int32_t age = w.age;   // before this frame's step
   const int32_t base = SPRITE_BASE_CHARACTER[w.character >= 1 && w.character <= 3 ? w.character : 1];
   const bool intro = AreaTimer < INTRO_END;
   const int32_t xp = (f == 1 && !intro) ? w.x + 20 : w.x - 4;

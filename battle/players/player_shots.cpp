@@ -353,7 +353,7 @@ void UpdatePlayerShot(int slot) {
   if (IsSkippedDrawFrame()) return;
   int32_t strength = stopCount <= 2 ? (shield ? 255 : 127) : 271 - 16 * stopCount;
   if (kind == SHOT_KIND_STAR) {
-    const int32_t grown = 12 * S[SHOT_AGE][slot];
+    const int32_t grown = 12 * age;
     strength = grown < 191 ? grown : 191;
     size += strength / 4;
     SetBlend(BLEND_ALPHA, strength);
