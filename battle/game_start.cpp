@@ -61,6 +61,8 @@ void StartGameValues(int32_t gemValue, int32_t gemValueMax) {
   ImpactPause = 0;
   ClearGameCounters();
   ResetPuzzleState();   // nothing of the last game's puzzle reaches this one
+  // A practice game plays back by practice's rules.
+  PracticeReplay = ReplayPlayback && GameMode == GAME_MODE_NORMAL && IsPracticeReplay();
   GameStartTime = GetTimeMilliseconds(0);
 }
 

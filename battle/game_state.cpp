@@ -1,6 +1,7 @@
 #include "battle/game_state.h"
 
 bool PracticeMode = false;
+bool PracticeReplay = false;
 bool AttractDemo = false;
 bool WorldRunning = false;
 int32_t ContinuesUsed = 0;

@@ -16,6 +16,11 @@ enum GameModeValue : int {
 // Mode flags, reset by the title loop before every choice (with the replay
 // stream's ReplayPlayback).
 extern bool PracticeMode;
+// The game is the playback of a practice game (read from the replay at its
+// start; PracticeMode stays clear, so nothing is booked as practice).
+extern bool PracticeReplay;
+// Practice's rules of play: the area exit and the stay in the area.
+inline bool PracticeRules() { return PracticeMode || PracticeReplay; }
 extern bool AttractDemo;
 extern bool WorldRunning;
 extern int32_t ContinuesUsed;

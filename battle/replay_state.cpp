@@ -156,6 +156,7 @@ const StateRow ReplayStateRows[] = {
     // --- Noted: printed by the dump, not compared. ---
     STATE_NOTE(ReplayRecordedWords, "the length of the loaded stream: part of the input"),
     STATE_NOTE(ReplayPlayback, STARTED_AS), STATE_NOTE(PracticeMode, STARTED_AS),
+    STATE_NOTE(PracticeReplay, STARTED_AS),
     STATE_NOTE(AttractDemo, STARTED_AS), STATE_NOTE(ContinuesUsed, STARTED_AS),
     STATE_NOTE(ModeCharacter, STARTED_AS),
 

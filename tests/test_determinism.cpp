@@ -197,6 +197,52 @@ TEST_F(Determinism, RunnerNamesTheFirstDifferingFrameAndEntries) {
   EXPECT_NE(dump.find(".PLAYER_POS_X = "), std::string::npos);
 }
 
+// Games that reach what a short game does not: a practice game flying off at
+// the area-4 exit (its playback keeps practice's rules, read from the
+// replay), a DEMONIC CHALLENGE puzzle mission after another one (nothing of
+// the first game's puzzle reaches the second), each recorded and played back
+// in a program of its own.
+TEST_F(Determinism, GamesPastAnAreaExitOrAfterAnotherGamePlayBackFrameForFrame) {
+  const struct {
+    const char* what;
+    const char* game;
+    int quitAt;
+    int32_t lastPhase;   // AreaPhase in the game's last frames
+  } cases[] = {
+      {"practice in area 4, past its exit", "--new-game 2:6 --practice --area 4 --random-input 5", 14000, 5},
+      {"a puzzle mission after another", "--mission 22:0 --games 2 --random-input 7", 900, 4},
+  };
+  SaveSettings(0, 1, 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string game = std::string(c.game) + " --quit-at " + std::to_string(c.quitAt);
+    std::string errors;
+    ASSERT_EQ(Run(game + " --save game.rpy --digests game.txt", &errors), 0) << errors;
+    EXPECT_EQ(Run("--play game.rpy --expect game.txt", &errors), 0) << errors;
+    const std::string digests = ReadText("game.txt");
+    const size_t end = digests.rfind("\nend ");
+    ASSERT_NE(end, std::string::npos);
+    const int lastFrame = std::atoi(digests.c_str() + end + 5);
+    ASSERT_EQ(Run("--play game.rpy --dump-at " + std::to_string(lastFrame - 2) + " --dump-file state.txt"), 0);
+    const std::string dump = ReadText("state.txt");
+    const size_t phase = dump.find("\nAreaPhase = ");
+    ASSERT_NE(phase, std::string::npos);
+    EXPECT_EQ(std::atoi(dump.c_str() + phase + 13), c.lastPhase);
+  }
+}
+
+// The story pictures show only while recording: a one-player game past its
+// first picture (area 5 shows one 20 frames into its first phase) plays back
+// frame for frame once the harness leaves the picture out of the comparison.
+TEST_F(Determinism, DISABLED_OnePlayerGamePastAStoryPicturePlaysBackFrameForFrame) {
+  SaveSettings(0, 1, 3);
+  std::string errors;
+  ASSERT_EQ(Run("--new-game 1:0 --area 5 --random-input 3 --quit-at 600 --save game.rpy --digests game.txt", &errors),
+            0)
+      << errors;
+  EXPECT_EQ(Run("--play game.rpy --expect game.txt", &errors), 0) << errors;
+}
+
 // A stream without its end ends the game where its words end, as a recorded
 // quit does: a recording cut short by the closing window, and a complete
 // file cut at a word boundary.

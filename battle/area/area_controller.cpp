@@ -389,7 +389,7 @@ bool RunStageScript(const ScriptInstruction* table, int32_t records, int slot, i
         RunStoryDemo(slot, in, pc);
         return false;
       case SOP_NEXT_AREA:
-        if (PracticeMode) {   // a practice game stays in its area
+        if (PracticeRules()) {   // a practice game stays in its area
           pc += 4;
           break;
         }

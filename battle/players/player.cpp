@@ -266,7 +266,7 @@ void UpdatePlayer(int slot) {
     }
   }
 
-  if (AreaPhase > 4 && (AreaNumber == 5 || PracticeMode || GameMode != GAME_MODE_NORMAL)) w.vx = 8;
+  if (AreaPhase > 4 && (AreaNumber == 5 || PracticeRules() || GameMode != GAME_MODE_NORMAL)) w.vx = 8;
 
   if (w.x >= GONE_RIGHT) return;
   if (w.y >= GONE_BELOW) {
@@ -316,7 +316,7 @@ void UpdatePlayer(int slot) {
   if (w.shotCooldownAtStart > 0) A[PLAYER_SHOT_COOLDOWN][slot] -= 1;
 
   if (w.x < FIELD_LEFT) w.x = FIELD_LEFT;
-  const bool keptIn = (!PracticeMode && GameMode == GAME_MODE_NORMAL)
+  const bool keptIn = (!PracticeRules() && GameMode == GAME_MODE_NORMAL)
                           ? AreaNumber < 6 && (AreaPhase < 5 || AreaNumber != 5)
                           : AreaPhase < 5;
   if (keptIn && w.x > FIELD_RIGHT) w.x = FIELD_RIGHT;
