@@ -162,7 +162,7 @@ TEST_F(Controller, StoryPictureByCharactersAndSettingsWaitsFortyOneFrames) {
       {1, "story off in the settings", 1, 0, false, false, true, 0},
       {1, "practice", 1, 0, true, false, false, 0},
       {1, "playback", 1, 0, false, true, false, 0},
-      {2, "no player: the instruction's group", 0, 0, false, false, false, 4002 + 0},
+      {4, "no player: the instruction's group", 0, 0, false, false, false, 4005},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/enemies/enemy_bullets.h"
 #include "tests/support/battle_fixture.h"
@@ -124,10 +126,14 @@ TEST_F(EnemyBullets, SpraysDrawVariantSpeedAndAngleInThatOrder) {
     }
     EXPECT_EQ(RandomStateDigest(), after);
   }
-  // A spray of speed 1 still draws its speed from 0..1.
+  // A spray of speed 1 still draws its speed from 0..1: both come up.
   ResetEnemyBullets();
-  FireBulletSpray(0, 0, 0, 1, 800, 0, 1, 0, 0);
-  EXPECT_LE(B[BULLET_SPEED][SlotsOf(BulletPool, OBJ_ENEMY_BULLET)[0]], 2);
+  FireBulletSpray(0, 0, 0, 1, 800, 0, 16, 0, 0);
+  std::vector<int32_t> speeds;
+  for (int b : SlotsOf(BulletPool, OBJ_ENEMY_BULLET)) speeds.push_back(B[BULLET_SPEED][b]);
+  ASSERT_EQ(speeds.size(), 16u);
+  EXPECT_EQ(*std::min_element(speeds.begin(), speeds.end()), 1);
+  EXPECT_EQ(*std::max_element(speeds.begin(), speeds.end()), 2);
 }
 
 TEST_F(EnemyBullets, MotionPatterns) {

@@ -277,12 +277,24 @@ TEST_F(Players, TapGivesBurstsSixFramesApartWhileTheHeatAllows) {
 TEST_F(Players, GemBonusSpendsAGemPerBoostedShot) {
   const int32_t p = Ready(0, 2, 6, 200, 240);
   A[PLAYER_SHOT_COOLDOWN][p] = 4;
-  A[PLAYER_GEM_STOCK][p] = 3;
+  A[PLAYER_GEM_STOCK][p] = 8;
   SlowMotion = 5;
   Frame(SHOT);  // a lance with the bonus
   auto shots = Shots();
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(S[SHOT_DAMAGE][shots[0]], 4);
+  EXPECT_EQ(A[PLAYER_GEM_STOCK][p], 7);
+  // A burst with the bonus: five spread shots of damage 2, a gem each.
+  FreeShotObject(shots[0]);
+  A[PLAYER_SHOT_COOLDOWN][p] = 10;
+  ChargeShot = 1;
+  Frame(SHOT);  // held, no tap
+  shots = Shots();
+  ASSERT_EQ(shots.size(), 5u);
+  for (int s : shots) {
+    EXPECT_EQ(S[SHOT_GRAPHIC][s], SHOT_KIND_SPREAD);
+    EXPECT_EQ(S[SHOT_DAMAGE][s], 2);
+  }
   EXPECT_EQ(A[PLAYER_GEM_STOCK][p], 2);
 }
 
@@ -668,7 +680,23 @@ TEST_F(Players, FamiliarTrailsTheMovementAndComesBackAfterAnyLoss) {
   const int32_t p2 = Ready(1, 3, 9, 300, 400);
   Frame(0);
   EXPECT_EQ(LiveActors(OBJ_FAMILIAR), 1);
-  (void)p2;
+  FreeActor(p2);
+  PlayerSlots[1] = 0;
+  // Lost (to a cleared pool, say), it is back on the player's next frame.
+  FreeActor(f);
+  Frame(0);
+  familiars = SlotsOf(ActorPool, OBJ_FAMILIAR);
+  ASSERT_EQ(familiars.size(), 1u);
+  EXPECT_EQ(A[ACTOR_OWNER][familiars[0]], p);
+  // It leaves with the owner's last life and is back once the owner has one.
+  A[PLAYER_LIFE][p] = 0;
+  Frame(0);
+  Frame(0);
+  EXPECT_EQ(LiveActors(OBJ_FAMILIAR), 0);
+  A[PLAYER_LIFE][p] = 1;
+  A[PLAYER_VEL_Y][p] = 0;
+  Frame(0);
+  EXPECT_EQ(LiveActors(OBJ_FAMILIAR), 1);
 }
 
 // Two character-3 players: the one with no life left keeps no familiar, so
@@ -781,7 +809,17 @@ TEST_F(Players, RamPowerGrowsWithTheSwing) {
     most = std::max(most, A[FAMILIAR_SPIN][f]);
   }
   EXPECT_EQ(most / 4, 7);
-  (void)p;
+  // Still swinging, it strikes what it sweeps through: the spin after this
+  // frame's turn, divided by 4, off the hit points, and one off the spin.
+  A[ACTOR_POS_X][e] = A[ACTOR_POS_X][f];
+  A[ACTOR_POS_Y][e] = A[ACTOR_POS_Y][f];
+  const int32_t score = A[PLAYER_SCORE][p];
+  Frame(RIGHT);
+  const int32_t power = (A[FAMILIAR_SPIN][f] + 1) / 4;
+  EXPECT_GE(power, 1);
+  EXPECT_EQ(A[ACTOR_HP][e], 500 - power);
+  EXPECT_EQ(A[ACTOR_LAST_HITTER][e], p);
+  EXPECT_EQ(A[PLAYER_SCORE][p], score + 1);
 }
 
 TEST_F(Players, ShotsStrikeOneEnemyAndSkipTheUnhittable) {
@@ -875,15 +913,22 @@ TEST_F(Players, SixtyFifthShieldShotIsNotListed) {
 TEST_F(Players, IntroHaloNeverTurnsNegative) {
   const int32_t p = SpawnPlayer(0, 2);
   A[PLAYER_AGE][p] = 0;
+  int halos = 0;
   for (int32_t t = -200; t < -120; ++t) {
     AreaTimer = t;
     HeadlessTraceClear();
     Frame(0);
-    for (const TraceEntry& e : battletest::Drawn()) {
-      if (e.handle != 1096 + 25) continue;
+    for (const TraceEntry& e : battletest::DrawnCell(1096 + 25)) {
+      halos += 1;
       EXPECT_GE(e.scale, 0.0) << t;
+      // From -122 on the late fade takes either halo below 0: it stays at 0.
+      if (t >= -122) {
+        EXPECT_EQ(e.scale, 0.0) << t;
+        EXPECT_EQ(e.blendStrength, 0) << t;
+      }
     }
   }
+  EXPECT_EQ(halos, 2 * 80);   // facing right: both halos, every intro frame
   EXPECT_GT(LiveShots(OBJ_SPIN_SPRITE), 0);
 }
 
