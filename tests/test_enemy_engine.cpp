@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <vector>
 
 #include "battle/area/background.h"
+#include "battle/area/hud.h"
 #include "battle/area/bonus_puzzle.h"
 #include "battle/area/scenery.h"
 #include "battle/enemies/enemy_bullets.h"
@@ -57,16 +59,21 @@ class EnemyEngine : public BattleTest {
 // --- Spawning -------------------------------------------------------------
 
 TEST_F(EnemyEngine, SpawnFillsTheEnemyFromItsRow) {
-  struct Case { const char* what; int32_t type; int players; int32_t hp; };
+  // A big type (size above 10) takes a boss gauge at its spawn, under its name.
+  struct Case { const char* what; int32_t type; int players; int32_t hp; bool gauge; };
   const Case cases[] = {
-      {"big, one player", BIG, 1, 240},
-      {"big, two players: x 7 / 4", BIG, 2, 420},
-      {"small, two players", SMALL, 2, 4},
+      {"big, one player", BIG, 1, 240, true},
+      {"big, two players: x 7 / 4", BIG, 2, 420, true},
+      {"big, two players, one without a life", BIG, -2, 240, true},
+      {"small, two players", SMALL, 2, 4, false},
+      {"size 10 is not big", MEDIUM_8, 1, EnemyTypeOf(MEDIUM_8).hp, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    for (int p = 0; p < c.players; ++p) PlacePlayer(p, 100, 100 + 50 * p);
+    ClearBossGauges();
+    for (int p = 0; p < std::abs(c.players); ++p) PlacePlayer(p, 100, 100 + 50 * p);
+    if (c.players < 0) A[PLAYER_LIFE][PlayerSlots[1]] = 0;
     PhaseLevel = 7;
     const int32_t serial = SerialCounter;
     const int slot = Spawn(c.type, 300, 200);
@@ -82,6 +89,9 @@ TEST_F(EnemyEngine, SpawnFillsTheEnemyFromItsRow) {
     EXPECT_EQ(SerialCounter, serial + 1);
     EXPECT_EQ(EnemyCount, 1);
     EXPECT_EQ(AreaSpawns, 1);
+    EXPECT_EQ(BossGaugeSlots[0], c.gauge ? slot : 0);
+    EXPECT_EQ(BossGaugeNames[0], c.gauge ? c.type - 512 : 0);
+    EXPECT_EQ(BossGaugeSlots[1], 0);
   }
   // A full pool: nothing spawned, nothing counted.
   SetUp();
