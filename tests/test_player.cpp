@@ -138,6 +138,50 @@ TEST_F(Players, BoundsAndTheEntryGlide) {
   EXPECT_EQ(A[PLAYER_POS_Y][p], 4);
 }
 
+// Past the last phase the players fly off to the right, without control and
+// with no right edge, in area 5, in practice (also in a practice replay's
+// playback) and in the missions; elsewhere they stay within the field.
+TEST_F(Players, FlyOffAtTheAreaExit) {
+  struct Case {
+    const char* what;
+    int32_t area, phase;
+    bool practice, practiceReplay;
+    int32_t mode;
+    bool fliesOff;
+  };
+  const Case cases[] = {
+      {"area 1, last phase", 1, 5, false, false, GAME_MODE_NORMAL, false},
+      {"area 4, last phase", 4, 5, false, false, GAME_MODE_NORMAL, false},
+      {"area 5, last phase", 5, 5, false, false, GAME_MODE_NORMAL, true},
+      {"practice, last phase", 4, 5, true, false, GAME_MODE_NORMAL, true},
+      {"practice, the boss phase", 4, 4, true, false, GAME_MODE_NORMAL, false},
+      {"a practice replay, last phase", 4, 5, false, true, GAME_MODE_NORMAL, true},
+      {"a mission, past its phase", 7, 5, false, false, GAME_MODE_CHALLENGE, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    AreaNumber = c.area;
+    AreaPhase = c.phase;
+    PracticeMode = c.practice;
+    PracticeReplay = c.practiceReplay;
+    ReplayPlayback = c.practiceReplay;
+    GameMode = c.mode;
+    const int32_t p = Ready(0, 1, 0, 630, 240);
+    A[PLAYER_AGE][p] = 1;
+    Frame(RIGHT | UP);
+    EXPECT_EQ(A[PLAYER_POS_X][p], c.fliesOff ? 638 : 632);
+    EXPECT_EQ(A[PLAYER_POS_Y][p], c.fliesOff ? 240 : 234);
+    // 8 pixels a frame until it is gone, at 681 or more: nothing moves it then.
+    for (int i = 0; i < 9; ++i) Frame(0);
+    EXPECT_EQ(A[PLAYER_POS_X][p], c.fliesOff ? 630 + 7 * 8 : 632);
+    Frame(LEFT);
+    EXPECT_EQ(A[PLAYER_POS_X][p], c.fliesOff ? 630 + 7 * 8 : 626);
+  }
+  PracticeReplay = false;
+  GameMode = GAME_MODE_NORMAL;
+}
+
 // What holding SHOT for 24 frames from a cold gun makes, by weapon.
 TEST_F(Players, ShotPatternPerWeapon) {
   struct Volley { int frame; int32_t kind, damage, speed, dx, dy; bool shortShot = false; };
@@ -550,6 +594,26 @@ TEST_F(Players, ManaIsHeldWithinTheGauge) {
   EXPECT_EQ(A[PLAYER_MANA][p], 99);
 }
 
+// While the destruction heat is above 30, a point of mana on every 32nd age
+// (the age before this frame's step), up to 99.
+TEST_F(Players, HeatRefillsManaEvery32Frames) {
+  struct Case { int32_t heat, age, mana, want; };
+  const Case cases[] = {
+      {31, 64, 50, 51}, {30, 64, 50, 50}, {31, 65, 50, 50}, {31, 63, 50, 50}, {31, 0, 98, 99}, {31, 32, 99, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "heat " << c.heat << " age " << c.age << " mana " << c.mana);
+    SetUp();
+    const int32_t p = Ready(0, 1, 0, 300, 240);
+    DestructionHeat = c.heat;
+    A[PLAYER_AGE][p] = c.age;
+    A[PLAYER_MANA][p] = c.mana;
+    Frame(0);
+    EXPECT_EQ(A[PLAYER_MANA][p], c.want);
+  }
+  DestructionHeat = 0;
+}
+
 TEST_F(Players, ThrowCostsThirtyThreeMana) {
   struct Case { int32_t mana, cooldown; bool thrown; };
   const Case cases[] = {{33, 0, true}, {32, 0, false}, {99, 2, false}};  // the drain runs first
@@ -628,6 +692,28 @@ TEST_F(Players, AlterSwitchesSlowMotionAtAManaCost) {
   for (int i = 0; i < 40; ++i) Frame(0);
   EXPECT_EQ(A[PLAYER_MODE_TIMER][p], 0);
   EXPECT_EQ(A[PLAYER_MANA][p], 0);
+}
+
+// ALTER goes off by itself outside the clock's 0..limit (HitStop left to
+// run out); inside it, it costs a point every other frame and raises HitStop.
+TEST_F(Players, AlterGoesOffOutsideTheClock) {
+  struct Case { int32_t areaTimer, mana; bool stays; };
+  const Case cases[] = {
+      {-1, 50, false}, {0, 50, true}, {PHASE_TIME_LIMIT, 50, true}, {PHASE_TIME_LIMIT + 1, 50, false}, {100, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "AreaTimer " << c.areaTimer << " mana " << c.mana);
+    SetUp();
+    const int32_t p = Ready(0, 2, 6, 300, 240);
+    A[PLAYER_MODE_TIMER][p] = 1;
+    A[PLAYER_MANA][p] = c.mana;
+    HitStop = 10;
+    AreaTimer = c.areaTimer;
+    Frame(0);
+    EXPECT_EQ(A[PLAYER_MODE_TIMER][p], c.stays ? 1 : 0);
+    EXPECT_EQ(HitStop, c.stays ? 12 : 10);
+    EXPECT_EQ(A[PLAYER_MANA][p], c.stays && OddFrame == 0 ? c.mana - 1 : c.mana);
+  }
 }
 
 TEST_F(Players, DodgeAndItsRepeat) {
@@ -897,6 +983,28 @@ TEST_F(Players, BladesPassingAMasakadoBecomeLances) {
   EXPECT_EQ(S[SHOT_PIERCE][blade], 8);
   EXPECT_EQ(S[SHOT_LIFE_LIMIT][blade], 256);
   EXPECT_EQ(ShieldShots[0], blade);
+}
+
+// A lance fades from the first frame its owner does not hold SHOT, 10 points
+// of size a frame, and is gone on the tenth; held again, it fades on.
+TEST_F(Players, LanceFadesOnceShotIsLetGo) {
+  const int32_t p = Ready(0, 2, 6, 100, 240);
+  A[PLAYER_SHOT_COOLDOWN][p] = 99;   // no shots of its own meanwhile
+  const int lance = SpawnPlayerShot(300, 240, 0, 0, SHOT_KIND_LANCE, 3, p);
+  for (int i = 0; i < 5; ++i) Frame(SHOT);
+  EXPECT_EQ(S[SHOT_FADE][lance], 0);
+  for (int fade = 1; fade <= 9; ++fade) {
+    HeadlessTraceClear();
+    Frame(fade == 5 ? SHOT : 0);
+    ASSERT_EQ(S[SHOT_TYPE][lance], OBJ_PLAYER_SHOT) << fade;
+    EXPECT_EQ(S[SHOT_FADE][lance], fade);
+    const std::vector<TraceEntry> drawn = battletest::DrawnCell(SHOT_KIND_LANCE + FrameMod8 / 4);
+    ASSERT_EQ(drawn.size(), 1u) << fade;
+    EXPECT_DOUBLE_EQ(drawn[0].scale, (100 - 10 * fade) / 100.0);
+  }
+  Frame(0);
+  EXPECT_EQ(S[SHOT_TYPE][lance], 0);
+  EXPECT_EQ(ShieldShots[0], 0);
 }
 
 TEST_F(Players, SixtyFifthShieldShotIsNotListed) {
