@@ -381,6 +381,29 @@ TEST_F(Controller, AreaTitleBandsRunInOppositeDirections) {
   AreaNumber = 1;
 }
 
+// A wave phase plays all of its waves before the time over, even for a
+// player who clears nothing (every WAIT_CLEAR runs its whole count): its
+// last spawn comes within the 2400 frames.
+TEST_F(Controller, EveryWavePhaseSpawnsItsLastWaveBeforeTheTimeOver) {
+  for (int n : {1, 2, 3, 6, 7, 8, 11, 12, 13}) {
+    SCOPED_TRACE(n);
+    SetUp();
+    int32_t pc = FindStageScriptSection(n), wait = 0;
+    int lastSpawn = -1;
+    for (int frame = 0; frame < 2 * PHASE_TIME_LIMIT && StageScriptTable[pc / 4].op != SOP_SECTION; ++frame) {
+      EnemyCount = 1;   // never an empty field
+      const int32_t spawns = AreaSpawns;
+      RunStageScript(StageScriptTable, StageScriptRecords, slot, pc, wait);
+      if (AreaSpawns > spawns) lastSpawn = frame;
+      for (int s = 0; s < ACTOR_SLOTS; s++)
+        if (IsEnemyType(ActorPool.field[ACTOR_TYPE][s])) FreeActor(s);
+    }
+    ASSERT_EQ(StageScriptTable[pc / 4].op, SOP_SECTION);
+    EXPECT_GE(lastSpawn, 0);
+    EXPECT_LT(lastSpawn, PHASE_TIME_LIMIT);
+  }
+}
+
 class Mission : public Controller {
  protected:
   void SetUp() override {

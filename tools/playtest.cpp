@@ -31,9 +31,10 @@
 //                         (may be given several times)
 //
 // Area phases 4 and 5 are listed too (the boss phase and the story), then one
-// line per boss: the frames from its spawn to its end and from the first frame
-// it could be hit, how it ended, the most bullets and the lives lost while it
-// lived.
+// line per boss (and per wreck form of area 3's third phase): how it ended,
+// the phase clock at its spawn and whether another was alive then, the frames
+// from its spawn to its end and from the first frame it could be hit, the
+// most bullets and the lives lost while it lived.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -96,12 +97,20 @@ struct BossFight {
   int peakBullets = 0;
   int missesAtStart = 0, bombsAtStart = 0, livesLost = 0, bombs = 0;
   int busiest = -1;
+  int32_t spawnClock = 0;   // the phase clock at its first frame
+  int othersAtSpawn = 0;    // bosses (or wreck forms) alive beside it then
 };
 
 constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589};
 
+// The four forms that carry the wreck of area 3's third phase, each meant to
+// hold it alone.
+constexpr int32_t WRECK_FORMS[] = {579, 581, 582, 583};
+
 bool IsBossType(int32_t type) {
   for (int32_t b : BOSS_TYPES)
+    if (b == type) return true;
+  for (int32_t b : WRECK_FORMS)
     if (b == type) return true;
   return false;
 }
@@ -201,6 +210,8 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
       f.firstFrame = frame;
       f.missesAtStart = MissCount;
       f.bombsAtStart = BombCount + AutoBombCount;
+      f.spawnClock = AreaTimer;
+      for (int o = 0; o < ACTOR_SLOTS; ++o) f.othersAtSpawn += o != s && IsBossType(A[ACTOR_TYPE][o]);
       run.bosses.push_back(f);
       b = &run.bosses.back();
     }
@@ -421,9 +432,17 @@ int main(int argc, char** argv) {
     const char* end = !b.ended ? "still there" : b.hp < 1 ? (byPlayer ? "shot down" : "died") : "gone";
     const unsigned long long frames = b.lastFrame - b.firstFrame + 1;
     const unsigned long long fight = b.hittable ? b.lastFrame - b.hittableFrame + 1 : 0;
-    std::printf("%d/%d %d %-20s %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, bombs %d\n", b.area, b.phase, b.type,
+    char met[32];
+    if (b.othersAtSpawn == 0) {
+      std::snprintf(met, sizeof met, "alone");
+    } else {
+      std::snprintf(met, sizeof met, "with %d more", b.othersAtSpawn);
+    }
+    std::printf("%d/%d %d %-21s %-11s at clock %5d %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, "
+                "bombs %d\n",
+                b.area, b.phase, b.type,
                 BossNames[b.type - OBJ_ENEMY_FIRST][0] ? BossNames[b.type - OBJ_ENEMY_FIRST] : "(puzzle host)", end,
-                frames, fight, b.peakBullets, b.livesLost, b.bombs);
+                b.spawnClock, met, frames, fight, b.peakBullets, b.livesLost, b.bombs);
   }
   return 0;
 }
