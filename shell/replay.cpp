@@ -39,10 +39,9 @@ void AdvanceCursor() {
   if (ReplayCursor < REPLAY_BUFFER_WORDS) ReplayCursor += 1;
 }
 
-// The missions the challenge offers: 0..47 except the two empty rows.
-bool IsMissionNumber(int32_t n) { return n >= 0 && n <= 47 && n != 5 && n != 13; }
-
 }  // namespace
+
+bool IsMissionNumber(int32_t n) { return n >= 0 && n <= 47 && n != 5 && n != 13; }
 
 void PutReplayWord(int32_t word) {
   WriteWord(ReplayCursor, word);
