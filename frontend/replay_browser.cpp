@@ -3,6 +3,7 @@
 // playback. Files the replay loader would refuse are counted as errors.
 #include "frontend/replay_browser.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "battle/game_state.h"
@@ -202,8 +203,10 @@ ReplayFileCheck ReadReplayEntry(int number, ReplayEntry& entry) {
   entry.number = number;
   char name[sizeof PathBuffer];
   ReplayFileName(number, name, sizeof name);
-  std::FILE* probe = std::fopen(name, "rb");
-  if (probe == nullptr) return REPLAY_FILE_MISSING;
+  // A named pipe or a folder at a replay's name counts as a damaged file;
+  // opening it never waits.
+  std::FILE* probe = OpenRegularFile(name);
+  if (probe == nullptr) return errno == ENODEV || errno == EISDIR ? REPLAY_FILE_DAMAGED : REPLAY_FILE_MISSING;
   std::fclose(probe);
   const int words = LoadReplayFile(name, false);
   if (words < 0) return REPLAY_FILE_DAMAGED;

@@ -423,7 +423,7 @@ int LoadSoundFile(const char* path) {
   if (slot < 0) return -1;
   Sound& s = Sounds[slot];
 
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (!file) return -1;
   uint8_t head[12];
   size_t headSize = std::fread(head, 1, sizeof head, file);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // ---------------------------------------------------------------------------
 // Window and library lifetime
@@ -172,5 +173,10 @@ void PostQuitMessage(int exitCode);                       // the window counts a
 // Replaces this process by a fresh start of its own executable.
 // Returns -1 when that failed.
 int RestartProgram();
+// Opens a file for reading ("rb") only when it is a regular file: a named
+// pipe, a device or a folder at that name is refused at once, never waited
+// on. nullptr with errno ENOENT when nothing has that name, EISDIR for a
+// folder, ENODEV for any other kind of file, or why it could not be opened.
+std::FILE* OpenRegularFile(const char* path);
 // Makes the folder of the running executable the working directory.
 int ChangeToProgramFolder();

@@ -1,5 +1,8 @@
 // Operating-system services: message boxes, the quit message, restarting
 // the program and finding its folder.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -58,6 +61,35 @@ void ShowErrorMessage(const char* utf8Text, const char* utf8Caption) {
 }
 
 void PostQuitMessage(int) { Lib.closing = true; }
+
+std::FILE* OpenRegularFile(const char* path) {
+  if (path == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // Without O_NONBLOCK, opening a named pipe waits for a writer for ever.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  int why = 0;
+  if (fstat(fd, &info) != 0) {
+    why = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    why = EISDIR;
+  } else if (!S_ISREG(info.st_mode)) {
+    why = ENODEV;
+  } else {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) why = errno;
+  }
+  std::FILE* file = why == 0 ? fdopen(fd, "rb") : nullptr;
+  if (file == nullptr) {
+    if (why == 0) why = errno;
+    close(fd);
+    errno = why;
+  }
+  return file;
+}
 
 int RestartProgram() {
   char path[PATH_MAX];

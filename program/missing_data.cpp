@@ -1,5 +1,6 @@
 #include "program/missing_data.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,8 +19,14 @@ struct MissingFiles {
   int length = 0;
 };
 
+// Only a readable regular file counts: the loaders open nothing else.
+bool Present(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, R_OK) == 0;
+}
+
 void Look(MissingFiles& missing, const char* path) {
-  if (access(path, R_OK) == 0) return;
+  if (Present(path)) return;
   if (missing.count < NAMED_FILES) {
     const int room = static_cast<int>(sizeof missing.names) - missing.length;
     const int n = std::snprintf(missing.names + missing.length, room, "%s%s", missing.count > 0 ? ", " : "", path);

@@ -180,7 +180,7 @@ int LoadReplayBytes(const void* data, size_t size, bool mission) {
 }
 
 int LoadReplayFile(const char* path, bool mission) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
     ReplayLoadError = "replay file cannot be opened";
     return -1;
