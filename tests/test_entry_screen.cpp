@@ -166,6 +166,8 @@ TEST_F(WeaponRing, ChooseConfirmOrBackOut) {
       {"LEFT from the first wraps to the last", false, 0, 0, {RAW_LEFT, 0, RAW_SHOT}, {}, true, 32, 5, 5},
       {"backing out still takes the weapon and keeps the choice", false, 0, 2, {RAW_RIGHT, 0, RAW_MANA}, {}, false,
        32, 3, 3},
+      {"SHOT and MANA ACTION together back out, the fade a step further on", false, 0, 3, {RAW_SHOT | RAW_MANA}, {},
+       false, 29, 3, 3},
       {"relics are weapons 7 to 9, RIGHT from the last wraps", true, 0, 2, {RAW_RIGHT, 0, RAW_SHOT}, {}, true, 32, 7,
        0},
       {"a remembered relic out of range starts on the last", true, 0, 9, {RAW_SHOT}, {}, true, 30, 9, 2},
