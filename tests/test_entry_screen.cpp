@@ -12,6 +12,7 @@
 #include "frontend/screens.h"
 #include "shell/config.h"
 #include "shell/input.h"
+#include "shell/sound.h"
 #include "support/game_folder.h"
 #include "support/screen_input.h"
 
@@ -181,11 +182,17 @@ TEST_F(WeaponRing, ChooseConfirmOrBackOut) {
     SpawnPlayer(c.player, c.relic ? 3 : 1);
     int32_t& remembered = c.relic ? Config.lastRelic : Config.lastMatrix;
     remembered = c.remembered;
+    const uint64_t starts = HeadlessSoundPlays(SoundHandles[13]), backs = HeadlessSoundPlays(SoundHandles[16]);
     ArmTwoPads(Frames(c.keyboard), Frames(c.pad2), 500);
     EXPECT_EQ(c.relic ? RunRelicSelect(c.player) : RunMatrixSelect(c.player), c.result);
     EXPECT_EQ(PumpsSinceArm(), c.pumps);
     EXPECT_EQ(Weapon(c.player), c.weapon);
     EXPECT_EQ(remembered, c.rememberedAfter);
+    // SHOT's sound, MANA ACTION's sound: both when both were held in the
+    // last frame of the case's input (SHOT is the same bit on both pads).
+    const bool shot = ((c.player == 0 ? c.keyboard : c.pad2).back() & RAW_SHOT) != 0;
+    EXPECT_EQ(HeadlessSoundPlays(SoundHandles[13]) - starts, shot ? 1u : 0u);
+    EXPECT_EQ(HeadlessSoundPlays(SoundHandles[16]) - backs, c.result ? 0u : 1u);
   }
 }
 
