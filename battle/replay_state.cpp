@@ -288,7 +288,10 @@ const NotedPoolField* NotedField(StateType pool, int32_t type, int field) {
   return nullptr;
 }
 
-constexpr int MAX_POOL_SLOTS = 1024;
+// Room for a field of the largest pool.
+constexpr int MAX_POOL_SLOTS = 800;
+static_assert(ACTOR_SLOTS <= MAX_POOL_SLOTS && SHOT_SLOTS <= MAX_POOL_SLOTS && POPUP_SLOTS <= MAX_POOL_SLOTS &&
+              BULLET_SLOTS <= MAX_POOL_SLOTS && SCENERY_SLOTS <= MAX_POOL_SLOTS);
 
 // A pool, field by field; a noted field's word counts as 0 in the slots
 // that hold its type.
@@ -301,14 +304,13 @@ void HashPool(WordHash& h, const StateRow& row) {
     h.Words(words, slots * POOL_FIELDS);
     return;
   }
-  static_assert(ACTOR_SLOTS <= MAX_POOL_SLOTS);
   uint32_t masked[MAX_POOL_SLOTS];
   for (int k = 0; k < POOL_FIELDS; k++) {
     const uint32_t* fieldWords = words + static_cast<size_t>(k) * slots;
     bool noted = false;
     for (int i = 0; i < NotedPoolFieldCount; i++)
       noted |= NotedPoolFields[i].pool == row.type && NotedPoolFields[i].field == k;
-    if (!noted || slots > MAX_POOL_SLOTS) {
+    if (!noted) {
       h.Words(fieldWords, slots);
       continue;
     }
