@@ -183,6 +183,13 @@ const StateRow ReplayStateRows[] = {
 };
 const int ReplayStateRowCount = static_cast<int>(sizeof ReplayStateRows / sizeof ReplayStateRows[0]);
 
+// Single fields of the pools' objects that are noted rather than compared.
+const NotedPoolField NotedPoolFields[] = {
+    {STATE_ACTOR_POOL, OBJ_AREA_CONTROLLER, CTRL_STORY_PICTURE,
+     "the story picture: story pictures show only while recording"},
+};
+const int NotedPoolFieldCount = static_cast<int>(sizeof NotedPoolFields / sizeof NotedPoolFields[0]);
+
 // Mutable globals that are not game state. Keep this list short: anything
 // a game's course can depend on belongs in the rows above.
 const NotReplayState NotReplayStateGlobals[] = {
@@ -273,6 +280,49 @@ struct WordHash {
 
 bool IsPool(StateType type) { return type >= STATE_ACTOR_POOL; }
 
+// The noted field of this pool's objects of this type, or nullptr.
+const NotedPoolField* NotedField(StateType pool, int32_t type, int field) {
+  for (int i = 0; i < NotedPoolFieldCount; i++) {
+    const NotedPoolField& n = NotedPoolFields[i];
+    if (n.pool == pool && n.type == type && n.field == field) return &n;
+  }
+  return nullptr;
+}
+
+// Room for a field of the largest pool.
+constexpr int MAX_POOL_SLOTS = 800;
+static_assert(ACTOR_SLOTS <= MAX_POOL_SLOTS && SHOT_SLOTS <= MAX_POOL_SLOTS && POPUP_SLOTS <= MAX_POOL_SLOTS &&
+              BULLET_SLOTS <= MAX_POOL_SLOTS && SCENERY_SLOTS <= MAX_POOL_SLOTS);
+
+// A pool, field by field; a noted field's word counts as 0 in the slots
+// that hold its type.
+void HashPool(WordHash& h, const StateRow& row) {
+  const uint32_t* words = static_cast<const uint32_t*>(row.at);
+  const size_t slots = static_cast<size_t>(row.count);
+  bool anyNoted = false;
+  for (int i = 0; i < NotedPoolFieldCount; i++) anyNoted |= NotedPoolFields[i].pool == row.type;
+  if (!anyNoted) {
+    h.Words(words, slots * POOL_FIELDS);
+    return;
+  }
+  uint32_t masked[MAX_POOL_SLOTS];
+  for (int k = 0; k < POOL_FIELDS; k++) {
+    const uint32_t* fieldWords = words + static_cast<size_t>(k) * slots;
+    bool noted = false;
+    for (int i = 0; i < NotedPoolFieldCount; i++)
+      noted |= NotedPoolFields[i].pool == row.type && NotedPoolFields[i].field == k;
+    if (!noted) {
+      h.Words(fieldWords, slots);
+      continue;
+    }
+    for (size_t s = 0; s < slots; s++) {
+      const int32_t type = static_cast<int32_t>(words[s]);
+      masked[s] = NotedField(row.type, type, k) != nullptr ? 0u : fieldWords[s];
+    }
+    h.Words(masked, slots);
+  }
+}
+
 }  // namespace
 
 uint64_t ReplayStateDigest() {
@@ -280,7 +330,7 @@ uint64_t ReplayStateDigest() {
   for (const StateRow& row : ReplayStateRows) {
     if (row.noted) continue;
     if (IsPool(row.type)) {
-      h.Words(static_cast<const uint32_t*>(row.at), static_cast<size_t>(row.count) * POOL_FIELDS);
+      HashPool(h, row);
     } else if (row.type == STATE_BOOL) {
       const bool* b = static_cast<const bool*>(row.at);
       for (int i = 0; i < row.count; i++) h.Word(b[i] ? 1u : 0u);
@@ -401,7 +451,7 @@ void DumpPool(std::string& out, const StateRow& row) {
       if (type == 0 && value == 0) continue;   // a free slot: only its stale words
       char suffix[96];
       std::snprintf(suffix, sizeof suffix, "[%d].%s", slot, PoolFieldName(row.type, type, k).c_str());
-      AddLine(out, false, row.name, suffix, value);
+      AddLine(out, NotedField(row.type, type, k) != nullptr, row.name, suffix, value);
     }
   }
 }

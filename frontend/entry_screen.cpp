@@ -250,12 +250,21 @@ bool RunWeaponRing(int player, const WeaponRing& ring) {
         PlaySoundEffect(SOUND_CURSOR);
       }
       choice = (choice % ring.items + ring.items) % ring.items;
+      // SHOT and MANA ACTION together: MANA ACTION has the last word (the
+      // player backs out), both sounds play, and the exit fade starts a
+      // step further on, as in the stage select.
       const int32_t slot = PresentPlayerSlot(player);
-      if (pad.now & (BTN_SHOT | BTN_MANA_ACTION)) {
+      if (pad.now & BTN_SHOT) {
         if (slot > 0) ActorPool.field[PLAYER_WEAPON][slot] = ring.firstWeapon + choice;
-        result = (pad.now & BTN_SHOT) != 0;
-        PlaySoundEffect(result ? SOUND_START : SOUND_CONFIRM);
-        exitCounter = 1;
+        PlaySoundEffect(SOUND_START);
+        result = true;
+        exitCounter += 1;
+      }
+      if (pad.now & BTN_MANA_ACTION) {
+        if (slot > 0) ActorPool.field[PLAYER_WEAPON][slot] = ring.firstWeapon + choice;
+        PlaySoundEffect(SOUND_CONFIRM);
+        result = false;
+        exitCounter += 1;
       }
     }
     if (ProcessWindowMessages() == -1) return false;

@@ -209,6 +209,23 @@ TEST(ReplayState, EveryComparedRowReachesTheDigest) {
   EXPECT_EQ(ReplayStateDigest(), before);
 }
 
+// Story pictures show only while recording: the area controller's picture
+// is noted, the same field of any other object is compared.
+TEST(ReplayState, TheControllersStoryPictureIsNoted) {
+  ResetActors();
+  ActorPool.field[CTRL_TYPE][6] = OBJ_AREA_CONTROLLER;
+  ActorPool.field[ACTOR_TYPE][7] = 520;
+  const uint64_t before = ReplayStateDigest();
+  ActorPool.field[CTRL_STORY_PICTURE][6] = 4003;
+  EXPECT_EQ(ReplayStateDigest(), before);
+  ActorPool.field[ACTOR_LAST_HITTER][7] = 5;
+  EXPECT_NE(ReplayStateDigest(), before);
+  const std::string dump = DumpReplayState();
+  EXPECT_NE(dump.find("\n~ActorPool[6].CTRL_STORY_PICTURE = 4003\n"), std::string::npos);
+  EXPECT_NE(dump.find("\nActorPool[7].ACTOR_LAST_HITTER = 5\n"), std::string::npos);
+  ResetActors();
+}
+
 TEST(ReplayState, DumpNamesPoolSlotsByFieldAndTheGeneratorByWord) {
   ResetActors();
   ActorPool.field[PLAYER_TYPE][5] = OBJ_PLAYER;

@@ -132,7 +132,9 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       FillRect(c, x, y + h - 2, w, 2, Mix(tint, kBlack, 120));
       FillRect(c, x + 1, y + 1, 28, h - 2, Mix(tint, kBlack, 60));
       FillRect(c, x + 3, y + 3, 24, h - 6, tint);
-      TextInBox(c, f, x + 3, y + 3, 24, h - 6, std::to_string(character).c_str(), 20, kWhite, 1, kOutline);
+      // The portrait box shows whose panel it is: her face, not a number (a
+      // number would read as the player's).
+      players::Face(c, x + 3, y + 3, 24, h - 6, character);
       Text(c, f, x + 32, y + 2, "SCORE", 8, Mix(tint, kWhite, 140));
       Text(c, f, x + 32, y + 19, "FRICT", 8, Mix(tint, kWhite, 140));
       Text(c, f, x + 178, y + 19, "GEM", 8, Mix(tint, kWhite, 140));
