@@ -98,7 +98,8 @@ struct BossFight {
   int busiest = -1;
 };
 
-constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589};
+constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589,
+                                   616, 617, 618, 619, 620, 621, 622, 626};   // area 5
 
 bool IsBossType(int32_t type) {
   for (int32_t b : BOSS_TYPES)
