@@ -114,7 +114,13 @@ bool RunStoryStep() {
 }
 
 void RunAfterGame() {
-  if (EndingPicture > 0 && !PracticeMode && !ReplayPlayback) GameScreens.RunEnding(EndingPicture);
+  // A cleared game runs the ending, with or without its picture. The last
+  // area's summary is stored first: the ending counts the game as completed
+  // (AreaNumber 6).
+  if (GameCleared && !PracticeMode && !ReplayPlayback) {
+    StoreReplayAreaSummary(AreaNumber - 1);
+    GameScreens.RunEnding(EndingPicture);
+  }
   if (!ReplayPlayback) {
     StoreReplayAreaSummary(AreaNumber - 1);
     if (PracticeMode || GameMode > 0) PutReplayWord(REPLAY_QUIT_MARKER);

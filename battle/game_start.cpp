@@ -58,6 +58,7 @@ void StartGameValues(int32_t gemValue, int32_t gemValueMax) {
   GemValue = gemValue;
   GemValueMax = gemValueMax;
   EndingPicture = 0;
+  GameCleared = false;
   ImpactPause = 0;
   ClearGameCounters();
   ResetPuzzleState();   // nothing of the last game's puzzle reaches this one

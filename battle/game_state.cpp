@@ -19,6 +19,7 @@ int32_t AreaNumber = 0;
 int32_t GemValue = 0;
 int32_t GemValueMax = 0;
 int32_t EndingPicture = 0;
+bool GameCleared = false;
 int32_t BombCount = 0;
 int32_t AutoBombCount = 0;
 int32_t TotalFrict = 0;

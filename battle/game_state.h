@@ -41,7 +41,10 @@ extern int32_t AreaPhase;           // 1..5
 extern int32_t AreaNumber;          // 1..5 normal, 7 challenge, 8 eternal babel
 extern int32_t GemValue;
 extern int32_t GemValueMax;
-extern int32_t EndingPicture;
+extern int32_t EndingPicture;       // 0: none, 1 or 2: the ending's picture
+// The last boss's director chose the ending: after its last frame the game
+// runs the ending (with or without a picture) and books the clear.
+extern bool GameCleared;
 extern int32_t BombCount;
 extern int32_t AutoBombCount;
 extern int32_t TotalFrict;

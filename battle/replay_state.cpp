@@ -31,6 +31,7 @@
 #include "battle/area/bonus_puzzle.h"
 #include "battle/area/hud.h"
 #include "battle/area/scenery.h"
+#include "battle/bosses/boss_primrose.h"
 #include "battle/game_state.h"
 #include "battle/players/bomb_effects.h"
 #include "battle/players/bombs.h"
@@ -120,6 +121,7 @@ const StateRow ReplayStateRows[] = {
     STATE_ROW(TimeStop), STATE_ROW(HitStop), STATE_ROW(SlowMotion), STATE_ROW(SlowWaitFlag),
     STATE_ROW(ImpactPause), STATE_ROW(DestructionHeat), STATE_ROW(ScreenFlash), STATE_ROW(PauseRequest),
     STATE_ROW(PhaseLevelShowTimer),
+    STATE_ROW(GameCleared),
 
     // The area.
     STATE_ROW(AreaControllerSlot), STATE_ROW(AreaTimer), STATE_ROW(EnemyCount), STATE_ROW(TimeBonus),
@@ -139,6 +141,9 @@ const StateRow ReplayStateRows[] = {
     // The bonus puzzle.
     STATE_ROW(PuzzleGrid), STATE_ROW(PuzzleKills), STATE_ROW(PuzzleChainColour), STATE_ROW(PuzzleChainCount),
     STATE_ROW(PuzzleChainLevel),
+
+    // The cell grid of the area-5 boss nirvana.
+    STATE_ROW(BossCellGrid),
 
     // Frame counter and the drawing state the game keeps.
     STATE_ROW(FrameCounter), STATE_ROW(OddFrame), STATE_ROW(FrameMod4), STATE_ROW(FrameMod8),

@@ -101,7 +101,8 @@ struct BossFight {
   int othersAtSpawn = 0;    // bosses (or wreck forms) alive beside it then
 };
 
-constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589};
+constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589,
+                                   616, 617, 618, 619, 620, 621, 622, 626};   // area 5
 
 // The four forms that carry the wreck of area 3's third phase, each meant to
 // hold it alone.
