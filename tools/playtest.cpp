@@ -98,7 +98,7 @@ struct BossFight {
   int busiest = -1;
 };
 
-constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589};
+constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589, 592, 593, 594, 595, 596, 597};
 
 bool IsBossType(int32_t type) {
   for (int32_t b : BOSS_TYPES)
