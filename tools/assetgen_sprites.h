@@ -9,7 +9,9 @@
 #include "shell/sprite_rects.h"
 #include "tools/assetgen_backgrounds.h"
 #include "tools/assetgen_bombs.h"
+#include "tools/assetgen_boss_katharine.h"
 #include "tools/assetgen_boss_lotus_director.h"
+#include "tools/assetgen_boss_machina13th.h"
 #include "tools/assetgen_boss_primrose.h"
 #include "tools/assetgen_draw.h"
 #include "tools/assetgen_enemies.h"
@@ -369,9 +371,11 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       DrawSmallEnemyCell(c, row.label, x, y, w, h);
       break;
     case LOOK_LARGE_ENEMY:
+      if (DrawLargeEnemyCell(c, row.label, x, y, w, h)) break;
+      if (DrawKatharineCell(c, row.label, x, y, w, h)) break;
+      if (DrawMachina13thCell(c, row.label, x, y, w, h)) break;
       if (DrawPrimroseCell(c, row.label, x, y, w, h)) break;
-      if (DrawLotusBitCell(c, row.label, x, y, w, h)) break;
-      DrawLargeEnemyCell(c, row.label, x, y, w, h);
+      DrawLotusBitCell(c, row.label, x, y, w, h);
       break;
     case LOOK_FPS:   // the decimal point of the frame rate drawn under it
       FillRect(c, x, y + h - 5, 2, 2, kWhite);

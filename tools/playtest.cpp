@@ -102,6 +102,7 @@ struct BossFight {
 };
 
 constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589,
+                                   592, 593, 594, 595, 596, 597,               // area 4
                                    616, 617, 618, 619, 620, 621, 622, 626};   // area 5
 
 // The four forms that carry the wreck of area 3's third phase, each meant to

@@ -2,10 +2,13 @@
 
 #include "battle/area/area_watchers.h"
 #include "battle/area/bonus_puzzle.h"
+#include "battle/area/boss_director.h"
 #include "battle/bosses/boss_area1.h"
 #include "battle/bosses/boss_area2.h"
 #include "battle/bosses/boss_area3.h"
+#include "battle/bosses/boss_katharine.h"
 #include "battle/bosses/boss_lotus_director.h"
+#include "battle/bosses/boss_machina13th.h"
 #include "battle/bosses/boss_primrose.h"
 #include "battle/enemies/enemies_area1_large.h"
 #include "battle/enemies/enemies_area2_large.h"
@@ -30,6 +33,9 @@ const EnemyFamily* const EnemyFamilies[] = {
     &Area2Boss,
     &Area3LargeEnemies,
     &Area3Boss,
+    &BossDirector,
+    &KatharineBoss,
+    &Machina13thBoss,
     &PrimroseBosses,
     &LotusDirector,
 };
@@ -45,7 +51,7 @@ const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
 
 const int32_t TypesAwaitingFamily[] = {
     // the bosses of areas 4 and 5 and their parts
-    591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602,
+    594, 595, 596, 597, 599, 600, 601, 602,
     603, 604, 605, 606, 607, 608, 609, 610, 612, 613, 614,
     615, 619, 620, 621, 622, 626,
     627,
