@@ -9,6 +9,10 @@
 #include "shell/sprite_rects.h"
 #include "tools/assetgen_backgrounds.h"
 #include "tools/assetgen_bombs.h"
+#include "tools/assetgen_boss_eclipse.h"
+#include "tools/assetgen_boss_mysty.h"
+#include "tools/assetgen_boss_neige.h"
+#include "tools/assetgen_boss_wendy.h"
 #include "tools/assetgen_draw.h"
 #include "tools/assetgen_enemies.h"
 #include "tools/assetgen_large_enemies.h"
@@ -366,6 +370,10 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       break;
     case LOOK_LARGE_ENEMY:
       DrawLargeEnemyCell(c, row.label, x, y, w, h);
+      DrawBossWendyCell(c, row.label, x, y, w, h);
+      DrawBossMystyCell(c, row.label, x, y, w, h);
+      DrawBossEclipseCell(c, row.label, x, y, w, h);
+      DrawBossNeigeCell(c, row.label, x, y, w, h);
       break;
     case LOOK_FPS:   // the decimal point of the frame rate drawn under it
       FillRect(c, x, y + h - 5, 2, 2, kWhite);

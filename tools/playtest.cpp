@@ -92,13 +92,13 @@ struct BossFight {
   int area = 0, phase = 0;
   uint64_t firstFrame = 0, hittableFrame = 0, lastFrame = 0;
   bool hittable = false, ended = false;
-  int32_t hp = 0, lastHitter = 0;
+  int32_t hp = 0, lastHitter = 0, maxHp = 0;
   int peakBullets = 0;
   int missesAtStart = 0, bombsAtStart = 0, livesLost = 0, bombs = 0;
   int busiest = -1;
 };
 
-constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589};
+constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589, 594, 595, 596, 597};
 
 bool IsBossType(int32_t type) {
   for (int32_t b : BOSS_TYPES)
@@ -207,6 +207,7 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
     b->ended = false;
     b->lastFrame = frame;
     b->hp = A[ACTOR_HP][s];
+    b->maxHp = A[ACTOR_MAX_HP][s];
     b->lastHitter = A[ACTOR_LAST_HITTER][s];
     if (!b->hittable && A[ACTOR_HIT_RADIUS][s] > 0) {
       b->hittable = true;
@@ -421,9 +422,9 @@ int main(int argc, char** argv) {
     const char* end = !b.ended ? "still there" : b.hp < 1 ? (byPlayer ? "shot down" : "died") : "gone";
     const unsigned long long frames = b.lastFrame - b.firstFrame + 1;
     const unsigned long long fight = b.hittable ? b.lastFrame - b.hittableFrame + 1 : 0;
-    std::printf("%d/%d %d %-20s %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, bombs %d\n", b.area, b.phase, b.type,
+    std::printf("%d/%d %d %-20s %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, bombs %d; hp left %d of %d\n", b.area, b.phase, b.type,
                 BossNames[b.type - OBJ_ENEMY_FIRST][0] ? BossNames[b.type - OBJ_ENEMY_FIRST] : "(puzzle host)", end,
-                frames, fight, b.peakBullets, b.livesLost, b.bombs);
+                frames, fight, b.peakBullets, b.livesLost, b.bombs, b.hp, b.maxHp);
   }
   return 0;
 }
