@@ -93,7 +93,7 @@ struct BossFight {
   int area = 0, phase = 0;
   uint64_t firstFrame = 0, hittableFrame = 0, lastFrame = 0;
   bool hittable = false, ended = false;
-  int32_t hp = 0, lastHitter = 0;
+  int32_t hp = 0, lastHitter = 0, maxHp = 0;
   int peakBullets = 0;
   int missesAtStart = 0, bombsAtStart = 0, livesLost = 0, bombs = 0;
   int busiest = -1;
@@ -220,6 +220,7 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
     b->ended = false;
     b->lastFrame = frame;
     b->hp = A[ACTOR_HP][s];
+    b->maxHp = A[ACTOR_MAX_HP][s];
     b->lastHitter = A[ACTOR_LAST_HITTER][s];
     if (!b->hittable && A[ACTOR_HIT_RADIUS][s] > 0) {
       b->hittable = true;
@@ -441,10 +442,10 @@ int main(int argc, char** argv) {
       std::snprintf(met, sizeof met, "with %d more", b.othersAtSpawn);
     }
     std::printf("%d/%d %d %-21s %-11s at clock %5d %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, "
-                "bombs %d\n",
+                "bombs %d; hp left %d of %d\n",
                 b.area, b.phase, b.type,
                 BossNames[b.type - OBJ_ENEMY_FIRST][0] ? BossNames[b.type - OBJ_ENEMY_FIRST] : "(puzzle host)", end,
-                b.spawnClock, met, frames, fight, b.peakBullets, b.livesLost, b.bombs);
+                b.spawnClock, met, frames, fight, b.peakBullets, b.livesLost, b.bombs, b.hp, b.maxHp);
   }
   return 0;
 }

@@ -6,10 +6,14 @@
 #include "battle/bosses/boss_area1.h"
 #include "battle/bosses/boss_area2.h"
 #include "battle/bosses/boss_area3.h"
+#include "battle/bosses/boss_eclipse.h"
 #include "battle/bosses/boss_katharine.h"
 #include "battle/bosses/boss_lotus_director.h"
 #include "battle/bosses/boss_machina13th.h"
+#include "battle/bosses/boss_mysty.h"
+#include "battle/bosses/boss_neige.h"
 #include "battle/bosses/boss_primrose.h"
+#include "battle/bosses/boss_wendy.h"
 #include "battle/enemies/enemies_area1_large.h"
 #include "battle/enemies/enemies_area2_large.h"
 #include "battle/enemies/enemies_area3_large.h"
@@ -38,6 +42,10 @@ const EnemyFamily* const EnemyFamilies[] = {
     &Machina13thBoss,
     &PrimroseBosses,
     &LotusDirector,
+    &BossWendy,
+    &BossMysty,
+    &BossEclipse,
+    &BossNeige,
 };
 const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
 
@@ -51,7 +59,7 @@ const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
 
 const int32_t TypesAwaitingFamily[] = {
     // the bosses of areas 4 and 5 and their parts
-    594, 595, 596, 597, 599, 600, 601, 602,
+    601, 602,
     603, 604, 605, 606, 607, 608, 609, 610, 612, 613, 614,
     615, 619, 620, 621, 622, 626,
     627,
