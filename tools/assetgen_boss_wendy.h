@@ -1,7 +1,6 @@
 // Stand-in cells of the area-4 boss wendy: its body, a hooded sorceress in
-// violet facing left (the game mirrors it to face right), and the orb that
-// rides its arms (also the inner ring of the fluobit and katharine's orbs):
-// a green glowing sphere with a bright fleck that shows it turning.
+// violet facing left (the game mirrors it to face right); its orbs are
+// katharine's (tools/assetgen_boss_katharine.h).
 #pragma once
 
 #include "tools/assetgen_enemies.h"
@@ -35,7 +34,6 @@ inline void Body(Canvas& c, int x, int y, int w, int h) {
   RadialDisc(c, cx - w * 0.31, cy - h * 0.33, 4.5, kGlowWhite, Rgb{60, 230, 140});
   FillCircle(c, cx + w * 0.02, cy - h * 0.02, 3.5, Rgb{60, 230, 140});   // the clasp
 }
-
 
 }  // namespace wendy
 
