@@ -401,6 +401,8 @@ bool RunStageScript(const ScriptInstruction* table, int32_t records, int slot, i
   }
 }
 
+int32_t BreakQuotaOf(int32_t index) { return QuotaOf(index); }
+
 int32_t FindStageScriptSection(int32_t n) {
   if (n == 0) return 0;
   int32_t markers = 0;

@@ -37,6 +37,8 @@ int SpawnAreaController(int area);
 void UpdateAreaController();
 // The area's music: also the stage select's preview.
 void StartAreaMusic(int area);
+// Kind-92 gems to collect for a break at a quota index (0 outside the table).
+int32_t BreakQuotaOf(int32_t index);
 // The script position just after the n-th section marker (0 for n = 0), or
 // -1 when the table holds fewer markers; a negative position runs no script.
 int32_t FindStageScriptSection(int32_t n);
