@@ -103,6 +103,7 @@ struct BossFight {
 
 constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589,
                                    592, 593, 594, 595, 596, 597,               // area 4
+                                   602, 603, 604, 605, 606, 607, 608, 609, 610,
                                    616, 617, 618, 619, 620, 621, 622, 626};   // area 5
 
 // The four forms that carry the wreck of area 3's third phase, each meant to

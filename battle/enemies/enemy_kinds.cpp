@@ -6,6 +6,7 @@
 #include "battle/bosses/boss_area1.h"
 #include "battle/bosses/boss_area2.h"
 #include "battle/bosses/boss_area3.h"
+#include "battle/bosses/boss_chain.h"
 #include "battle/bosses/boss_eclipse.h"
 #include "battle/bosses/boss_katharine.h"
 #include "battle/bosses/boss_lotus_director.h"
@@ -13,6 +14,8 @@
 #include "battle/bosses/boss_mysty.h"
 #include "battle/bosses/boss_neige.h"
 #include "battle/bosses/boss_primrose.h"
+#include "battle/bosses/boss_ruen.h"
+#include "battle/bosses/boss_sylke.h"
 #include "battle/bosses/boss_wendy.h"
 #include "battle/enemies/enemies_area1_large.h"
 #include "battle/enemies/enemies_area2_large.h"
@@ -46,6 +49,9 @@ const EnemyFamily* const EnemyFamilies[] = {
     &BossMysty,
     &BossEclipse,
     &BossNeige,
+    &BossChainDirector,
+    &RuenForms,
+    &SylkeForms,
 };
 const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
 
@@ -59,8 +65,7 @@ const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
 
 const int32_t TypesAwaitingFamily[] = {
     // the bosses of areas 4 and 5 and their parts
-    601, 602,
-    603, 604, 605, 606, 607, 608, 609, 610, 612, 613, 614,
+    608, 609, 610, 612, 613, 614,
     615, 619, 620, 621, 622, 626,
     627,
 };
