@@ -34,12 +34,19 @@ struct ImageSlot {
   uint8_t* encoded;     // the file, kept (malloc'd) until plain is made
   size_t encodedSize;
   bool plainFailed;     // plain could not be made: such draws show nothing
+  // One bit a pixel of the keyed texture, set where it shows (alpha above
+  // 0), row by row (malloc'd); nullptr when every pixel shows.
+  uint8_t* shown;
 };
 
 struct GraphSlot {
   bool used;
   int image;
   int x, y, w, h;
+  // The part of the cell the keyed texture shows, relative to the cell: a
+  // keyed draw covers only that (with one clear pixel around it, so that a
+  // smoothed draw blends its edge with the same clear pixels as before).
+  int shownX, shownY, shownW, shownH;
 };
 
 ImageSlot Images[MAX_IMAGES];
@@ -220,10 +227,13 @@ bool ApplyColourKey(Decoded& d) {
   return true;
 }
 
+void TrimCell(GraphSlot& g);
+
 int NewGraph(int image, int x, int y, int w, int h) {
   for (int i = 0; i < MAX_GRAPHS; ++i) {
     if (Graphs[i].used) continue;
-    Graphs[i] = GraphSlot{true, image, x, y, w, h};
+    Graphs[i] = GraphSlot{true, image, x, y, w, h, 0, 0, w, h};
+    TrimCell(Graphs[i]);
     return i + 1;
   }
   ReportOnce("graphic handle table full");
@@ -240,7 +250,57 @@ void FreeImage(ImageSlot& s) {
   if (s.plain && s.plain != s.keyed) SDL_DestroyTexture(s.plain);
   if (s.keyed) SDL_DestroyTexture(s.keyed);
   free(s.encoded);
+  free(s.shown);
   s = ImageSlot{};
+}
+
+// The bits of the pixels that show (alpha above 0), or nullptr when all do
+// (or when there is no memory for them: then nothing is trimmed).
+uint8_t* ShownBits(const Decoded& d) {
+  const size_t count = static_cast<size_t>(d.width) * d.height;
+  bool anyClear = false;
+  for (size_t i = 0; i < count && !anyClear; ++i) anyClear = d.pixels[4 * i + 3] == 0;
+  if (!anyClear) return nullptr;
+  uint8_t* bits = static_cast<uint8_t*>(calloc((count + 7) / 8, 1));
+  if (!bits) return nullptr;
+  for (size_t i = 0; i < count; ++i)
+    if (d.pixels[4 * i + 3] != 0) bits[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+  return bits;
+}
+
+// Sets a cell's shown part from its image's bits: the smallest rectangle
+// holding every pixel that shows, grown by one pixel on each side and kept
+// inside the cell; empty when nothing shows.
+void TrimCell(GraphSlot& g) {
+  g.shownX = g.shownY = 0;
+  g.shownW = g.w;
+  g.shownH = g.h;
+  const ImageSlot& img = Images[g.image];
+  if (!img.shown || g.w <= 0 || g.h <= 0) return;
+  int left = g.w, right = -1, top = g.h, bottom = -1;
+  for (int y = 0; y < g.h; ++y) {
+    const size_t row = static_cast<size_t>(g.y + y) * img.width + g.x;
+    for (int x = 0; x < g.w; ++x) {
+      const size_t i = row + x;
+      if (!(img.shown[i / 8] & (1u << (i % 8)))) continue;
+      if (x < left) left = x;
+      if (x > right) right = x;
+      if (y < top) top = y;
+      bottom = y;
+    }
+  }
+  if (right < 0) {
+    g.shownW = g.shownH = 0;
+    return;
+  }
+  left = left > 0 ? left - 1 : 0;
+  top = top > 0 ? top - 1 : 0;
+  right = right + 1 < g.w ? right + 1 : g.w - 1;
+  bottom = bottom + 1 < g.h ? bottom + 1 : g.h - 1;
+  g.shownX = left;
+  g.shownY = top;
+  g.shownW = right - left + 1;
+  g.shownH = bottom - top + 1;
 }
 
 // The unkeyed texture of an image with keyed pixels, made from its file.
@@ -321,6 +381,7 @@ int LoadGraphFromMemory(const void* data, int size) {
   if (HasRenderer()) {
     if (ApplyColourKey(d)) {
       img.keyed = MakeTexture(d);
+      img.shown = ShownBits(d);
       img.encoded = static_cast<uint8_t*>(malloc(static_cast<size_t>(size)));
       if (img.encoded) {
         memcpy(img.encoded, data, static_cast<size_t>(size));
@@ -329,6 +390,7 @@ int LoadGraphFromMemory(const void* data, int size) {
       ok = img.keyed != nullptr && img.encoded != nullptr;
     } else {
       img.keyed = img.plain = MakeTexture(d);
+      img.shown = ShownBits(d);
       ok = img.keyed != nullptr;
     }
   }
@@ -401,7 +463,13 @@ bool ResolveGraph(int handle, bool transparent, GraphSource* out) {
   SDL_Texture* t = transparent ? img.keyed : PlainTexture(img);
   if (!t) return false;
   int* filterState = t == img.keyed ? &img.keyedFilter : &img.plainFilter;
-  *out = GraphSource{t, filterState, g->x, g->y, g->w, g->h, img.width, img.height};
+  *out = GraphSource{t, filterState, g->x, g->y, g->w, g->h, img.width, img.height, 0, 0, g->w, g->h};
+  if (t == img.keyed) {
+    out->shownX = g->shownX;
+    out->shownY = g->shownY;
+    out->shownW = g->shownW;
+    out->shownH = g->shownH;
+  }
   return true;
 }
 

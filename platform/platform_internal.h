@@ -70,6 +70,7 @@ struct HeadlessState {
   bool closeRequested = false;
   uint64_t blendCalls = 0;
   uint64_t flipCount = 0;
+  double filledPixels = 0;
 };
 extern HeadlessState Headless;
 
@@ -92,6 +93,9 @@ struct GraphSource {
   int* filterState;               // the texture's current filter (0 nearest, 1 bilinear)
   int x, y, w, h;                 // rectangle inside the texture
   int textureWidth, textureHeight;
+  // The part of the rectangle that shows, relative to it (the whole of it
+  // unless the texture is keyed and clear around the cell's picture).
+  int shownX, shownY, shownW, shownH;
 };
 // false for an invalid handle or an empty cell (nothing to draw).
 bool ResolveGraph(int handle, bool transparent, GraphSource* out);
@@ -110,6 +114,14 @@ void TraceDraw(TraceOp op, int32_t handle, int transparentOrFill, const int32_t*
                double scale = 0.0, double angle = 0.0, uint32_t textHash = 0);
 // headless.cpp
 void HeadlessCaptureFlip();       // keeps the frame being presented
+// Headless fill count: a draw covering the convex polygon xs, ys (n points,
+// in screen pixels), clipped to the screen.
+void CountFill(const float* xs, const float* ys, int n);
+void CountFillRect(float x, float y, float w, float h);
+// window.cpp: presents the back buffer into the window (headless runs that
+// present their frames) and waits until the renderer has finished.
+bool PresentToWindow();
+void FinishRendering();
 void HeadlessEndLibrary();        // drops what belongs to one start
 // draw.cpp, for the font part
 bool PrepareTextTexture(SDL_Texture* texture);

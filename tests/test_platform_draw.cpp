@@ -440,6 +440,55 @@ TEST_F(Draw, DeriveGraphClipsAndSharesPixels) {
   EXPECT_EQ(Pixel(300, 100), BLACK);
 }
 
+// A keyed draw covers only the part of the cell that shows (and one clear
+// pixel round it): the same pixels as a draw of the whole cell, less fill.
+// The reference is the same picture with its margin black and almost clear
+// (alpha 1), which nothing trims and which adds nothing when drawn
+// additively. (The sizes put no pixel centre on the edge of a texel that
+// shows, where either texel would be as right as the other.)
+TEST_F(Draw, KeyedDrawsCoverOnlyWhatShows) {
+  auto picture = [](bool keyed) {
+    PngSpec s{32, 32, PNG_COLOR_TYPE_RGB_ALPHA};
+    s.rows.resize(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        uint8_t* p = &s.rows[(y * 32 + x) * 4];
+        const bool shows = x >= 5 && x < 11 && y >= 7 && y < 11;
+        const uint8_t margin[4] = {0, static_cast<uint8_t>(keyed ? 255 : 0), 0, static_cast<uint8_t>(keyed ? 255 : 1)};
+        const uint8_t inside[4] = {static_cast<uint8_t>(40 * (x - 4)), static_cast<uint8_t>(50 * (y - 6)), 200, 255};
+        for (int k = 0; k < 4; ++k) p[k] = shows ? inside[k] : margin[k];
+      }
+    }
+    return EncodePng(s);
+  };
+  const int sheets[2] = {Load(picture(true)), Load(picture(false))};
+  std::vector<uint32_t> frames[2];
+  double fill[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_GT(sheets[i], 0);
+    const int cell = DeriveGraph(0, 0, 32, 32, sheets[i]);
+    Clear(0x203040);
+    const uint64_t before = HeadlessFilledPixels();
+    SetBlendingMode(BLEND_ADD, 255);
+    DrawGraph(10, 10, cell, 1);
+    DrawMirroredGraph(60, 10, cell, 1);
+    DrawExtendGraph(100, 10, 173, 50, cell, 1);
+    DrawRotaGraph(300, 100, 3.2, 0.7, cell, 1);
+    DrawRotaGraph(450, 100, -4.8, 2.1, cell, 1);
+    DrawRotaGraph(300, 300, 2.0, 0.0, cell, 1);
+    fill[i] = static_cast<double>(HeadlessFilledPixels() - before);
+    SetBlendingMode(BLEND_NONE, 255);
+    FlipScreen();
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) frames[i].push_back(Pixel(x, y));
+  }
+  int differing = 0;
+  for (size_t k = 0; k < frames[0].size(); ++k) differing += frames[0][k] != frames[1][k];
+  EXPECT_EQ(differing, 0);
+  EXPECT_LT(fill[0], fill[1] / 10);   // 8 x 6 of 32 x 32 pixels
+  EXPECT_GT(fill[0], fill[1] / 30);
+}
+
 TEST_F(Draw, InvalidHandlesDrawNothing) {
   for (int h : {0, -1, 12345}) {
     EXPECT_EQ(DrawGraph(0, 0, h, 1), -1);
