@@ -114,7 +114,7 @@ SDL_Texture* RenderText(const char* text, uint32_t colour, uint32_t edge, int ed
 }  // namespace
 
 bool FontStart() {
-  if (!HasRenderer()) return true;
+  if (!Lib.renderer) return true;
   if (TTF_Init() != 0) {
     ReportOnce("cannot start the font renderer");
     return false;

@@ -84,6 +84,10 @@ int HeadlessSetVirtualPadAxis(int pad, int axis, int value);
 void HeadlessRequestClose();
 // Calls of SetBlendingMode that reached the library since HeadlessStart.
 uint64_t HeadlessBlendCallCount();
+// With a renderer: false sends the draws and flips from now on to the trace
+// only, as a run without a renderer does (a tool plays the frames before
+// those it measures that way); true sends them to the renderer again.
+void HeadlessSetRendering(bool on);
 // Pixels of the 640x480 back buffer that the draws sent to the renderer
 // since HeadlessStart covered (each draw's shape clipped to the screen,
 // counted once per draw however it blends): the fill the renderer shades.

@@ -378,7 +378,7 @@ int LoadGraphFromMemory(const void* data, int size) {
   img.width = d.width;
   img.height = d.height;
   bool ok = true;
-  if (HasRenderer()) {
+  if (Lib.renderer) {  // textures even while a headless run draws nothing
     if (ApplyColourKey(d)) {
       img.keyed = MakeTexture(d);
       img.shown = ShownBits(d);

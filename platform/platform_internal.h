@@ -71,11 +71,12 @@ struct HeadlessState {
   uint64_t blendCalls = 0;
   uint64_t flipCount = 0;
   double filledPixels = 0;
+  bool renderingOff = false;      // HeadlessSetRendering(false)
 };
 extern HeadlessState Headless;
 
 // True while draws must reach a renderer (false in trace-only runs).
-inline bool HasRenderer() { return Lib.renderer != nullptr; }
+inline bool HasRenderer() { return Lib.renderer != nullptr && !Headless.renderingOff; }
 // Writes a message to stderr the first time a given problem shows up.
 void ReportOnce(const char* what);
 void ResetReportedProblems();
