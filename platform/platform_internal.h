@@ -3,6 +3,23 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
+// Loading ahead (platform/preload.cpp): the jobs' results wait in the image
+// and sound parts, by job number, until a load takes them.
+constexpr int MAX_PRELOADS = 96;
+enum PreloadKind { PRELOAD_IMAGE, PRELOAD_SOUND };
+// The job preloading this file, waited for until done and marked taken;
+// -1 when there is none.
+int TakePreload(PreloadKind kind, const char* path, PrepareImageBytes prepare, int loadMode);
+void PreloadEnd();   // from EndDxLib: stops the thread, drops what was never taken
+// Run on the loading thread (they touch nothing but the job's own result).
+// key: the colour key then in force; keyIt: the image gets textures.
+void StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt);
+void DropStagedImage(int job);
+bool StageSound(int job, const char* path, int loadMode, bool mix);
+void DropStagedSound(int job);
+
 // Sound (platform/audio.cpp).
 // From StartDxLib: false when no device could be opened. Headless, mix =
 // false decodes and mixes nothing (positions and ends still follow the clock).

@@ -257,6 +257,7 @@ int StartDxLib() {
 }
 
 int EndDxLib() {
+  PreloadEnd();
   if (!Lib.started) return -1;
   if (AudioIsOpen) AudioClose();
   AudioIsOpen = false;
