@@ -18,6 +18,7 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstring>
 
@@ -268,29 +269,49 @@ bool AnyPlaying() {
   return false;
 }
 
-bool OpenDevice() {
-  // A machine without a working sound device still plays on, silently: the
-  // dummy driver keeps time like a real device.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt == 1) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
-    SDL_AudioSpec want{};
-    SDL_AudioSpec have{};
-    want.freq = kDeviceRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = AudioCallback;
-    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (Device != 0) {
-      if (attempt == 1) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-      SDL_PauseAudioDevice(Device, 0);
-      return true;
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// The sound device is opened on a thread of its own while the game starts
+// (a sound server can take a tenth of a second to answer), and left paused:
+// the game's thread takes it over, and starts it, at its next message pump
+// or first sound to play, so the mixer never runs while the game's thread
+// still believes there is no device to lock.
+std::thread Opener;
+std::atomic<bool> OpenerDone{false};
+SDL_AudioDeviceID OpenedDevice = 0;   // written by the opener before OpenerDone
+bool OpenedDirect = false;            // its driver started without the subsystem's count
+bool DeviceDirect = false;
+
+void OpenDevice() {
+  SDL_AudioSpec want{};
+  SDL_AudioSpec have{};
+  want.freq = kDeviceRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = AudioCallback;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    OpenedDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (OpenedDevice == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  return false;
+  // A machine without a working sound device still plays on, silently: the
+  // dummy driver keeps time like a real device. (Started by name: a hint
+  // set here could be read by the game's thread at the same time.)
+  if (OpenedDevice == 0 && SDL_AudioInit("dummy") == 0) {
+    OpenedDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    OpenedDirect = OpenedDevice != 0;
+    if (OpenedDevice == 0) SDL_AudioQuit();
+  }
+  OpenerDone.store(true, std::memory_order_release);
+}
+
+// Takes the opened device over (waiting for the opener when wait) and
+// starts it.
+void TakeOverDevice(bool wait) {
+  if (!Opener.joinable() || (!wait && !OpenerDone.load(std::memory_order_acquire))) return;
+  Opener.join();
+  Device = OpenedDevice;
+  DeviceDirect = OpenedDirect;
+  if (Device != 0) SDL_PauseAudioDevice(Device, 0);
+  else ReportOnce("cannot open the sound device: the game goes on without sound");
 }
 
 void FreeSound(Sound& s) {
@@ -356,16 +377,23 @@ bool AudioOpen(bool headless, bool mix) {
   AudioMixes = !headless || mix;
   VirtualMicros = 0;
   VirtualFramesMixed = 0;
-  if (!headless && !OpenDevice()) return false;
+  if (!headless) {
+    OpenerDone.store(false);
+    OpenedDevice = 0;
+    OpenedDirect = false;
+    Opener = std::thread(OpenDevice);
+  }
   AudioIsOpen = true;
   return true;
 }
 
 void AudioClose() {
+  TakeOverDevice(true);
   if (Device != 0) {
     SDL_CloseAudioDevice(Device);
     Device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (DeviceDirect) SDL_AudioQuit();
+    else SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   for (Sound& s : Sounds) FreeSound(s);
   AudioIsOpen = false;
@@ -375,6 +403,7 @@ void AudioClose() {
 }
 
 void AudioPump() {
+  TakeOverDevice(false);
   if (!AudioIsOpen || !AudioMixes) return;
   for (Sound& s : Sounds)
     if (s.kind == SOUND_STREAM) RefillStream(s);
@@ -532,6 +561,7 @@ int LoadSoundFile(const char* path) {
 }
 
 int PlaySoundHandle(int handle, int playType, int fromStart) {
+  TakeOverDevice(true);
   Sound* s = FindSound(handle);
   if (!s || (playType != PLAY_BACK && playType != PLAY_LOOP)) return -1;
   bool loop = playType == PLAY_LOOP;

@@ -21,8 +21,11 @@ bool StageSound(int job, const char* path, int loadMode, bool mix);
 void DropStagedSound(int job);
 
 // Sound (platform/audio.cpp).
-// From StartDxLib: false when no device could be opened. Headless, mix =
-// false decodes and mixes nothing (positions and ends still follow the clock).
+// From StartDxLib. The device is opened on a thread of its own and taken
+// over by the game's thread at its next message pump or first sound played
+// (a machine where not even SDL's dummy device opens plays on silently, said
+// once). Headless there is no device; mix = false decodes and mixes nothing
+// (positions and ends still follow the clock).
 bool AudioOpen(bool headless, bool mix);
 void AudioClose();                        // from EndDxLib: stops and frees every sound handle
 void AudioPump();                         // from every ProcessWindowMessages: refills the streamed music

@@ -466,6 +466,40 @@ TEST_F(AudioTest, TenStreamsAndFortyEffectsPlayIndependently) {
   }
 }
 
+// --- loading ahead -----------------------------------------------------------------
+
+// Sounds read ahead on the loading thread are taken by the loads that name
+// them (same path and load mode), in the loads' order, and play exactly as
+// sounds read when asked; a file that cannot be read still gives -1, and a
+// load in another mode reads the file itself.
+TEST_F(AudioTest, SoundsReadAheadPlayAsSoundsReadWhenAsked) {
+  const std::string wav = Write("ahead.wav", MakeWav({2, 22050, 16, 11025, false}));
+  const std::string ogg = Write("ahead.ogg", MakeOgg(2, 44100, 30000));
+  const std::string missing = Dir + "/no such file.wav";
+  PreloadSoundFile(wav.c_str(), SOUND_LOAD_MEMORY);
+  PreloadSoundFile(ogg.c_str(), SOUND_LOAD_STREAM);
+  PreloadSoundFile(missing.c_str(), SOUND_LOAD_MEMORY);
+  PreloadSoundFile(ogg.c_str(), SOUND_LOAD_STREAM);   // never taken: dropped at the end
+  const int ahead[2] = {Load(wav, SOUND_LOAD_MEMORY), Load(ogg, SOUND_LOAD_STREAM)};
+  EXPECT_EQ(Load(missing, SOUND_LOAD_MEMORY), -1);
+  const int asked[2] = {Load(wav, SOUND_LOAD_STREAM), Load(ogg, SOUND_LOAD_MEMORY)};
+  const int again[2] = {Load(wav, SOUND_LOAD_MEMORY), Load(ogg, SOUND_LOAD_STREAM)};
+  for (int h : {ahead[0], ahead[1], asked[0], asked[1], again[0], again[1]}) ASSERT_GT(h, 0);
+  EXPECT_EQ(ahead[1], ahead[0] + 1);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(PlaySoundHandle(ahead[i], PLAY_LOOP, 1), 0);
+    ASSERT_EQ(PlaySoundHandle(again[i], PLAY_LOOP, 1), 0);
+  }
+  for (int step = 0; step < 12; ++step) {
+    AdvanceMs(97);
+    ProcessWindowMessages();
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(HeadlessSoundPosition(ahead[i]), HeadlessSoundPosition(again[i])) << i << " @" << step;
+      EXPECT_EQ(IsSoundPlaying(ahead[i]), 1);
+    }
+  }
+}
+
 // --- without mixing ---------------------------------------------------------------
 
 // A run that asks for no mixing decodes nothing, yet every voice moves, loops,

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -487,6 +488,62 @@ TEST_F(Draw, KeyedDrawsCoverOnlyWhatShows) {
   EXPECT_EQ(differing, 0);
   EXPECT_LT(fill[0], fill[1] / 10);   // 8 x 6 of 32 x 32 pixels
   EXPECT_GT(fill[0], fill[1] / 30);
+}
+
+// Pictures read ahead on the loading thread (before the library starts, as
+// the game's start names them) are taken by the loads that name them, in the
+// loads' order: the same pixels as pictures read when asked, the preparation
+// run once for each; one read ahead under another colour key is keyed again;
+// a file that cannot be read still gives -1.
+TEST(DrawReadAhead, PicturesReadAheadDrawAsPicturesReadWhenAsked) {
+  const std::string dir = testfiles::MakeTempFolder("kv_ahead_");
+  ASSERT_FALSE(dir.empty());
+  const std::string picture = dir + "/picture.png", other = dir + "/other.png", missing = dir + "/missing.png";
+  // A key-green corner.
+  const std::vector<uint8_t> pictureBytes =
+      RgbPng(8, 8, [](int x, int y) { return x < 2 && y < 2 ? GREEN_KEY : x == 7 && y == 7 ? RED : 0x406080u; });
+  const std::vector<uint8_t> otherBytes = RgbPng(4, 4, [](int x, int) { return x == 0 ? RED : BLUE; });
+  ASSERT_TRUE(testfiles::WriteFileBytes(picture, pictureBytes.data(), pictureBytes.size()));
+  ASSERT_TRUE(testfiles::WriteFileBytes(other, otherBytes.data(), otherBytes.size()));
+  static int prepared = 0;   // how often the preparation ran, and on which thread last
+  static std::thread::id preparedOn;
+  auto prepare = [](uint8_t*, size_t) {
+    prepared += 1;
+    preparedOn = std::this_thread::get_id();
+  };
+  HeadlessOptions o;
+  HeadlessStart(o);
+  PreloadGraphFile(picture.c_str(), prepare);
+  PreloadGraphFile(missing.c_str(), nullptr);
+  PreloadGraphFile(other.c_str(), nullptr);
+  PreloadGraphFile(picture.c_str(), nullptr);   // never taken: dropped at the end
+  ASSERT_EQ(StartDxLib(), 0);
+  SetTransparentColor(0, 255, 0);
+  const int ahead = LoadPreparedGraphFile(picture.c_str(), prepare);
+  EXPECT_EQ(prepared, 1);
+  EXPECT_NE(preparedOn, std::this_thread::get_id());
+  EXPECT_EQ(LoadGraphFile(missing.c_str()), -1);
+  SetTransparentColor(255, 0, 0);   // other.png was read ahead under the green key
+  const int otherAhead = LoadGraphFile(other.c_str());
+  SetTransparentColor(0, 255, 0);
+  const int asked = LoadPreparedGraphFile(picture.c_str(), prepare);
+  EXPECT_EQ(prepared, 2);
+  EXPECT_EQ(preparedOn, std::this_thread::get_id());
+  ASSERT_GT(ahead, 0);
+  ASSERT_GT(otherAhead, 0);
+  ASSERT_GT(asked, 0);
+  DrawRectangle(0, 0, 640, 480, WHITE, 1);
+  DrawGraph(10, 10, ahead, 1);
+  DrawGraph(30, 10, asked, 1);
+  DrawGraph(50, 10, otherAhead, 1);
+  FlipScreen();
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(HeadlessReadPixel(10 + x, 10 + y), HeadlessReadPixel(30 + x, 10 + y)) << x << "," << y;
+  EXPECT_EQ(HeadlessReadPixel(10, 10), WHITE);   // keyed
+  EXPECT_EQ(HeadlessReadPixel(50, 10), WHITE);   // keyed red
+  EXPECT_EQ(HeadlessReadPixel(51, 10), BLUE);
+  EndDxLib();
+  testfiles::RemoveFolder(dir);
 }
 
 TEST_F(Draw, InvalidHandlesDrawNothing) {

@@ -70,8 +70,10 @@ std::vector<double> OneStart() {
   return {total, static_cast<double>(loadingFrames)};
 }
 
-// The library's start alone: {milliseconds}.
+// The library's start alone, with the settings' window: {milliseconds}.
 std::vector<double> LibraryStart() {
+  if (LoadConfig() == -1) return {};
+  if (Config.windowed > 0) ChangeWindowMode(1);
   const auto t0 = std::chrono::steady_clock::now();
   if (StartDxLib() != 0) return {};
   const double ms = MsSince(t0);
