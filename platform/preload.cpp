@@ -24,17 +24,32 @@ struct Job {
   bool taken;
 };
 
+// Decoded pictures waiting for their load, at most: the thread keeps only a
+// little ahead of the loads, so that the pixels of every picture are never
+// held at once.
+constexpr int MAX_IMAGES_WAITING = 2;
+
 Job Jobs[MAX_PRELOADS];
 int JobCount = 0;
 int NextJob = 0;
+int Wanted = -1;   // the job a load waits for: made however many pictures wait
 bool Stopping = false;
 std::mutex Lock;
 std::condition_variable Changed;
 
+int ImagesWaiting() {
+  int waiting = 0;
+  for (int j = 0; j < NextJob; ++j) waiting += Jobs[j].kind == PRELOAD_IMAGE && !Jobs[j].taken;
+  return waiting;
+}
+
 void Work() {
   std::unique_lock<std::mutex> hold(Lock);
   for (;;) {
-    Changed.wait(hold, [] { return Stopping || NextJob < JobCount; });
+    Changed.wait(hold, [] {
+      return Stopping || (NextJob < JobCount && (Jobs[NextJob].kind != PRELOAD_IMAGE || NextJob <= Wanted ||
+                                                 ImagesWaiting() < MAX_IMAGES_WAITING));
+    });
     if (Stopping) return;
     const int j = NextJob;
     const Job job = Jobs[j];
@@ -108,8 +123,12 @@ int TakePreload(PreloadKind kind, const char* path, PrepareImageBytes prepare, i
     Job& job = Jobs[j];
     if (job.taken || job.kind != kind || std::strcmp(job.path, path) != 0) continue;
     if (kind == PRELOAD_IMAGE ? job.prepare != prepare : job.loadMode != loadMode) continue;
+    Wanted = j;
+    Changed.notify_all();
     Changed.wait(hold, [&] { return job.done; });
+    Wanted = -1;
     job.taken = true;
+    Changed.notify_all();   // the thread may go on with the next picture
     return j;
   }
   return -1;
@@ -124,4 +143,5 @@ void PreloadEnd() {
     else DropStagedSound(j);
   }
   JobCount = NextJob = 0;
+  Wanted = -1;
 }

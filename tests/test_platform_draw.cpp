@@ -542,6 +542,16 @@ TEST(DrawReadAhead, PicturesReadAheadDrawAsPicturesReadWhenAsked) {
   EXPECT_EQ(HeadlessReadPixel(10, 10), WHITE);   // keyed
   EXPECT_EQ(HeadlessReadPixel(50, 10), WHITE);   // keyed red
   EXPECT_EQ(HeadlessReadPixel(51, 10), BLUE);
+  // The thread keeps only a little ahead of the loads, yet a load that
+  // skips pictures read ahead still gets its own.
+  std::string later[4];
+  for (int i = 0; i < 4; ++i) {
+    later[i] = dir + "/later" + std::to_string(i) + ".png";
+    ASSERT_TRUE(testfiles::WriteFileBytes(later[i], otherBytes.data(), otherBytes.size()));
+    PreloadGraphFile(later[i].c_str(), nullptr);
+  }
+  EXPECT_GT(LoadGraphFile(later[3].c_str()), 0);
+  EXPECT_GT(LoadGraphFile(later[0].c_str()), 0);
   EndDxLib();
   testfiles::RemoveFolder(dir);
 }
