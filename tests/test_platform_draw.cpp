@@ -441,6 +441,30 @@ TEST_F(Draw, DeriveGraphClipsAndSharesPixels) {
   EXPECT_EQ(Pixel(300, 100), BLACK);
 }
 
+// The fill count: each draw's shape clipped to the screen, in pixels.
+TEST_F(Draw, FillCountsWhatEachDrawCoversOnScreen) {
+  const int h = Load(RgbPng(20, 20, [](int, int) { return RED; }));
+  struct Case {
+    const char* what;
+    void (*draw)(int handle);
+    double pixels;
+  };
+  const Case cases[] = {
+      {"the whole screen", [](int) { DrawRectangle(-10, -10, 700, 500, BLUE, 1); }, 640.0 * 480},
+      {"a corner off the screen", [](int g) { DrawGraph(-5, -15, g, 1); }, 15.0 * 5},
+      {"turned an eighth", [](int g) { DrawRotaGraph(100, 100, 1.0, PI / 4, g, 1); }, 400},
+      {"twice the size, half off", [](int g) { DrawRotaGraph(640, 100, 2.0, 0.0, g, 1); }, 20.0 * 40},
+      {"an outline", [](int) { DrawRectangle(10, 10, 30, 20, BLUE, 0); }, 2 * 20 + 2 * 8},
+      {"stretched", [](int g) { DrawExtendGraph(0, 0, 100, 10, g, 1); }, 1000},
+      {"four points", [](int g) { DrawModiGraph(0, 0, 10, 0, 10, 10, 0, 10, g, 1); }, 100},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = HeadlessFilledPixels();
+    c.draw(h);
+    EXPECT_NEAR(static_cast<double>(HeadlessFilledPixels() - before), c.pixels, 1.0) << c.what;
+  }
+}
+
 // A keyed draw covers only the part of the cell that shows (and one clear
 // pixel round it): the same pixels as a draw of the whole cell, less fill.
 // The reference is the same picture with its margin black and almost clear
