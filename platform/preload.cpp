@@ -24,10 +24,10 @@ struct Job {
   bool taken;
 };
 
-// Decoded pictures waiting for their load, at most: the thread keeps only a
-// little ahead of the loads, so that the pixels of every picture are never
+// Decoded pictures waiting for their load, at most: the thread keeps one
+// ahead of the loads, so that the pixels of every picture are never
 // held at once.
-constexpr int MAX_IMAGES_WAITING = 2;
+constexpr int MAX_IMAGES_WAITING = 1;
 
 Job Jobs[MAX_PRELOADS];
 int JobCount = 0;

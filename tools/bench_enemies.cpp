@@ -54,6 +54,7 @@ struct Figures {
   double cpuSeconds = 0;   // the main thread's processor time over the measured frames
   uint64_t allocations = 0;
   uint64_t filled = 0;     // pixels covered by the measured frames' draws
+  uint64_t mostFilled = 0; // by the draws of one frame, at most
   int fewestBullets = 1 << 30, mostBullets = 0, mostLasers = 0, mostEnemies = 0, wells = 0;
 
   void Count(const stress_scene::Counts& c) {
@@ -81,8 +82,8 @@ void Print(const std::string& what, const Figures& f, bool render, double ours) 
                 what.c_str(), f.times.FramesPerSecond(), f.times.Count() / f.cpuSeconds, f.AllocationsPerFrame());
   } else {
     std::printf("  %-40s %s\n", what.c_str(), f.times.Describe().c_str());
-    std::printf("  %-40s fill %.2f screens a frame; %.1f allocations per frame", "", f.ScreensPerFrame(),
-                f.AllocationsPerFrame());
+    std::printf("  %-40s fill %.2f screens a frame (%.2f at most); %.1f allocations per frame", "",
+                f.ScreensPerFrame(), f.mostFilled / SCREEN_PIXELS, f.AllocationsPerFrame());
     if (ours >= 0) std::printf(" (the game's %.2f, the driver's %.1f)", ours, f.AllocationsPerFrame() - ours);
     std::printf("; peak memory %.1f MiB; %s\n", bench::PeakMemoryMiB(), bench::LoadAverage().c_str());
   }
@@ -123,7 +124,9 @@ Figures RunScene(bool render, int frames) {
   double uncounted = 0;
   for (int f = 0; f < frames; ++f) {
     const auto t0 = std::chrono::steady_clock::now();
+    const uint64_t filled0 = HeadlessFilledPixels();
     frame();
+    out.mostFilled = std::max(out.mostFilled, HeadlessFilledPixels() - filled0);
     out.times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     const double c0 = ThreadSeconds();
     out.Count(stress_scene::Count());   // outside the timing: four scans of the pools
@@ -248,6 +251,7 @@ Figures PlayPhase(const PhaseRun& r, const std::string& path, bool render, uint6
       out.cpuSeconds += nowCpu - lastCpu;
       out.allocations += nowAllocations - lastAllocations;
       out.filled += nowFilled - lastFilled;
+      out.mostFilled = std::max(out.mostFilled, nowFilled - lastFilled);
       out.Count(stress_scene::Count());
     }
     if (!measuring && InPhase(r)) {
