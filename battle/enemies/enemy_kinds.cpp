@@ -5,6 +5,8 @@
 #include "battle/bosses/boss_area1.h"
 #include "battle/bosses/boss_area2.h"
 #include "battle/bosses/boss_area3.h"
+#include "battle/bosses/boss_quistara.h"
+#include "battle/bosses/boss_sylke_attendants.h"
 #include "battle/enemies/enemies_area1_large.h"
 #include "battle/enemies/enemies_area2_large.h"
 #include "battle/enemies/enemies_area3_large.h"
@@ -28,6 +30,8 @@ const EnemyFamily* const EnemyFamilies[] = {
     &Area2Boss,
     &Area3LargeEnemies,
     &Area3Boss,
+    &QuistaraForms,
+    &SylkeAttendants,
 };
 const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
 
@@ -42,9 +46,8 @@ const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
 const int32_t TypesAwaitingFamily[] = {
     // the bosses of areas 4 and 5 and their parts
     591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602,
-    603, 604, 605, 606, 607, 608, 609, 610, 612, 613, 614,
-    615, 616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626,
-    627,
+    603, 604, 605, 606, 607,
+    616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 626,
 };
 const int TypesAwaitingFamilyCount = static_cast<int>(std::size(TypesAwaitingFamily));
 
