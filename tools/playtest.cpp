@@ -98,7 +98,11 @@ struct BossFight {
   int busiest = -1;
 };
 
-constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589};
+constexpr int32_t BOSS_TYPES[] = {
+    535, 540, 565, 568, 586, 589,
+    602, 603, 604, 605, 606, 607,   // the RUEN and SYLKE forms
+    608, 609, 610,                  // the QUISTARA forms
+};
 
 bool IsBossType(int32_t type) {
   for (int32_t b : BOSS_TYPES)
