@@ -14,8 +14,10 @@
 #include "battle/bosses/boss_mysty.h"
 #include "battle/bosses/boss_neige.h"
 #include "battle/bosses/boss_primrose.h"
+#include "battle/bosses/boss_quistara.h"
 #include "battle/bosses/boss_ruen.h"
 #include "battle/bosses/boss_sylke.h"
+#include "battle/bosses/boss_sylke_attendants.h"
 #include "battle/bosses/boss_wendy.h"
 #include "battle/enemies/enemies_area1_large.h"
 #include "battle/enemies/enemies_area2_large.h"
@@ -52,6 +54,8 @@ const EnemyFamily* const EnemyFamilies[] = {
     &BossChainDirector,
     &RuenForms,
     &SylkeForms,
+    &QuistaraForms,
+    &SylkeAttendants,
 };
 const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
 
@@ -65,9 +69,7 @@ const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
 
 const int32_t TypesAwaitingFamily[] = {
     // the bosses of areas 4 and 5 and their parts
-    608, 609, 610, 612, 613, 614,
-    615, 619, 620, 621, 622, 626,
-    627,
+    619, 620, 621, 622, 626,
 };
 const int TypesAwaitingFamilyCount = static_cast<int>(std::size(TypesAwaitingFamily));
 
