@@ -100,6 +100,7 @@ TEST_F(SylkeForms, ArmVolleysOnlyAtAPlayerLevelWithTheForm) {
 // hit points, never a second while one lives, at most one per 1200 ages;
 // it holds its fire while one lives.
 TEST_F(SylkeForms, EmeraldCallsOneKaworiAtATime) {
+  EnemyKindTable[612 - OBJ_ENEMY_FIRST].step = nullptr;   // the KAWORI stays where it is called
   const int form = Open(605, 480, 240, 1099);
   auto step = [&](int32_t age, int32_t hp) {
     A[ACTOR_AGE][form] = age;
@@ -231,6 +232,7 @@ TEST_F(SylkeForms, PearlsChangeDrawsItToTheRight) {
 // Shots reach the form only once fewer than 20 guards are left; it then
 // fires lines in fans of five.
 TEST_F(SylkeForms, PearlsGuardsAndItsLastStage) {
+  EnemyKindTable[627 - OBJ_ENEMY_FIRST].step = nullptr;   // the guards keep the places they are given
   const int form = Open(607, 560, 240, 0);
   A[ACTOR_HEADING][form] = 12000;
   for (int f = 0; f < 108; ++f) {
