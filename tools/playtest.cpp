@@ -92,6 +92,8 @@ struct BossFight {
   int area = 0, phase = 0;
   uint64_t firstFrame = 0, hittableFrame = 0, lastFrame = 0;
   bool hittable = false, ended = false;
+  bool timeOver = false;          // its time had run out by its last frame
+  bool shotDown = false;          // a player's kill was booked in the frame it went
   int32_t hp = 0, lastHitter = 0;
   int peakBullets = 0;
   int missesAtStart = 0, bombsAtStart = 0, livesLost = 0, bombs = 0;
@@ -104,6 +106,18 @@ bool IsBossType(int32_t type) {
   for (int32_t b : BOSS_TYPES)
     if (b == type) return true;
   return false;
+}
+
+// How a boss fight ended, in one word: "killed" (the players destroyed it;
+// the puzzle host falls to the blocks they destroy), "timeout" (its time ran
+// out while it was there) or "left" (it went another way: culled, or taken
+// along by another enemy's end); "on" while it is still there.
+const char* BossEnd(const BossFight& b) {
+  if (!b.ended) return b.timeOver ? "timeout" : "on";
+  const bool byPlayer = b.lastHitter > 0 && b.lastHitter < ACTOR_SLOTS &&
+                        (b.lastHitter == PlayerSlots[0] || b.lastHitter == PlayerSlots[1]);
+  if ((b.hp < 1 || b.shotDown) && (byPlayer || b.type == OBJ_PUZZLE_HOST)) return "killed";
+  return b.timeOver ? "timeout" : "left";
 }
 
 struct Options {
@@ -122,6 +136,7 @@ struct Run {
   std::map<int32_t, Tracked> enemies;   // by serial
   std::vector<BossFight> bosses;
   int32_t prevHitCountdown = 0;
+  int32_t shootDowns = 0;
 };
 Run* Current = nullptr;
 
@@ -183,8 +198,16 @@ void TrackEnemies(Run& run, uint64_t frame) {
 // The bosses alive: their first frame, the first frame a shot could hit them,
 // the most bullets and the lives lost while they live, and how they ended.
 void TrackBosses(Run& run, uint64_t frame, int bullets) {
+  // A kill that the damage and the death sequence make in one frame (a hit
+  // dealt in the actor pass before the enemy's own update) never shows its
+  // hit points below 1: the players' kill count tells it.
+  const bool killBooked = ShootDowns > run.shootDowns;
+  run.shootDowns = ShootDowns;
   for (BossFight& b : run.bosses)
-    if (!b.ended) b.ended = true;   // set back below while the boss is still there
+    if (!b.ended) {
+      b.ended = true;   // set back below while the boss is still there
+      b.shotDown = killBooked;
+    }
   for (int s = 0; s < ACTOR_SLOTS; ++s) {
     const int32_t type = A[ACTOR_TYPE][s];
     if (!IsBossType(type)) continue;
@@ -205,7 +228,9 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
       b = &run.bosses.back();
     }
     b->ended = false;
+    b->shotDown = false;
     b->lastFrame = frame;
+    b->timeOver = AreaTimer >= AreaTimeLimit();
     b->hp = A[ACTOR_HP][s];
     b->lastHitter = A[ACTOR_LAST_HITTER][s];
     if (!b->hittable && A[ACTOR_HIT_RADIUS][s] > 0) {
@@ -276,7 +301,7 @@ void WatchPhase(Run& run, uint64_t frame) {
   // Kills by a player: each drops its size class in break gems.
   for (int g = 0; g < SHOT_SLOTS; ++g)
     if (S[SHOT_TYPE][g] == OBJ_GEM && S[SHOT_AGE][g] == 1 && S[SHOT_GRAPHIC][g] == 92) p.gemSupply += 1;
-  if (const int32_t me = playtest_player::detail::MyPlayer()) {
+  if (const int32_t me = playtest_player::PlayerSlotOf(0)) {
     const int32_t h = A[PLAYER_HIT_COUNTDOWN][me];
     if (h > 0 && run.prevHitCountdown < 1) p.hits += 1;
     run.prevHitCountdown = h;
@@ -304,7 +329,16 @@ void Hook(uint64_t pump, void* context) {
   hs::FrameHook(pump, context);
   Run* run = Current;
   if (!run || !run->inGame || !run->options.goodPlayer) return;
-  HeadlessSetRawInput(hs::PlayerDevice(0), playtest_player::GoodInput(run->player));
+  const uint32_t keys = playtest_player::GoodInput(run->player);
+  HeadlessSetRawInput(hs::PlayerDevice(0), keys);
+  static const int traceEvery = getenv("PLAYTEST_TRACE") ? atoi(getenv("PLAYTEST_TRACE")) : 0;
+  if (traceEvery > 0 && run->player.frame % traceEvery == 0) {
+    const playtest_player::Self& me = run->player.field.me;
+    const playtest_player::Intent& in = run->player.intent;
+    std::printf("T %lld %d/%d clk %5d me %3.0f,%3.0f f%d L%d mana %2d g%3d ch%2d inv%3d | tgt %d hp %d at %3.0f,%3.0f post %3.0f,%3.0f line %d keys %x sm %d\n",
+                (long long)run->player.frame, AreaNumber, AreaPhase, AreaTimer, me.x, me.y, me.facing, me.life, me.mana, me.gauge, me.charge,
+                me.invulnerable, in.targetType, in.targetHp, in.targetX, in.targetY, in.postX, in.postY, in.inLine, keys, SlowMotion);
+  }
 }
 
 [[noreturn]] void Usage(const char* message) {
@@ -417,11 +451,11 @@ int main(int argc, char** argv) {
     std::printf("boss   (frames: from its spawn to its end, from the first frame it could be hit; bullets: the most "
                 "alive at once)\n");
   for (const BossFight& b : run.bosses) {
-    const bool byPlayer = b.lastHitter > 0 && b.lastHitter < ACTOR_SLOTS && b.lastHitter == PlayerSlots[0];
-    const char* end = !b.ended ? "still there" : b.hp < 1 ? (byPlayer ? "shot down" : "died") : "gone";
+    const char* end = BossEnd(b);
+    if (getenv("PT_BOSSDBG")) std::printf("dbg hp %d hitter %d slots %d %d timeOver %d\n", b.hp, b.lastHitter, PlayerSlots[0], PlayerSlots[1], b.timeOver);
     const unsigned long long frames = b.lastFrame - b.firstFrame + 1;
     const unsigned long long fight = b.hittable ? b.lastFrame - b.hittableFrame + 1 : 0;
-    std::printf("%d/%d %d %-20s %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, bombs %d\n", b.area, b.phase, b.type,
+    std::printf("%d/%d %d %-20s %-7s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, bombs %d\n", b.area, b.phase, b.type,
                 BossNames[b.type - OBJ_ENEMY_FIRST][0] ? BossNames[b.type - OBJ_ENEMY_FIRST] : "(puzzle host)", end,
                 frames, fight, b.peakBullets, b.livesLost, b.bombs);
   }

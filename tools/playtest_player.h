@@ -1,179 +1,580 @@
-// The scripted "good player" of the playtests and of the phase benchmark:
-// each frame it reads the field as the game holds it (bullets by their
-// velocity, enemies, laser rays) and picks the keys of its next frame: the
-// move of nine (and SHOT held or let go, which slows it) that keeps it
-// furthest from what comes in the next 18 frames, toward the enemy worth the
-// most gems for the least moving, facing it; a bomb when it is cornered or
-// hit. It uses no generator of the game's.
+// The playtests' scripted player, played as a skilled player plays: each
+// frame it reads the field as the game holds it (tools/playtest_field.h) and
+// picks the buttons of its next frame.
+//
+//   - Aim: it weighs every enemy it can hurt (its hit radius, hit points,
+//     size, how far, how crowded the place it would have to stand) and takes
+//     a post level with it at its character's range, on the side where the
+//     first enemy in the line of fire is the one it wants (never an armoured
+//     one: those only spark, and some heal what they guard).
+//   - Fire, by character: character 1 taps in bursts that keep the gun just
+//     below overheating and otherwise presses SHOT only when the gun is ready
+//     (a held SHOT would slow it down), and throws its weapon at big enemies;
+//     character 2 holds SHOT for its lances from close by and switches ALTER
+//     on where only slow motion opens an enemy; character 3 keeps its blades
+//     in reach and swings the ramming familiar through the target.
+//   - Bombs: a counter bomb after every hit it can answer, a bomb when a hit
+//     cannot be dodged, on a boss when it stands in line, and when a boss has
+//     little time left; character 3 dodges with its turn instead.
+//   - Moves: the plan of tools/playtest_moves.h that keeps it furthest from
+//     what comes and nearest its post; it leans toward break gems before a
+//     boss.
+//
+// Its choices follow from the game's state and its own memory of earlier
+// frames alone (no clock, no generator), so a game it plays is a plain
+// replay. It never continues: a replay does not hold continues.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
 
 #include "battle/angles.h"
 #include "battle/enemy_types.h"
+#include "battle/familiars.h"
+#include "battle/game_state.h"
 #include "battle/player.h"
 #include "battle/pools.h"
+#include "shell/config.h"
+#include "shell/input.h"
+#include "tools/playtest_field.h"
+#include "tools/playtest_moves.h"
 
 namespace playtest_player {
 
 // Raw bits with the default key assignment.
 constexpr uint32_t KEY_DOWN = 0x1, KEY_LEFT = 0x2, KEY_RIGHT = 0x4, KEY_UP = 0x8;
-constexpr uint32_t KEY_SHOT = 0x10, KEY_BOMB = 0x40, KEY_FLIP = 0x800;
+constexpr uint32_t KEY_SHOT = 0x10, KEY_MANA = 0x20, KEY_BOMB = 0x40, KEY_FLIP = 0x800;
+
+// The raw bits that press each logical button for a player, from the
+// settings' key assignment (the default one when a button has none).
+struct KeyBits {
+  uint32_t shot = KEY_SHOT, mana = KEY_MANA, bomb = KEY_BOMB, flip = KEY_FLIP;
+  bool shotSlows = true;   // the SHOT key is also SLOW MOVE
+};
+
+inline KeyBits KeysOf(int playerNo) {
+  KeyBits k;
+  const int32_t* masks = &Config.keyMasks[playerNo < 1 ? 0 : 6];
+  auto lowest = [](int32_t mask, uint32_t fallback) {
+    const uint32_t m = static_cast<uint32_t>(mask);
+    return m != 0 ? (m & (~m + 1)) : fallback;
+  };
+  k.shot = lowest(masks[0], KEY_SHOT);
+  k.mana = lowest(masks[1], KEY_MANA);
+  k.bomb = lowest(masks[2], KEY_BOMB);
+  k.flip = lowest(masks[3], KEY_FLIP);
+  k.shotSlows = (static_cast<uint32_t>(masks[4]) & k.shot) != 0;
+  return k;
+}
+
+// Enemy kinds whose way of being hurt the pools do not show.
+enum Trait : uint32_t {
+  TRAIT_NONE = 0,
+  TRAIT_SLOW_MOTION_ONLY = 1,   // shots reach it only while slow motion runs
+};
+inline uint32_t TraitsOf(int32_t type) {
+  switch (type) {
+    case 589: return TRAIT_SLOW_MOTION_ONLY;   // MICHAEL
+    default: return TRAIT_NONE;
+  }
+}
+
+// What the player remembers of each enemy it has seen, by slot.
+struct EnemyWatch {
+  int32_t serial = -1;
+  int32_t lowestHp = 0;
+  int64_t lastDrop = 0;      // the frame its hit points last fell below their lowest
+  int64_t lastHit = -1;      // the frame it last showed a hit flash
+  bool opensInSlow = false;  // seen hittable only while slow motion ran
+  bool opensAlone = false;   // seen hittable without slow motion
+  int32_t openRadiusSq = 0;  // its squared hit radius when last seen hittable
+};
+
+// What the player meant to do in its last frame (for traces).
+struct Intent {
+  int32_t targetType = 0, targetHp = 0;
+  double targetX = 0, targetY = 0, postX = 0, postY = 0;
+  int inLine = -1;
+};
 
 struct GoodPlayer {
-  int shotHeld = 0;        // frames SHOT has been held
+  int playerNo = 0;        // the player it plays (0 or 1)
+  Intent intent;
+  // Its memory.
+  int64_t frame = 0;
+  uint32_t lastKeys = 0;
+  int32_t targetSerial = -1;
+  int targetSide = 1;      // +1: it stands left of the target and faces right
+  bool tapping = false;    // character 1: in a burst of taps
+  int ramPhase = 0;        // character 3: the step of the familiar's swing
+  int shotHeld = 0;        // frames SHOT has been held (kept for the benchmarks)
   int continueTap = 0;
-  bool flipPressed = false;
+  std::array<EnemyWatch, ACTOR_SLOTS> watch{};
+  FrameMemory memory;
+  Field field;
+  MovePlanner planner;
 };
 
 namespace detail {
 
-inline auto& A = ActorPool.field;
-inline auto& B = BulletPool.field;
-inline auto& S = ShotPool.field;
-
-inline int32_t MyPlayer() {
-  const int32_t slot = PlayerSlots[0];
-  return slot > 0 && slot < ACTOR_SLOTS && A[PLAYER_TYPE][slot] == OBJ_PLAYER ? slot : 0;
-}
-
-struct Threat {
-  double x, y, vx, vy, r2;
+struct Aim {
+  int foe = -1;            // index into Field::foes
+  double postX = 200, postY = 240;
+  double slackX = 40, slackY = 0;
+  int face = 0;            // 0: face right, 1: face left
+  double value = 0;
 };
 
-// What may hit the player in the coming frames: bullets (by their velocity),
-// enemies (as they move, a little wider), the points of lasers.
-inline void GatherThreats(std::vector<Threat>& out) {
-  out.clear();
-  for (int b = 0; b < BULLET_SLOTS; ++b) {
-    if (B[BULLET_TYPE][b] != OBJ_ENEMY_BULLET || B[BULLET_HIT_RADIUS][b] <= 0) continue;
-    out.push_back({B[BULLET_FIX_X][b] / 256.0, B[BULLET_FIX_Y][b] / 256.0, B[BULLET_VEL_X][b] / 256.0,
-                   B[BULLET_VEL_Y][b] / 256.0, 13.0 * 13.0});
-  }
-  for (int s = 0; s < ACTOR_SLOTS; ++s) {
-    const int32_t type = A[ACTOR_TYPE][s];
-    if (!IsEnemyTypeCode(type) || A[ACTOR_HIT_RADIUS][s] <= 0) continue;
-    const bool missile = type == OBJ_ENEMY_MISSILE;
-    const double vx = missile ? A[ACTOR_VEL_X][s] / 256.0 : A[ACTOR_VEL_X][s];
-    const double vy = missile ? A[ACTOR_VEL_Y][s] / 256.0 : A[ACTOR_VEL_Y][s];
-    out.push_back({static_cast<double>(A[ACTOR_POS_X][s]), static_cast<double>(A[ACTOR_POS_Y][s]), vx, vy, 30.0 * 30.0});
-  }
-  for (int s = 0; s < SHOT_SLOTS; ++s) {
-    if (S[SHOT_TYPE][s] != OBJ_ENEMY_LASER) continue;
-    const double ox = S[SHOT_POS_X][s], oy = S[SHOT_POS_Y][s];
-    const double sx = S[SHOT_VEL_X][s] / 256.0, sy = S[SHOT_VEL_Y][s] / 256.0;
-    for (int i = S[SHOT_TAIL_INDEX][s]; i <= S[SHOT_AGE][s] + 8; i += 2)
-      out.push_back({ox + sx * i, oy + sy * i, 0.0, 0.0, 20.0 * 20.0});
+inline bool IsBig(const Foe& e) { return e.sizeClass > BIG_SIZE_CLASS; }
+
+// The distance at which the character likes to stand from a target, and
+// how far the shots reach beyond the muzzle.
+inline double RangeOf(const Self& me, const Foe& e) {
+  const double r = std::sqrt(static_cast<double>(std::max(e.hitRadiusSq, 1)));
+  switch (me.character) {
+    case 2: return std::max(70.0, std::min(r + 20, 110.0));
+    case 3: return 100;
+    default: return IsBig(e) ? 210 : 170;
   }
 }
 
-// The enemy to shoot: the most gems for the least moving (level with it),
-// power wheels first; the player faces it from some 220 pixels away. With no
-// enemy about it waits on the left, where the gems drift by, and it leans
-// toward gems that would pass out of its reach.
-inline void ChooseTarget(int32_t me, double& tx, double& ty, bool& faceLeft) {
-  const double px = A[PLAYER_POS_X][me], py = A[PLAYER_POS_Y][me];
-  tx = 120;
-  ty = 240;
-  faceLeft = false;
-  double best = 1e18;
-  for (int s = 0; s < ACTOR_SLOTS; ++s) {
-    const int32_t type = A[ACTOR_TYPE][s];
-    if (!IsEnemyTypeCode(type) || A[ACTOR_HIT_RADIUS][s] <= 0) continue;
-    const double ex = A[ACTOR_POS_X][s], ey = A[ACTOR_POS_Y][s];
-    if (ex < 8 || ex > 632 || ey < 8 || ey > 472) continue;
-    double value = 1 + EnemyTypeOf(type).sizeClass;
-    if (type == 570 || type == 580) value += 30;
-    const double d = std::abs(ey - py) + 0.25 * std::abs(ex - px) - 12 * value;
-    if (d >= best) continue;
-    best = d;
-    faceLeft = ex < px;
-    tx = faceLeft ? std::clamp(ex + 220, 280.0, 600.0) : std::clamp(ex - 220, 40.0, 360.0);
-    ty = ey;
+// Where a shot is first tested against the enemies, ahead of the player:
+// it leaves the gun and moves one step (4000/256 pixels) before its test.
+inline double MuzzleOf(const Self& me) {
+  switch (me.character) {
+    case 2: return 32 + 15.6;
+    case 3: return 80 + 15.6;
+    default: return 48 + 15.6;
   }
-  for (int g = 0; g < SHOT_SLOTS; ++g) {
-    if (S[SHOT_TYPE][g] != OBJ_GEM) continue;
-    const double gx = S[SHOT_POS_X][g], gy = S[SHOT_POS_Y][g];
-    if (gx > px && std::abs(gy - py) > 100 && std::abs(gy - py) < 260) {
-      ty = (ty + gy) / 2;
-      break;
+}
+
+// How far shots reach beyond their first test (character 3's blades live
+// for two updates).
+inline double ReachOf(const Self& me) { return me.character == 3 ? 16 : 700; }
+
+inline void Observe(GoodPlayer& run, const Field& f) {
+  for (const Foe& e : f.foes) {
+    EnemyWatch& w = run.watch[e.slot];
+    if (w.serial != e.serial) {
+      w = EnemyWatch{};
+      w.serial = e.serial;
+      w.lowestHp = e.hp;
+      w.lastDrop = run.frame;
+    }
+    if (e.hp < w.lowestHp) {
+      w.lowestHp = e.hp;
+      w.lastDrop = run.frame;
+    }
+    if (ActorPool.field[ACTOR_HIT_FLASH][e.slot] >= 19) w.lastHit = run.frame;
+    if (e.hitRadiusSq > 0) {
+      (SlowMotion > 0 ? w.opensInSlow : w.opensAlone) = true;
+      w.openRadiusSq = e.hitRadiusSq;
+    }
+  }
+}
+
+// Hits land but the hit points do not fall: it is guarded for now.
+inline bool Guarded(const GoodPlayer& run, const Foe& e) {
+  const EnemyWatch& w = run.watch[e.slot];
+  return w.serial == e.serial && w.lastHit >= 0 && run.frame - w.lastHit < 30 && run.frame - w.lastDrop > 150;
+}
+
+// An enemy that only slow motion opens to shots.
+inline bool NeedsSlowMotion(const GoodPlayer& run, const Foe& e) {
+  if (TraitsOf(e.type) & TRAIT_SLOW_MOTION_ONLY) return true;
+  const EnemyWatch& w = run.watch[e.slot];
+  return w.serial == e.serial && w.opensInSlow && !w.opensAlone;
+}
+
+// Whether the enemy may be aimed at now: shots hurt it now, or slow motion
+// would open it and the player can make slow motion.
+inline bool Aimable(const GoodPlayer& run, const Foe& e, bool canSlow) {
+  if (e.hp <= 0 || e.armoured) return false;
+  if (e.x < -24 || e.x > 664 || e.y < -24 || e.y > 504) return false;
+  if (e.hitRadiusSq > 0) return true;
+  return canSlow && IsBig(e) && NeedsSlowMotion(run, e);
+}
+
+// How much the player wants to shoot this enemy.
+inline double ValueOf(const GoodPlayer& run, const Foe& e) {
+  double v = IsBig(e) ? 120.0 + e.sizeClass : 12.0 + 2.0 * e.sizeClass;
+  // Finish what is nearly down.
+  if (e.maxHp > 0 && e.hp < e.maxHp) v += 20.0 * (1.0 - static_cast<double>(e.hp) / e.maxHp);
+  if (Guarded(run, e)) v *= 0.3;
+  return v;
+}
+
+inline bool CanMakeSlowMotion(const Self& me) {
+  switch (me.character) {
+    case 2: return me.mana > 15 || me.modeTimer > 0;
+    case 3: return true;                       // blades that land start it
+    default: return me.mana > 32 || SlowMotion > 0;   // the thrown weapon's hits
+  }
+}
+
+// The squared radius within which shots would reach the enemy: its own, or
+// the one slow motion would give it.
+inline int32_t ReachRadiusSq(const GoodPlayer& run, const Foe& e) {
+  if (e.hitRadiusSq > 0) return e.hitRadiusSq;
+  const EnemyWatch& w = run.watch[e.slot];
+  return w.serial == e.serial && w.openRadiusSq > 0 ? w.openRadiusSq : 6400;
+}
+
+// The post for an enemy on one side at a range; false when that side has
+// no room.
+inline bool PostFor(const Self& me, const Foe& e, int32_t radiusSq, int side, double range, Aim& a) {
+  double x = e.x - side * range;
+  const double lo = 24, hi = 616;
+  if (x < lo || x > hi) {
+    x = std::clamp(x, lo, hi);
+    // Too close to stand in range: only when the shots still reach.
+    const double gap = side * (e.x - x);
+    if (gap < MuzzleOf(me) - 20) return false;
+  }
+  a.postX = x;
+  a.postY = std::clamp(e.y - (me.character == 1 ? 4.0 : 0.0), 16.0, 464.0);
+  a.face = side > 0 ? 0 : 1;
+  const double r = std::sqrt(static_cast<double>(std::max(radiusSq, 64)));
+  a.slackY = std::clamp(r * 0.45 - 6, 0.0, 30.0);
+  a.slackX = me.character == 1 ? 50 : me.character == 3 ? 40 : 16;
+  return true;
+}
+
+// Chooses the target and the post. `kindling`: only enemies that shots hurt
+// now, to start slow motion on (the throw, the blades).
+inline Aim ChooseAim(GoodPlayer& run, const Field& f, bool kindling = false) {
+  const Self& me = f.me;
+  const bool canSlow = CanMakeSlowMotion(me);
+  Aim best;
+  double bestScore = -1e18;
+  for (size_t i = 0; i < f.foes.size(); ++i) {
+    const Foe& e = f.foes[i];
+    if (!Aimable(run, e, canSlow)) continue;
+    if (kindling && (e.hitRadiusSq <= 0 || e.hp < 8)) continue;
+    const double value = ValueOf(run, e);
+    const int32_t radiusSq = ReachRadiusSq(run, e);
+    const double range = RangeOf(me, e);
+    // Small enemies may be shot from nearer, past what stands between.
+    const double ranges[3] = {range, std::min(range, 110.0), std::min(range, MuzzleOf(me) + 12)};
+    const int rangeCount = IsBig(e) ? 1 : 3;
+    for (int side : {1, -1}) {
+      for (int k = 0; k < rangeCount; ++k) {
+        Aim a;
+        if (!PostFor(me, e, radiusSq, side, ranges[k], a)) continue;
+        a.foe = static_cast<int>(i);
+        // The line of fire from the post: the first enemy it meets.
+        const double muzzle = a.postX + side * MuzzleOf(me);
+        const int first = FirstInLine(f, a.postY + (me.character == 1 ? 4 : 0), side, muzzle,
+                                      me.character == 1 ? 4 : 0);
+        double score = value;
+        if (first >= 0 && first != static_cast<int>(i)) {
+          const Foe& in = f.foes[first];
+          if (in.armoured) continue;
+          score = 0.5 * value + 0.5 * ValueOf(run, in);
+        }
+        const double travel = std::hypot(a.postX - me.x, a.postY - me.y);
+        score -= 0.08 * travel + 4.0 * k;
+        score -= 6.0 * run.planner.DangerNear(f, a.postX, a.postY, 40);
+        // Facing right keeps the gems drifting toward the player.
+        if (side > 0) score += 6;
+        // Turning costs character 3 a dodge's mana.
+        if (me.character == 3 && a.face != me.facing) score -= 25;
+        if (e.serial == run.targetSerial) score += side == run.targetSide ? 25 : 10;
+        if (score > bestScore) {
+          bestScore = score;
+          a.value = value;
+          best = a;
+        }
+      }
+    }
+  }
+  if (best.foe >= 0) {
+    run.targetSerial = f.foes[best.foe].serial;
+    run.targetSide = best.face == 0 ? 1 : -1;
+  } else if (!kindling) {
+    run.targetSerial = -1;
+    // Nothing to shoot: wait left of the middle, where the gems drift by.
+    best.postX = 160;
+    best.postY = 240;
+    best.slackX = 60;
+    best.slackY = 60;
+    best.face = 0;
+  }
+  return best;
+}
+
+// Whether shots fired now, from where the player stands and as it faces,
+// would hit an enemy worth hitting (and no armoured one first).
+inline int InLineNow(const Field& f) {
+  const Self& me = f.me;
+  const int dir = me.facing == 0 ? 1 : -1;
+  const double muzzle = me.x + dir * MuzzleOf(me);
+  const int first = FirstInLine(f, me.y + (me.character == 1 ? 4 : 0), dir, muzzle, me.character == 1 ? 4 : 0);
+  if (first < 0) return -1;
+  const Foe& e = f.foes[first];
+  if (e.armoured) return -2;
+  if (std::abs(e.x - muzzle) > ReachOf(me) + std::sqrt(static_cast<double>(e.hitRadiusSq))) return -1;
+  return first;
+}
+
+// Break gems still to be caught: lean the post toward the heights they fly at.
+inline void LeanTowardGems(const Field& f, Aim& a, bool bossFight) {
+  if (f.breakQuota <= 0 || f.areaTimer >= f.timeLimit) return;
+  const Self& me = f.me;
+  const double magnet = me.character == 1 ? 150 : 110;
+  double sum = 0, count = 0;
+  for (const GemSeen& g : f.gems) {
+    if (g.kind != 92 || g.target > 0 || g.x < me.x - 40) continue;
+    sum += g.y;
+    count += 1;
+  }
+  if (count < 3) return;
+  const double gy = sum / count;
+  // Only as far as keeps the target in reach, unless the gems are many.
+  const double pull = bossFight ? 0.3 : 0.5;
+  double y = a.postY + pull * (gy - a.postY);
+  if (std::abs(y - gy) > magnet) y = gy + (y > gy ? magnet : -magnet) * 0.8;
+  a.postY = std::clamp(y, 16.0, 464.0);
+  a.slackY = std::max(a.slackY, 10.0);
+}
+
+// What a bomb launched now would do: the hit points it would take off the
+// enemies within its reach (bullets it would clear count too).
+inline double BombWorth(const Field& f) {
+  const Self& me = f.me;
+  const int dir = me.facing == 0 ? 1 : -1;
+  double worth = 0;
+  for (const Foe& e : f.foes) {
+    if (e.hitRadiusSq <= 0 || e.armoured || e.hp <= 0) continue;
+    if (e.x < 0 || e.x > 640 || e.y < 0 || e.y > 480) continue;
+    const double big = IsBig(e) ? 1.5 : 1.0;
+    switch (me.weapon) {
+      case 0: {   // the cannon, level and ahead, with a wide reach
+        const double reach = std::sqrt(e.hitRadiusSq + 14400.0);
+        if (std::abs(e.y - me.y) < reach * 0.8 && (e.x - me.x) * dir > -40) worth += big * std::min(e.hp, 168);
+        break;
+      }
+      case 1: worth += big * std::min(e.hp, 40); break;    // a strike at each enemy in turn
+      case 3:      // stars from the bomb, all around it
+        if (std::hypot(e.x - me.x, e.y - me.y) < 220) worth += big * std::min(e.hp, 60);
+        break;
+      case 4:      // beams through the half of the screen ahead
+        if ((e.x - 320) * dir > -40) worth += big * std::min(e.hp, 200);
+        break;
+      case 6: worth += big * std::min(e.hp, 120); break;   // the sweep reaches everything
+      default: break;
+    }
+  }
+  if (me.weapon == 2 || me.weapon == 5) worth += 0.5 * f.bullets;
+  return worth;
+}
+
+// The familiar's cost of each first move: where it will stand and swing
+// after the frame. Kind 1 rams: it should swing through the target; the
+// other kinds should stand in front (kind 2 turns the blades that pass it
+// into lances, kind 3 shields).
+inline void FamiliarCosts(const Field& f, const Foe* target, MoveRequest& req) {
+  if (!f.familiarSlot) return;
+  const auto& A = ActorPool.field;
+  const int s = f.familiarSlot;
+  const int32_t kind = A[ACTOR_FAMILIAR_KIND][s];
+  const int32_t angle = A[ACTOR_ANGLE][s];
+  const int32_t targetAngle = A[FAMILIAR_TARGET_ANGLE][s];
+  const int32_t spin = A[FAMILIAR_SPIN][s];
+  const Self& me = f.me;
+  for (int m = 0; m < 9; ++m) {
+    const int dx = m % 3 - 1, dy = m / 3 - 1;
+    const int32_t goal = dx || dy ? GetAngleTo(32 * dx, 32 * dy, 0, 0) : targetAngle;
+    int32_t a = angle;
+    for (int i = 0; i < 23; ++i) a = TurnToward(a, goal);
+    const double px = std::clamp(me.x + dx * req.baseSpeed, FIELD_LEFT, FIELD_RIGHT);
+    const double py = std::clamp(me.y + dy * req.baseSpeed, FIELD_TOP, FIELD_BOTTOM);
+    const double fx = px + CosLength(a, 80), fy = py + SinLength(a, 80);
+    if (kind == FAMILIAR_RAM) {
+      if (!target) continue;
+      const double reach2 = std::max(target->hitRadiusSq, 0) + 6400.0;
+      const double d2 = (fx - target->x) * (fx - target->x) + (fy - target->y) * (fy - target->y);
+      const bool swings = std::abs(a - angle) >= 5;
+      if (d2 < reach2 * 0.85) req.moveCost[m] -= swings ? 40 + spin : 10;
+      else if (swings && spin < 28) req.moveCost[m] -= 8;
+    } else {
+      const int32_t front = me.facing == 0 ? 0 : 512;
+      int32_t off = std::abs(((a - front) % 1024 + 1024 + 512) % 1024 - 512);
+      req.moveCost[m] += 0.12 * off;
     }
   }
 }
 
 }  // namespace detail
 
-// The keys of player 1's next frame.
+// The raw bits of the player's next frame.
 inline uint32_t GoodInput(GoodPlayer& run) {
   using namespace detail;
-  const int32_t me = MyPlayer();
-  if (!me || A[PLAYER_LIFE][me] <= 0) {
-    run.shotHeld = 0;
-    return (++run.continueTap % 2 ? KEY_SHOT : 0);   // taps SHOT: continues when offered
-  }
-  static std::vector<Threat> threats;
-  GatherThreats(threats);
-  double tx, ty;
-  bool faceLeft;
-  ChooseTarget(me, tx, ty, faceLeft);
-  const double px = A[PLAYER_POS_X][me], py = A[PLAYER_POS_Y][me];
-  static const int CHARACTER_SPEED[4] = {6, 6, 4, 8};
-  const int character = A[PLAYER_CHARACTER][me];
-  const double fast = CHARACTER_SPEED[character >= 0 && character <= 3 ? character : 1];
-  constexpr int LOOKAHEAD = 18;
+  run.frame += 1;
+  const KeyBits keys = KeysOf(run.playerNo);
+  Field& f = run.field;
+  ReadField(run.playerNo, f, run.memory);
+  Observe(run, f);
+  const Self& me = f.me;
+  // Where slow motion runs on, the enemies it opens count as open.
+  const bool slowOn = SlowMotion > 2 || HitStop > 0 || (me.character == 2 && me.modeTimer > 0);
+  if (slowOn)
+    for (Foe& e : f.foes)
+      if (e.hitRadiusSq <= 0 && e.hp > 0 && !e.armoured && NeedsSlowMotion(run, e)) e.hitRadiusSq = ReachRadiusSq(run, e);
+  const uint32_t last = run.lastKeys;
+  auto pressable = [last](uint32_t key) { return (last & key) == 0; };
+  uint32_t out = 0;
+  auto finish = [&run, &out, &keys]() {
+    run.shotHeld = (out & keys.shot) ? run.shotHeld + 1 : 0;
+    run.lastKeys = out;
+    return out;
+  };
+  if (!me.slot || me.life <= 0) return finish();
 
-  struct Move { int dx, dy; bool shoot; };
-  double bestCost = 1e18;
-  Move best{0, 0, true};
-  double bestDanger = 0;
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      for (bool shoot : {true, false}) {
-        // Holding SHOT slows the player after 15 frames.
-        const double speed = shoot && run.shotHeld > 15 ? std::max(2.0, fast - (run.shotHeld - 14) / 5) : fast;
-        double danger = 0;
-        for (int k = 1; k <= LOOKAHEAD; ++k) {
-          double x = px + dx * speed * k, y = py + dy * speed * k;
-          x = std::clamp(x, 4.0, 632.0);
-          y = std::clamp(y, 4.0, 472.0);
-          for (const Threat& t : threats) {
-            const double ex = t.x + t.vx * k - x, ey = t.y + t.vy * k - y;
-            const double d2 = ex * ex + ey * ey;
-            if (d2 < t.r2) danger += (LOOKAHEAD + 1 - k) * (LOOKAHEAD + 1 - k) * (1.0 - d2 / t.r2 + 0.2);
-          }
-        }
-        const double nx = px + dx * speed * 8, ny = py + dy * speed * 8;
-        double cost = danger * 100.0;
-        cost += 0.5 * std::abs(nx - tx) + 1.2 * std::abs(ny - ty);
-        if (nx < 16 || nx > 624 || ny < 16 || ny > 464) cost += 400;
-        if (!shoot) cost += 8;    // rather keep shooting
-        if (cost < bestCost) {
-          bestCost = cost;
-          best = Move{dx, dy, shoot};
-          bestDanger = danger;
-        }
+  const int threshold = me.character == 2 ? 34 : 69;
+  const bool canBomb = me.character < 3 && AreaPhase < 5;
+  // A hit: the counter bomb while it is accepted.
+  if (me.hitCountdown > 0) {
+    if (canBomb && me.gauge > threshold && me.hitCountdown > PhaseLevel && pressable(keys.bomb)) out |= keys.bomb;
+    return finish();
+  }
+  const bool control = me.vx == 0 && me.vy == 0;
+  if (!control) return finish();
+
+  Aim aim = ChooseAim(run, f);
+  // A target only slow motion opens, and no slow motion running: first
+  // something that starts it (the thrown weapon's or the blades' hits),
+  // unless ALTER or a ramming familiar does without.
+  bool kindling = false;
+  if (aim.foe >= 0 && !slowOn && f.foes[aim.foe].hitRadiusSq <= 0 && me.character != 2) {
+    const bool ram = me.character == 3 && f.familiarSlot &&
+                     ActorPool.field[ACTOR_FAMILIAR_KIND][f.familiarSlot] == FAMILIAR_RAM;
+    if (!ram) {
+      const Aim spark = ChooseAim(run, f, true);
+      if (spark.foe >= 0) {
+        aim = spark;
+        kindling = true;
       }
     }
   }
-  uint32_t keys = 0;
-  if (best.dx < 0) keys |= KEY_LEFT;
-  if (best.dx > 0) keys |= KEY_RIGHT;
-  if (best.dy < 0) keys |= KEY_UP;
-  if (best.dy > 0) keys |= KEY_DOWN;
-  if (best.shoot) keys |= KEY_SHOT;
-  run.shotHeld = best.shoot ? run.shotHeld + 1 : 0;
-  // Turning is a press: one frame down, the next up.
-  const bool facingLeft = A[PLAYER_FACING][me] == 1;
-  if (facingLeft != faceLeft && !run.flipPressed) keys |= KEY_FLIP;
-  run.flipPressed = (keys & KEY_FLIP) != 0;
-  // Cornered: a hit is coming within a few frames whatever it does.
-  if (bestDanger > 300.0 * 0.2 && A[PLAYER_INVULNERABLE][me] < 1) keys |= KEY_BOMB;
-  if (A[PLAYER_HIT_COUNTDOWN][me] > 0) keys |= KEY_BOMB;   // the counter bomb
-  return keys;
-}
+  const Foe* target = aim.foe >= 0 ? &f.foes[aim.foe] : nullptr;
+  const bool bossFight = target && IsBig(*target);
+  LeanTowardGems(f, aim, bossFight);
+  const int inLine = InLineNow(f);
+  run.intent = Intent{target ? target->type : 0, target ? target->hp : 0, target ? target->x : 0,
+                      target ? target->y : 0, aim.postX, aim.postY, inLine};
+  const bool scripted = f.areaTimer >= 0 && f.areaTimer < f.timeLimit;
 
+  // --- fire ---
+  bool shot = false;        // SHOT this frame
+  bool holdShot = false;    // SHOT stays held in the frames to come
+  bool mana = false, bomb = false, flip = false;
+  const Foe* lineFoe = inLine >= 0 ? &f.foes[inLine] : nullptr;
+  switch (me.character) {
+    case 1: {
+      // Taps while a burst runs: each costs 3 charge; the gun overheats
+      // above 99. Between bursts SHOT goes down only when the gun is ready.
+      const bool worth = lineFoe && (IsBig(*lineFoe) || lineFoe->hp > 3);
+      if (me.charge >= 93) run.tapping = false;
+      else if (me.charge <= 30) run.tapping = true;
+      const bool finishing = lineFoe && IsBig(*lineFoe) && lineFoe->hp < 40;
+      if (worth && (run.tapping || (finishing && me.charge < 93))) {
+        shot = pressable(keys.shot) || me.shotCooldown < 1;
+      } else if (inLine != -2) {
+        shot = me.shotCooldown < 1;
+      }
+      // The throw: at a big enemy in line, or at anything that starts slow
+      // motion for an enemy only slow motion opens; mana allowing.
+      if (lineFoe && me.mana > 32 && me.manaCooldown < 1) {
+        const double band = 0.6 * std::sqrt(2.0 * lineFoe->hitRadiusSq);
+        if (std::abs(lineFoe->y - me.y) < band && ((IsBig(*lineFoe) && lineFoe->hp > 30) || (kindling && lineFoe->hp >= 8)))
+          mana = true;
+      }
+      break;
+    }
+    case 2: {
+      shot = inLine >= 0 || (target && std::abs(target->y - me.y) < 60 && std::abs(target->x - me.x) < 240);
+      if (inLine == -2) shot = false;
+      holdShot = shot;
+      // ALTER where only slow motion opens the target.
+      const bool wantSlow = target && NeedsSlowMotion(run, *target) &&
+                            std::hypot(target->x - me.x, target->y - me.y) < 200;
+      if (me.modeTimer > 0 ? !wantSlow || me.mana < 2 : wantSlow && me.mana > 30) mana = pressable(keys.mana);
+      break;
+    }
+    default: {
+      shot = inLine != -2 && me.shotCooldown < 1;
+      break;
+    }
+  }
+
+  // --- facing ---
+  if (target && aim.face != me.facing) {
+    // Character 3's turn is its dodge: it costs mana in the scripted part.
+    flip = me.character != 3 || !scripted || me.mana < 26;
+    if (me.character == 3 && std::abs(target->x - me.x) < 200) flip = true;
+  }
+
+  // --- moves ---
+  MoveRequest req;
+  req.postX = aim.postX;
+  req.postY = aim.postY;
+  req.postSlack = 0;
+  static const double TW[3] = {getenv("PT_WX") ? atof(getenv("PT_WX")) : 0.8, getenv("PT_WY") ? atof(getenv("PT_WY")) : 1.5, getenv("PT_SOFT") ? atof(getenv("PT_SOFT")) : 20};
+  SOFT_COST = TW[2];
+  req.weightX = TW[0];
+  req.weightY = TW[1];
+  static const int SPEED[4] = {6, 6, 4, 8};
+  req.baseSpeed = SPEED[me.character >= 0 && me.character <= 3 ? me.character : 1];
+  req.slowHold = me.slowHold;
+  req.shotSlows = keys.shotSlows;
+  req.holdShot = holdShot;
+  req.immuneFrames = me.invulnerable;
+  if (me.character == 3) FamiliarCosts(f, target, req);
+  // Slack around the post, while the line of fire from here is good.
+  const bool lineGood = inLine >= 0 && (!target || inLine == aim.foe || !IsBig(*target));
+  if (lineGood && std::abs(f.me.x - aim.postX) < aim.slackX) req.postX = f.me.x;
+  if (lineGood && std::abs(f.me.y - aim.postY) < aim.slackY) req.postY = f.me.y;
+  run.planner.debug = getenv("PT_DEBUG_AT") && run.frame == atoll(getenv("PT_DEBUG_AT"));
+  if (run.planner.debug) std::printf("req post %.0f,%.0f me %.0f,%.0f near %zu hazards %zu\n", req.postX, req.postY, me.x, me.y, run.field.hazards.size(), run.field.hazards.size());
+  MoveChoice move = run.planner.Choose(f, req);
+  run.planner.debug = false;
+  if (move.hitAhead && holdShot) {
+    // Too slow to get away: let go of SHOT for the full speed.
+    req.holdShot = false;
+    const MoveChoice quick = run.planner.Choose(f, req);
+    if (!quick.hitAhead || quick.danger < move.danger) {
+      move = quick;
+      shot = false;
+    }
+  }
+
+  // --- bombs and dodges ---
+  const bool immune = me.invulnerable > 1;
+  if (canBomb && me.gauge >= 100 && !immune) {
+    if (move.hitAhead && move.danger > 3000) bomb = true;
+    // Where it would do much: on a boss in reach, on a crowd.
+    if (scripted && BombWorth(f) >= 150) bomb = true;
+    // A boss whose time is running out.
+    if (bossFight && scripted && f.timeLimit - f.areaTimer < 300 && target->hp > 20) bomb = true;
+  }
+  if (me.character == 3 && move.hitAhead && move.danger > 3000 && !immune && me.mana >= 26 &&
+      me.manaCooldown < 10 && scripted)
+    mana = true;
+
+  // --- buttons ---
+  if (move.dx < 0) out |= KEY_LEFT;
+  if (move.dx > 0) out |= KEY_RIGHT;
+  if (move.dy < 0) out |= KEY_UP;
+  if (move.dy > 0) out |= KEY_DOWN;
+  if (shot) out |= keys.shot;
+  if (mana && pressable(keys.mana)) out |= keys.mana;
+  if (bomb && pressable(keys.bomb)) out |= keys.bomb;
+  if (flip && pressable(keys.flip) && !(mana && me.character == 3)) out |= keys.flip;
+  return finish();
+}
 
 }  // namespace playtest_player
