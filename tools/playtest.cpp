@@ -338,6 +338,14 @@ void Hook(uint64_t pump, void* context) {
     std::printf("T %lld %d/%d clk %5d me %3.0f,%3.0f f%d L%d mana %2d g%3d ch%2d inv%3d | tgt %d hp %d at %3.0f,%3.0f post %3.0f,%3.0f line %d keys %x sm %d\n",
                 (long long)run->player.frame, AreaNumber, AreaPhase, AreaTimer, me.x, me.y, me.facing, me.life, me.mana, me.gauge, me.charge,
                 me.invulnerable, in.targetType, in.targetHp, in.targetX, in.targetY, in.postX, in.postY, in.inLine, keys, SlowMotion);
+    if (getenv("PT_SHOTS")) {
+      for (int q = 0; q < SHOT_SLOTS; ++q)
+        if (S[SHOT_TYPE][q] == OBJ_PLAYER_SHOT) std::printf("   shot g%d at %d,%d stop %d fade %d age %d\n", S[SHOT_GRAPHIC][q], S[SHOT_POS_X][q], S[SHOT_POS_Y][q], S[SHOT_STOP_COUNT][q], S[SHOT_FADE][q], S[SHOT_AGE][q]);
+      for (int q = 0; q < ACTOR_SLOTS; ++q)
+        if (IsEnemyTypeCode(A[ACTOR_TYPE][q])) std::printf("   enemy %d at %d,%d hp %d r %d\n", A[ACTOR_TYPE][q], A[ACTOR_POS_X][q], A[ACTOR_POS_Y][q], A[ACTOR_HP][q], A[ACTOR_HIT_RADIUS][q]);
+    }
+    if (const int fs = run->player.field.familiarSlot)
+      std::printf("   familiar at %d,%d angle %d goal %d spin %d\n", A[ACTOR_POS_X][fs], A[ACTOR_POS_Y][fs], A[ACTOR_ANGLE][fs], A[12][fs], A[ACTOR_SPIN][fs]);
   }
 }
 
@@ -461,3 +469,4 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+// TEMP debug

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/angles.h"
 #include "battle/area_controller.h"
 #include "battle/enemy_types.h"
 #include "battle/familiars.h"
@@ -26,15 +27,18 @@ namespace playtest_player {
 
 // The play field the player keeps to.
 constexpr double FIELD_LEFT = 4, FIELD_RIGHT = 632, FIELD_TOP = 4, FIELD_BOTTOM = 472;
+// Frames the player looks ahead.
+constexpr int LOOKAHEAD = 16;
 
 // Hazard kinds.
 enum HazardKind : uint8_t { HAZARD_BULLET, HAZARD_BODY, HAZARD_WELL };
 
-// A round hazard moving with a velocity that changes by a steady step.
+// A round hazard, where it will be in each of the coming frames (frame 0:
+// now); it exists from frame `from` to frame `to`.
 struct Hazard {
-  double x, y, vx, vy, ax, ay;
-  double radius;          // a hit when nearer than this
-  int frozen;             // frames it stands still first (a time stop)
+  std::array<float, LOOKAHEAD + 1> x, y;
+  float radius;           // a hit when nearer than this
+  int from, to;
   HazardKind kind;
 };
 
@@ -76,9 +80,7 @@ struct Self {
 // What the player remembers of the previous frame, slot by slot (a slot
 // whose serial changed is a new object).
 struct FrameMemory {
-  struct BulletSeen { int32_t serial = -1, vx = 0, vy = 0; };
   struct ActorSeen { int32_t serial = -1, x = 0, y = 0; };
-  std::array<BulletSeen, BULLET_SLOTS> bullets{};
   std::array<ActorSeen, ACTOR_SLOTS> actors{};
 };
 
@@ -109,7 +111,222 @@ inline bool TouchesNow(int slot) {
   return (EnemyScriptTable[record].op & EOP_CONTACT_FLAG) != 0;
 }
 
+// A bullet as its update moves it: the fixed-point position, the velocity,
+// the angle and speed its motion pattern works on.
+struct BulletState {
+  int32_t fx, fy, vx, vy, angle, speed, startSpeed, aim, level, pattern, age, steps, graphic;
+};
+
+inline void SetVelocity(BulletState& b) {
+  b.vx = CosLength(b.angle, b.speed);
+  b.vy = SinLength(b.angle, b.speed);
+}
+
+inline BulletState NewBullet(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t flags, int32_t level,
+                             int32_t graphic) {
+  BulletState b{x * 256, y * 256, 0, 0, angle, speed, speed, AimAtTargetPlayer(x, y), level, flags & 0xFF, 0, 0,
+                graphic};
+  SetVelocity(b);
+  return b;
+}
+
+// One update of a bullet's motion, as the game runs it (the new bullets of
+// a split or burst go to `born`); false when the bullet is gone.
+inline bool StepBullet(BulletState& b, std::vector<BulletState>* born) {
+  const int32_t age0 = b.age;
+  b.age += 1;
+  b.fx += b.vx;
+  b.fy += b.vy;
+  const int32_t x = b.fx / 256, y = b.fy / 256;
+  const int32_t L = b.level;
+  bool changed = false;
+  switch (b.pattern) {
+    case 1:
+      if (age0 == 16 || age0 == 32 || age0 == 48) { b.speed /= 2; changed = true; }
+      break;
+    case 2: case 3:
+      if (x > 16 && y > 32 && y < 448) {
+        const int32_t turn = b.pattern == 2 ? 2 * L : -2 * L, r = age0 % 160;
+        if (r > 10 && r < 50) b.angle += turn;
+        if (r > 60 && r < 100) b.angle -= turn;
+        changed = true;
+      }
+      break;
+    case 4: {
+      const int32_t r = age0 % 40;
+      b.angle += r < 10 ? -L : r < 30 ? L : -L;
+      changed = true;
+      break;
+    }
+    case 5:
+      if (age0 > 16 && age0 < 80) { b.speed -= 32; changed = true; }
+      break;
+    case 6: case 7: {
+      const int32_t sign = b.pattern == 6 ? 1 : -1;
+      b.angle += (age0 > 30 && age0 < 60) ? sign * L : sign;
+      changed = true;
+      break;
+    }
+    case 8: case 10: {
+      const int32_t vy0 = b.vy;
+      b.vx += b.pattern == 8 ? 4 : -4;
+      if (age0 % 4 == 0) b.vy = vy0 * 19 / 20;
+      break;
+    }
+    case 9:
+      if (b.steps < 1) {
+        if (x < 0) { b.angle = 0; changed = true; }
+        if (x > 640) { b.angle = 512; changed = true; }
+        if (y < 0) { b.angle = 256; changed = true; }
+        if (y > 480) { b.angle = 768; changed = true; }
+      }
+      break;
+    case 11: case 12:
+      if (age0 > 30) { b.angle += b.pattern == 11 ? 1 : -1; changed = true; }
+      break;
+    case 13:
+      if (age0 > 60) {
+        const int32_t r = (age0 - 60) % 120, t = 2 * L + 30;
+        if (r > 9 && r < 20) { b.speed = b.startSpeed * (19 - r) / 16; changed = true; }
+        if (r > t && r < t + 11) { b.speed = b.startSpeed * (r - t) / 16; changed = true; }
+      }
+      break;
+    case 14: case 15: case 16:
+      if (age0 == 40) {
+        const int32_t q = (b.pattern == 15 && L < 10) ? 17 : b.pattern + 1;
+        if (born && AreaClockNow() < AreaTimeLimit()) {
+          born->push_back(NewBullet(x, y, b.angle + 256, b.speed, q, L, b.graphic));
+          born->push_back(NewBullet(x, y, b.angle + 768, b.speed, q, L, b.graphic));
+        }
+        return false;
+      }
+      break;
+    case 18: case 19: {
+      const int32_t turn = 12 - PhaseLevel / 7;
+      b.angle += b.pattern == 18 ? turn : -turn;
+      SetVelocity(b);
+      b.steps += 1;
+      const int32_t push = 800 + 8 * L;
+      b.fx += CosLength(b.aim, push);
+      b.fy += SinLength(b.aim, push);
+      return true;
+    }
+    case 20:
+      if (age0 < 60) {
+        if (b.speed > 0) b.speed -= L;
+        changed = true;
+      }
+      if (age0 == 60) b.angle = AimAtTargetPlayer(x, y);
+      if (age0 >= 60) { b.speed += L; changed = true; }
+      break;
+    case 21: case 22:
+      if (age0 > 16) {
+        const int32_t q = PhaseLevel / 3;
+        if (age0 < 32) b.angle += b.pattern == 21 ? q + 3 : -(q + 3);
+        if (age0 > 31 && age0 < 48) {
+          const int32_t target = AimAtTargetPlayer(x, y);
+          for (int32_t i = 0; i < q + 1; ++i) b.angle = TurnToward(b.angle, target);
+          b.speed += 8;
+        }
+        changed = true;
+      }
+      break;
+    case 23:
+      if (age0 < 90) { b.speed = age0 < 60 ? 0 : (age0 - 59) * b.startSpeed / 30; changed = true; }
+      break;
+    case 24:
+      if (age0 == 20) { b.angle = x > 320 ? 0 : 512; changed = true; }
+      break;
+    case 25:
+      if (age0 > 14) { b.speed = 0; changed = true; }
+      break;
+    case 26: case 27:
+      if (age0 > 15) {
+        if (age0 < 32) {
+          b.angle += b.pattern == 26 ? 10 : -10;
+          b.speed = b.startSpeed * std::max(22 - age0, 0) / 10;
+        } else if (age0 < 40) {
+          b.speed += b.startSpeed / 16;
+        }
+        changed = true;
+      }
+      break;
+    case 28:
+      if (age0 > 89 && age0 < 102) b.speed -= b.startSpeed / 6;
+      if (age0 > 155 && age0 < 168) b.speed += b.startSpeed / 6;
+      changed = true;
+      break;
+    case 29:
+      if (age0 > 15) {
+        if (age0 < 32) { b.speed = b.startSpeed * std::max(22 - age0, 0) / 10; changed = true; }
+        if (age0 == 40) {
+          if (born && AreaClockNow() < AreaTimeLimit()) {
+            for (int32_t side : {256, 768}) {
+              int32_t speed = 768 + 32 * L;
+              for (int i = 0; i < 6; ++i) {
+                born->push_back(NewBullet(x, y, b.angle + side, speed, 0, L, b.graphic));
+                speed = speed * 21 / 20;
+              }
+            }
+          }
+          return false;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  if (changed) {
+    SetVelocity(b);
+    b.steps += 1;
+  }
+  return true;
+}
+
+// Plays a bullet out over the look-ahead into hazards, its offspring too.
+inline void PlayOutBullet(BulletState b, int from, int frozen, float radius, std::vector<Hazard>& out, int depth) {
+  Hazard h;
+  h.radius = radius;
+  h.kind = HAZARD_BULLET;
+  h.from = from;
+  h.to = LOOKAHEAD;
+  std::vector<BulletState> born;
+  h.x[from] = static_cast<float>(b.fx / 256.0);
+  h.y[from] = static_cast<float>(b.fy / 256.0);
+  for (int t = from + 1; t <= LOOKAHEAD; ++t) {
+    if (t <= frozen) {
+      h.x[t] = h.x[t - 1];
+      h.y[t] = h.y[t - 1];
+      continue;
+    }
+    const size_t before = born.size();
+    if (!StepBullet(b, depth < 2 ? &born : nullptr)) {
+      h.to = t - 1;
+      for (size_t i = before; i < born.size(); ++i) PlayOutBullet(born[i], t, frozen, radius, out, depth + 1);
+      break;
+    }
+    h.x[t] = static_cast<float>(b.fx / 256.0);
+    h.y[t] = static_cast<float>(b.fy / 256.0);
+  }
+  if (h.to >= h.from) out.push_back(h);
+}
+
 }  // namespace field_detail
+
+// A hazard moving straight on.
+inline Hazard Straight(double x, double y, double vx, double vy, double radius, int frozen, HazardKind kind) {
+  Hazard h;
+  h.radius = static_cast<float>(radius);
+  h.kind = kind;
+  h.from = 0;
+  h.to = LOOKAHEAD;
+  for (int t = 0; t <= LOOKAHEAD; ++t) {
+    const int k = std::max(t - frozen, 0);
+    h.x[t] = static_cast<float>(x + vx * k);
+    h.y[t] = static_cast<float>(y + vy * k);
+  }
+  return h;
+}
 
 // The player slot of player `playerNo` when it holds a player, else 0.
 inline int32_t PlayerSlotOf(int playerNo) {
@@ -159,31 +376,16 @@ inline void ReadField(int playerNo, Field& f, FrameMemory& memory) {
   f.breakQuota = hasCtrl ? A[CTRL_BREAK_QUOTA][ctrl] : 0;
   const int frozen = TimeStop > 0 ? TimeStop : 0;
 
-  // Bullets: the velocity of the coming frame is the one stored; how it
-  // changed since the frame before says how it keeps turning or braking.
+  // Bullets, played out by their motion patterns.
   for (int b = 0; b < BULLET_SLOTS; ++b) {
-    FrameMemory::BulletSeen& seen = memory.bullets[b];
-    if (B[BULLET_TYPE][b] != OBJ_ENEMY_BULLET) {
-      seen.serial = -1;
-      continue;
-    }
-    const int32_t vx = B[BULLET_VEL_X][b], vy = B[BULLET_VEL_Y][b];
-    double ax = 0, ay = 0;
-    if (seen.serial == B[BULLET_SERIAL][b]) {
-      ax = (vx - seen.vx) / 256.0;
-      ay = (vy - seen.vy) / 256.0;
-      // A sudden change (a split, a halving, a bounce) is an event, not a
-      // steady turn: the velocity as it is now is the better guess.
-      const double speed = std::hypot(vx / 256.0, vy / 256.0);
-      if (std::hypot(ax, ay) > 0.15 * speed + 0.25) ax = ay = 0;
-    }
-    seen.serial = B[BULLET_SERIAL][b];
-    seen.vx = vx;
-    seen.vy = vy;
-    if (B[BULLET_HIT_RADIUS][b] <= 0) continue;
+    if (B[BULLET_TYPE][b] != OBJ_ENEMY_BULLET || B[BULLET_HIT_RADIUS][b] <= 0) continue;
     f.bullets += 1;
-    f.hazards.push_back({B[BULLET_FIX_X][b] / 256.0, B[BULLET_FIX_Y][b] / 256.0, vx / 256.0, vy / 256.0, ax, ay,
-                         std::sqrt(static_cast<double>(B[BULLET_HIT_RADIUS][b])), frozen, HAZARD_BULLET});
+    BulletState state{B[BULLET_FIX_X][b], B[BULLET_FIX_Y][b], B[BULLET_VEL_X][b], B[BULLET_VEL_Y][b],
+                      B[BULLET_ANGLE][b], B[BULLET_SPEED][b], B[BULLET_START_SPEED][b], B[BULLET_AIM_ANGLE][b],
+                      B[BULLET_OWNER_LEVEL][b], B[BULLET_FLAGS][b] & 0xFF, B[BULLET_AGE][b],
+                      B[BULLET_PATTERN_STEP][b], B[BULLET_GRAPHIC][b]};
+    PlayOutBullet(state, 0, frozen, static_cast<float>(std::sqrt(static_cast<double>(B[BULLET_HIT_RADIUS][b]))),
+                  f.hazards, 0);
   }
 
   // Actors: enemies (to shoot, and to avoid where they hurt on touch), the
@@ -228,8 +430,7 @@ inline void ReadField(int playerNo, Field& f, FrameMemory& memory) {
     f.foes.push_back(foe);
     if (TouchesNow(s)) {
       const int32_t r2 = foe.hitRadiusSq / 9 < 1 ? 4000 : foe.hitRadiusSq / 9;
-      f.hazards.push_back({static_cast<double>(x), static_cast<double>(y), vx, vy, 0, 0,
-                           std::sqrt(static_cast<double>(r2)), frozen, HAZARD_BODY});
+      f.hazards.push_back(Straight(x, y, vx, vy, std::sqrt(static_cast<double>(r2)), frozen, HAZARD_BODY));
     }
   }
 
@@ -267,23 +468,9 @@ inline void ReadField(int playerNo, Field& f, FrameMemory& memory) {
     const int32_t age = P[POPUP_AGE][p];
     const double r = std::min(2 * (age + 4), 80);
     const bool drifting = std::min(3 * age, 200) > 100;
-    f.hazards.push_back({static_cast<double>(P[POPUP_POS_X][p]), static_cast<double>(P[POPUP_POS_Y][p]),
-                         drifting ? P[POPUP_VEL_X][p] / 256.0 : 0, drifting ? P[POPUP_VEL_Y][p] / 256.0 : 0, 0, 0,
-                         r, frozen, HAZARD_WELL});
+    f.hazards.push_back(Straight(P[POPUP_POS_X][p], P[POPUP_POS_Y][p], drifting ? P[POPUP_VEL_X][p] / 256.0 : 0,
+                                 drifting ? P[POPUP_VEL_Y][p] / 256.0 : 0, r, frozen, HAZARD_WELL));
   }
-}
-
-// Where a hazard is `t` frames on.
-inline void HazardAt(const Hazard& h, int t, double& x, double& y) {
-  const int moving = t - h.frozen;
-  if (moving <= 0) {
-    x = h.x;
-    y = h.y;
-    return;
-  }
-  const double k = moving, k2 = 0.5 * k * (k + 1);
-  x = h.x + h.vx * k + h.ax * k2;
-  y = h.y + h.vy * k + h.ay * k2;
 }
 
 // The enemy a shot flying level at height y from fromX toward `dir` (+1
@@ -297,7 +484,10 @@ inline int FirstInLine(const Field& f, double y, int dir, double fromX, double h
   for (size_t i = 0; i < f.foes.size(); ++i) {
     const Foe& e = f.foes[i];
     if (e.hitRadiusSq <= 0 || e.x < -32 || e.x > 672) continue;
-    const double r2 = e.hitRadiusSq + extraRadiusSq;
+    // A few pixels inside the edge: the game tests whole pixels.
+    const double r = std::sqrt(static_cast<double>(e.hitRadiusSq) + extraRadiusSq) - 4;
+    if (r <= 0) continue;
+    const double r2 = r * r;
     const double dy = std::max(std::abs(e.y - y) - halfWidth, 0.0);
     if (dy * dy >= r2) continue;
     const double half = std::sqrt(r2 - dy * dy);

@@ -18,7 +18,6 @@
 
 namespace playtest_player {
 
-constexpr int LOOKAHEAD = 16;      // frames played out
 constexpr int FIRST_LEG = 4;       // frames of a plan's first direction
 // The pull toward the post counts in every frame of a plan (sooner is
 // better) and once more at its end.
@@ -104,9 +103,8 @@ class MovePlanner {
     double d = 0;
     for (const Hazard& h : f.hazards) {
       for (int t : {0, 6, 12}) {
-        double hx, hy;
-        HazardAt(h, t, hx, hy);
-        const double dist = std::hypot(hx - x, hy - y) - h.radius;
+        if (t < h.from || t > h.to) continue;
+        const double dist = std::hypot(h.x[t] - x, h.y[t] - y) - h.radius;
         if (dist < reach) d += (reach - dist) / reach;
       }
     }
@@ -118,11 +116,7 @@ class MovePlanner {
   }
 
  private:
-  struct Near {
-    std::array<float, LOOKAHEAD + 1> x, y;
-    float radius;
-  };
-  std::vector<Near> near_;
+  std::vector<const Hazard*> near_;
   std::vector<const LaserRay*> rays_;
   std::array<double, LOOKAHEAD + 1> speed_{};
   double px_ = 0, py_ = 0;
@@ -153,17 +147,10 @@ class MovePlanner {
     rays_.clear();
     const double reach = r.baseSpeed * 1.0;
     for (const Hazard& h : f.hazards) {
-      Near n;
-      n.radius = static_cast<float>(h.radius);
       bool close = false;
-      for (int t = 0; t <= LOOKAHEAD; ++t) {
-        double hx, hy;
-        HazardAt(h, t, hx, hy);
-        n.x[t] = static_cast<float>(hx);
-        n.y[t] = static_cast<float>(hy);
-        if (!close && std::hypot(hx - px_, hy - py_) < h.radius + reach * t + 24) close = true;
-      }
-      if (close) near_.push_back(n);
+      for (int t = h.from; t <= h.to && !close; ++t)
+        close = std::hypot(h.x[t] - px_, h.y[t] - py_) < h.radius + reach * t + 24;
+      if (close) near_.push_back(&h);
     }
     for (const LaserRay& ray : f.lasers) rays_.push_back(&ray);
   }
@@ -191,7 +178,9 @@ class MovePlanner {
     const double sure = 1.0 + 0.3 * t;          // within this of the edge: a hit, as far as we can tell
     const double soft = 9.0 + 0.6 * t;          // within this: too close
     double cost = 0;
-    for (const Near& n : near_) {
+    for (const Hazard* h : near_) {
+      if (t < h->from || t > h->to) continue;
+      const Hazard& n = *h;
       const double dx = n.x[t] - x, dy = n.y[t] - y;
       const double reach = n.radius + soft;
       const double d2 = dx * dx + dy * dy;

@@ -109,9 +109,12 @@ struct GoodPlayer {
   int32_t targetSerial = -1;
   int targetSide = 1;      // +1: it stands left of the target and faces right
   bool tapping = false;    // character 1: in a burst of taps
-  int ramPhase = 0;        // character 3: the step of the familiar's swing
+  int ramPhase = 0;        // character 3: which half of the familiar's swing
+  int ramStepBack = 0;     // character 3: a step toward the target was taken
   int shotHeld = 0;        // frames SHOT has been held (kept for the benchmarks)
   int continueTap = 0;
+  double lastDanger = 0;
+  bool lastHitAhead = false;
   std::array<EnemyWatch, ACTOR_SLOTS> watch{};
   FrameMemory memory;
   Field field;
@@ -130,17 +133,6 @@ struct Aim {
 
 inline bool IsBig(const Foe& e) { return e.sizeClass > BIG_SIZE_CLASS; }
 
-// The distance at which the character likes to stand from a target, and
-// how far the shots reach beyond the muzzle.
-inline double RangeOf(const Self& me, const Foe& e) {
-  const double r = std::sqrt(static_cast<double>(std::max(e.hitRadiusSq, 1)));
-  switch (me.character) {
-    case 2: return std::max(70.0, std::min(r + 20, 110.0));
-    case 3: return 100;
-    default: return IsBig(e) ? 210 : 170;
-  }
-}
-
 // Where a shot is first tested against the enemies, ahead of the player:
 // it leaves the gun and moves one step (4000/256 pixels) before its test.
 inline double MuzzleOf(const Self& me) {
@@ -149,6 +141,21 @@ inline double MuzzleOf(const Self& me) {
     case 3: return 80 + 15.6;
     default: return 48 + 15.6;
   }
+}
+
+// The distance at which the character likes to stand from a target, and
+// how far the shots reach beyond the muzzle.
+inline double RangeOf(const Self& me, const Foe& e, bool ram) {
+  const double r = std::sqrt(static_cast<double>(std::max(e.hitRadiusSq, 1)));
+  switch (me.character) {
+    case 2: return IsBig(e) ? std::clamp(MuzzleOf(me) + 0.6 * r, 70.0, 110.0) : std::max(70.0, std::min(r + 20, 110.0));
+    case 3: return ram && IsBig(e) ? 80 : 100;
+    default: return IsBig(e) ? 210 : 170;
+  }
+}
+
+inline bool RamsWithFamiliar(const Field& f) {
+  return f.me.character == 3 && f.familiarSlot && ActorPool.field[ACTOR_FAMILIAR_KIND][f.familiarSlot] == FAMILIAR_RAM;
 }
 
 // How far shots reach beyond their first test (character 3's blades live
@@ -239,7 +246,7 @@ inline bool PostFor(const Self& me, const Foe& e, int32_t radiusSq, int side, do
   a.face = side > 0 ? 0 : 1;
   const double r = std::sqrt(static_cast<double>(std::max(radiusSq, 64)));
   a.slackY = std::clamp(r * 0.45 - 6, 0.0, 30.0);
-  a.slackX = me.character == 1 ? 50 : me.character == 3 ? 40 : 16;
+  a.slackX = me.character == 1 ? 50 : me.character == 3 ? 40 : IsBig(e) ? 10 : 30;
   return true;
 }
 
@@ -256,7 +263,7 @@ inline Aim ChooseAim(GoodPlayer& run, const Field& f, bool kindling = false) {
     if (kindling && (e.hitRadiusSq <= 0 || e.hp < 8)) continue;
     const double value = ValueOf(run, e);
     const int32_t radiusSq = ReachRadiusSq(run, e);
-    const double range = RangeOf(me, e);
+    const double range = RangeOf(me, e, RamsWithFamiliar(f));
     // Small enemies may be shot from nearer, past what stands between.
     const double ranges[3] = {range, std::min(range, 110.0), std::min(range, MuzzleOf(me) + 12)};
     const int rangeCount = IsBig(e) ? 1 : 3;
@@ -276,12 +283,14 @@ inline Aim ChooseAim(GoodPlayer& run, const Field& f, bool kindling = false) {
           score = 0.5 * value + 0.5 * ValueOf(run, in);
         }
         const double travel = std::hypot(a.postX - me.x, a.postY - me.y);
-        score -= 0.08 * travel + 4.0 * k;
-        score -= 6.0 * run.planner.DangerNear(f, a.postX, a.postY, 40);
+        score -= 0.15 * travel + 4.0 * k;
+        // Going round the target to its far side takes long and runs close.
+        if ((me.x - e.x) * side > 0 && std::abs(me.x - e.x) > 24) score -= IsBig(e) ? 45 : 15;
+        score -= 6.0 * std::min(run.planner.DangerNear(f, a.postX, a.postY, 40), 8.0);
         // Facing right keeps the gems drifting toward the player.
         if (side > 0) score += 6;
         // Turning costs character 3 a dodge's mana.
-        if (me.character == 3 && a.face != me.facing) score -= 25;
+        if (me.character == 3 && a.face != me.facing) score -= 60;
         if (e.serial == run.targetSerial) score += side == run.targetSide ? 25 : 10;
         if (score > bestScore) {
           bestScore = score;
@@ -372,40 +381,78 @@ inline double BombWorth(const Field& f) {
   return worth;
 }
 
-// The familiar's cost of each first move: where it will stand and swing
-// after the frame. Kind 1 rams: it should swing through the target; the
-// other kinds should stand in front (kind 2 turns the blades that pass it
-// into lances, kind 3 shields).
-inline void FamiliarCosts(const Field& f, const Foe* target, MoveRequest& req) {
+// The held direction (move index 0..8) that sends the familiar toward an
+// angle: it trails opposite the held direction.
+inline int MoveSendingFamiliarTo(int32_t angle) {
+  const int32_t a = ((angle + 512) % 1024 + 1024) % 1024;   // the held direction's own angle
+  const int sector = ((a + 64) / 128) % 8;                  // 0 right, 2 down, 4 left, 6 up
+  static const int MOVES[8] = {5, 8, 7, 6, 3, 0, 1, 2};     // move index by sector
+  return MOVES[sector];
+}
+inline int32_t AngleOfMove(int m) { return GetAngleTo(32 * (m % 3 - 1), 32 * (m / 3 - 1), 0, 0); }
+inline int32_t AngleGap(int32_t a, int32_t b) { return std::abs(((a - b) % 1024 + 1024 + 512) % 1024 - 512); }
+
+// The familiar's cost of each first move. Kind 1 rams: it swings through
+// the target, 45 degrees either side of it, one held direction starting
+// each swing (the familiar keeps turning toward it while nothing is held),
+// with a step toward the target now and then to make up for the drift those
+// directions give. The other kinds should stand in front (kind 2 turns the
+// blades that pass it into lances, kind 3 shields).
+inline void FamiliarCosts(GoodPlayer& run, const Field& f, const Foe* target, MoveRequest& req) {
   if (!f.familiarSlot) return;
   const auto& A = ActorPool.field;
   const int s = f.familiarSlot;
   const int32_t kind = A[ACTOR_FAMILIAR_KIND][s];
   const int32_t angle = A[ACTOR_ANGLE][s];
-  const int32_t targetAngle = A[FAMILIAR_TARGET_ANGLE][s];
-  const int32_t spin = A[FAMILIAR_SPIN][s];
+  const int32_t goal = A[FAMILIAR_TARGET_ANGLE][s];
   const Self& me = f.me;
-  for (int m = 0; m < 9; ++m) {
-    const int dx = m % 3 - 1, dy = m / 3 - 1;
-    const int32_t goal = dx || dy ? GetAngleTo(32 * dx, 32 * dy, 0, 0) : targetAngle;
-    int32_t a = angle;
-    for (int i = 0; i < 23; ++i) a = TurnToward(a, goal);
-    const double px = std::clamp(me.x + dx * req.baseSpeed, FIELD_LEFT, FIELD_RIGHT);
-    const double py = std::clamp(me.y + dy * req.baseSpeed, FIELD_TOP, FIELD_BOTTOM);
-    const double fx = px + CosLength(a, 80), fy = py + SinLength(a, 80);
-    if (kind == FAMILIAR_RAM) {
-      if (!target) continue;
-      const double reach2 = std::max(target->hitRadiusSq, 0) + 6400.0;
-      const double d2 = (fx - target->x) * (fx - target->x) + (fy - target->y) * (fy - target->y);
-      const bool swings = std::abs(a - angle) >= 5;
-      if (d2 < reach2 * 0.85) req.moveCost[m] -= swings ? 40 + spin : 10;
-      else if (swings && spin < 28) req.moveCost[m] -= 8;
-    } else {
-      const int32_t front = me.facing == 0 ? 0 : 512;
-      int32_t off = std::abs(((a - front) % 1024 + 1024 + 512) % 1024 - 512);
-      req.moveCost[m] += 0.12 * off;
+  if (kind != FAMILIAR_RAM) {
+    const int32_t front = me.facing == 0 ? 0 : 512;
+    for (int m = 0; m < 9; ++m) {
+      const int32_t g = m == 4 ? goal : AngleOfMove(m);
+      int32_t a = angle;
+      for (int i = 0; i < 23; ++i) a = TurnToward(a, g);
+      req.moveCost[m] += 0.12 * AngleGap(a, front);
     }
+    return;
   }
+  if (!target) return;
+  if (std::hypot(target->x - me.x, target->y - me.y) > 240) return;
+  // Each move played out: the familiar turning toward the goal the move
+  // leaves, for a few frames, its spin rising while it swings and falling
+  // while it stands or strikes; the value is the damage it deals (its power
+  // is a quarter of its spin) and the spin it keeps.
+  const double reach2 = 0.9 * (std::max(A[ACTOR_HIT_RADIUS][target->slot], 0) + 6400.0);
+  const int32_t spin0 = A[FAMILIAR_SPIN][s];
+  double value[9];
+  double best = 0;
+  for (int m = 0; m < 9; ++m) {
+    const int32_t g = m == 4 ? goal : AngleOfMove(m);
+    const double px = std::clamp(me.x + (m % 3 - 1) * req.baseSpeed, FIELD_LEFT, FIELD_RIGHT);
+    const double py = std::clamp(me.y + (m / 3 - 1) * req.baseSpeed, FIELD_TOP, FIELD_BOTTOM);
+    int32_t a = angle, spin = spin0;
+    double v = 0;
+    for (int k = 0; k < 12; ++k) {
+      const int32_t before = a;
+      for (int i = 0; i < 23; ++i) a = TurnToward(a, g);
+      // The familiar stands where the player stood at the frame's start.
+      const double ox = k == 0 ? me.x : px, oy = k == 0 ? me.y : py;
+      const double fx = ox + CosLength(a, 80), fy = oy + SinLength(a, 80);
+      const double tx = target->x + target->vx * k, ty = target->y + target->vy * k;
+      const double d2 = (fx - tx) * (fx - tx) + (fy - ty) * (fy - ty);
+      if (std::abs(a - before) < 5) spin = std::max(spin - 1, 0);
+      else spin = std::min(spin + 1, 30);
+      if (d2 < reach2 && spin / 4 > 0) {
+        v += spin / 4;
+        spin -= 1;
+      }
+    }
+    v = 6.0 * v + 1.5 * spin;
+    value[m] = v;
+    best = std::max(best, v);
+  }
+  for (int m = 0; m < 9; ++m) req.moveCost[m] += best - value[m];
+  (void)run;
 }
 
 }  // namespace detail
@@ -436,6 +483,16 @@ inline uint32_t GoodInput(GoodPlayer& run) {
 
   const int threshold = me.character == 2 ? 34 : 69;
   const bool canBomb = me.character < 3 && AreaPhase < 5;
+  if (getenv("PT_HITDBG") && me.hitCountdown == 32) {
+    std::printf("HIT frame %lld at %.0f,%.0f area %d/%d clk %d: last move danger %.0f hitAhead %d keys %x tgt %d post %.0f,%.0f\n",
+                (long long)run.frame, me.x, me.y, AreaNumber, AreaPhase, f.areaTimer, run.lastDanger, run.lastHitAhead, run.lastKeys,
+                run.intent.targetType, run.intent.postX, run.intent.postY);
+    for (const Hazard& h : f.hazards) {
+      const double d = std::hypot(h.x[0] - me.x, h.y[0] - me.y);
+      if (d < 60) std::printf("   hz kind %d at %.1f,%.1f next %.1f,%.1f r %.1f d %.1f\n", h.kind, h.x[0], h.y[0], h.x[1], h.y[1], h.radius, d);
+    }
+    for (const LaserRay& ray : f.lasers) std::printf("   laser o %.0f,%.0f step %.1f,%.1f from %d to %d r %.1f\n", ray.ox, ray.oy, ray.sx, ray.sy, ray.from, ray.to, ray.radius);
+  }
   // A hit: the counter bomb while it is accepted.
   if (me.hitCountdown > 0) {
     if (canBomb && me.gauge > threshold && me.hitCountdown > PhaseLevel && pressable(keys.bomb)) out |= keys.bomb;
@@ -450,9 +507,7 @@ inline uint32_t GoodInput(GoodPlayer& run) {
   // unless ALTER or a ramming familiar does without.
   bool kindling = false;
   if (aim.foe >= 0 && !slowOn && f.foes[aim.foe].hitRadiusSq <= 0 && me.character != 2) {
-    const bool ram = me.character == 3 && f.familiarSlot &&
-                     ActorPool.field[ACTOR_FAMILIAR_KIND][f.familiarSlot] == FAMILIAR_RAM;
-    if (!ram) {
+    if (!RamsWithFamiliar(f)) {
       const Aim spark = ChooseAim(run, f, true);
       if (spark.foe >= 0) {
         aim = spark;
@@ -515,7 +570,7 @@ inline uint32_t GoodInput(GoodPlayer& run) {
   if (target && aim.face != me.facing) {
     // Character 3's turn is its dodge: it costs mana in the scripted part.
     flip = me.character != 3 || !scripted || me.mana < 26;
-    if (me.character == 3 && std::abs(target->x - me.x) < 200) flip = true;
+    if (me.character == 3 && std::abs(target->x - me.x) < 200 && target->hitRadiusSq > 0) flip = true;
   }
 
   // --- moves ---
@@ -523,22 +578,42 @@ inline uint32_t GoodInput(GoodPlayer& run) {
   req.postX = aim.postX;
   req.postY = aim.postY;
   req.postSlack = 0;
-  static const double TW[3] = {getenv("PT_WX") ? atof(getenv("PT_WX")) : 0.8, getenv("PT_WY") ? atof(getenv("PT_WY")) : 1.5, getenv("PT_SOFT") ? atof(getenv("PT_SOFT")) : 20};
+  static const double TW[3] = {getenv("PT_WX") ? atof(getenv("PT_WX")) : 0.8, getenv("PT_WY") ? atof(getenv("PT_WY")) : 1.5, getenv("PT_SOFT") ? atof(getenv("PT_SOFT")) : 10};
   SOFT_COST = TW[2];
   req.weightX = TW[0];
   req.weightY = TW[1];
+  static const double CLOSE = getenv("PT_CLOSE") ? atof(getenv("PT_CLOSE")) : 1.0;
+  if (me.character != 1 && bossFight) {
+    req.weightX *= CLOSE;
+    req.weightY *= CLOSE;
+  }
   static const int SPEED[4] = {6, 6, 4, 8};
   req.baseSpeed = SPEED[me.character >= 0 && me.character <= 3 ? me.character : 1];
   req.slowHold = me.slowHold;
   req.shotSlows = keys.shotSlows;
   req.holdShot = holdShot;
   req.immuneFrames = me.invulnerable;
-  if (me.character == 3) FamiliarCosts(f, target, req);
+  // Character 3 next to a big enemy it rams: a dodge's invulnerability lets
+  // it stay in reach (and graze the mana back), while mana is plenty.
+  bool attackDodge = false;
+  if (me.character == 3 && RamsWithFamiliar(f) && bossFight && scripted && me.invulnerable < 2 &&
+      me.mana >= 52 && me.manaCooldown < 10 &&
+      std::hypot(target->x - me.x, target->y - me.y) < RangeOf(me, *target, true) + 60) {
+    attackDodge = true;
+    req.immuneFrames = 36;
+  }
+  if (me.character == 3) FamiliarCosts(run, f, target, req);
   // Slack around the post, while the line of fire from here is good.
   const bool lineGood = inLine >= 0 && (!target || inLine == aim.foe || !IsBig(*target));
   if (lineGood && std::abs(f.me.x - aim.postX) < aim.slackX) req.postX = f.me.x;
   if (lineGood && std::abs(f.me.y - aim.postY) < aim.slackY) req.postY = f.me.y;
+  // Ramming: anywhere near the post will do; the swing decides the moves.
+  if (RamsWithFamiliar(f) && target && IsBig(*target) && std::hypot(me.x - aim.postX, me.y - aim.postY) < 48) {
+    req.postX = me.x;
+    req.postY = me.y;
+  }
   run.planner.debug = getenv("PT_DEBUG_AT") && run.frame == atoll(getenv("PT_DEBUG_AT"));
+  if (run.planner.debug) for (int m = 0; m < 9; ++m) std::printf("movecost %d %.1f\n", m, req.moveCost[m]);
   if (run.planner.debug) std::printf("req post %.0f,%.0f me %.0f,%.0f near %zu hazards %zu\n", req.postX, req.postY, me.x, me.y, run.field.hazards.size(), run.field.hazards.size());
   MoveChoice move = run.planner.Choose(f, req);
   run.planner.debug = false;
@@ -552,6 +627,8 @@ inline uint32_t GoodInput(GoodPlayer& run) {
     }
   }
 
+  run.lastDanger = move.danger;
+  run.lastHitAhead = move.hitAhead;
   // --- bombs and dodges ---
   const bool immune = me.invulnerable > 1;
   if (canBomb && me.gauge >= 100 && !immune) {
@@ -564,6 +641,7 @@ inline uint32_t GoodInput(GoodPlayer& run) {
   if (me.character == 3 && move.hitAhead && move.danger > 3000 && !immune && me.mana >= 26 &&
       me.manaCooldown < 10 && scripted)
     mana = true;
+  if (attackDodge) mana = true;
 
   // --- buttons ---
   if (move.dx < 0) out |= KEY_LEFT;
