@@ -335,8 +335,8 @@ void Hook(uint64_t pump, void* context) {
   if (traceEvery > 0 && run->player.frame % traceEvery == 0) {
     const playtest_player::Self& me = run->player.field.me;
     const playtest_player::Intent& in = run->player.intent;
-    std::printf("T %lld %d/%d clk %5d me %3.0f,%3.0f f%d L%d mana %2d g%3d ch%2d inv%3d | tgt %d hp %d at %3.0f,%3.0f post %3.0f,%3.0f line %d keys %x sm %d\n",
-                (long long)run->player.frame, AreaNumber, AreaPhase, AreaTimer, me.x, me.y, me.facing, me.life, me.mana, me.gauge, me.charge,
+    std::printf("T %lld %d/%d clk %5d v %d,%d hc %d ip %d cd %d mt %d me %3.0f,%3.0f f%d L%d mana %2d g%3d ch%2d inv%3d | tgt %d hp %d at %3.0f,%3.0f post %3.0f,%3.0f line %d keys %x sm %d\n",
+                (long long)run->player.frame, AreaNumber, AreaPhase, AreaTimer, me.vx, me.vy, me.hitCountdown, ImpactPause, me.shotCooldown, me.modeTimer, me.x, me.y, me.facing, me.life, me.mana, me.gauge, me.charge,
                 me.invulnerable, in.targetType, in.targetHp, in.targetX, in.targetY, in.postX, in.postY, in.inLine, keys, SlowMotion);
     if (getenv("PT_SHOTS")) {
       for (int q = 0; q < SHOT_SLOTS; ++q)

@@ -477,6 +477,12 @@ inline void ReadField(int playerNo, Field& f, FrameMemory& memory) {
 // right, -1 left) meets first, as the enemies stand now: an index into
 // f.foes, -1 for none. `extraRadiusSq` widens every enemy's reach (the bomb
 // cannon's 14400); `halfWidth` is how far above and below y the shots fly.
+// Whether the shots surely hit that enemy is SurelyHits.
+inline bool SurelyHits(const Foe& e, double y, double halfWidth, double extraRadiusSq = 0) {
+  const double r = std::sqrt(static_cast<double>(e.hitRadiusSq) + extraRadiusSq);
+  return std::abs(e.y - y) + halfWidth < r - 5;
+}
+
 inline int FirstInLine(const Field& f, double y, int dir, double fromX, double halfWidth = 0,
                        double extraRadiusSq = 0) {
   int best = -1;
@@ -484,9 +490,9 @@ inline int FirstInLine(const Field& f, double y, int dir, double fromX, double h
   for (size_t i = 0; i < f.foes.size(); ++i) {
     const Foe& e = f.foes[i];
     if (e.hitRadiusSq <= 0 || e.x < -32 || e.x > 672) continue;
-    // A few pixels inside the edge: the game tests whole pixels.
-    const double r = std::sqrt(static_cast<double>(e.hitRadiusSq) + extraRadiusSq) - 4;
-    if (r <= 0) continue;
+    // A few pixels beyond the edge: the game tests whole pixels, and what
+    // might stop a shot is to be counted.
+    const double r = std::sqrt(static_cast<double>(e.hitRadiusSq) + extraRadiusSq) + 2;
     const double r2 = r * r;
     const double dy = std::max(std::abs(e.y - y) - halfWidth, 0.0);
     if (dy * dy >= r2) continue;

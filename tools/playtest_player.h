@@ -110,7 +110,7 @@ struct GoodPlayer {
   int targetSide = 1;      // +1: it stands left of the target and faces right
   bool tapping = false;    // character 1: in a burst of taps
   int ramPhase = 0;        // character 3: which half of the familiar's swing
-  int ramStepBack = 0;     // character 3: a step toward the target was taken
+  bool ramSpinUp = true;   // character 3: the familiar spins up before it strikes
   int shotHeld = 0;        // frames SHOT has been held (kept for the benchmarks)
   int continueTap = 0;
   double lastDanger = 0;
@@ -133,13 +133,15 @@ struct Aim {
 
 inline bool IsBig(const Foe& e) { return e.sizeClass > BIG_SIZE_CLASS; }
 
-// Where a shot is first tested against the enemies, ahead of the player:
-// it leaves the gun and moves one step (4000/256 pixels) before its test.
-inline double MuzzleOf(const Self& me) {
+// Where a shot is first tested against the enemies, ahead of the player
+// facing `dir` (+1 right, -1 left): it leaves the gun (character 1's right
+// gun stands 48 pixels ahead, its left one 80) and moves one step (4000/256
+// pixels) before its test.
+inline double MuzzleOf(const Self& me, int dir = 1) {
   switch (me.character) {
     case 2: return 32 + 15.6;
     case 3: return 80 + 15.6;
-    default: return 48 + 15.6;
+    default: return (dir > 0 ? 48 : 80) + 15.6;
   }
 }
 
@@ -239,7 +241,7 @@ inline bool PostFor(const Self& me, const Foe& e, int32_t radiusSq, int side, do
     x = std::clamp(x, lo, hi);
     // Too close to stand in range: only when the shots still reach.
     const double gap = side * (e.x - x);
-    if (gap < MuzzleOf(me) - 20) return false;
+    if (gap < MuzzleOf(me, side) - 20) return false;
   }
   a.postX = x;
   a.postY = std::clamp(e.y - (me.character == 1 ? 4.0 : 0.0), 16.0, 464.0);
@@ -265,15 +267,16 @@ inline Aim ChooseAim(GoodPlayer& run, const Field& f, bool kindling = false) {
     const int32_t radiusSq = ReachRadiusSq(run, e);
     const double range = RangeOf(me, e, RamsWithFamiliar(f));
     // Small enemies may be shot from nearer, past what stands between.
-    const double ranges[3] = {range, std::min(range, 110.0), std::min(range, MuzzleOf(me) + 12)};
+    const double ranges[3] = {range, std::min(range, 110.0), 0};
     const int rangeCount = IsBig(e) ? 1 : 3;
     for (int side : {1, -1}) {
       for (int k = 0; k < rangeCount; ++k) {
         Aim a;
-        if (!PostFor(me, e, radiusSq, side, ranges[k], a)) continue;
+        const double at = k < 2 ? ranges[k] : std::min(range, MuzzleOf(me, side) + 12);
+        if (!PostFor(me, e, radiusSq, side, at, a)) continue;
         a.foe = static_cast<int>(i);
         // The line of fire from the post: the first enemy it meets.
-        const double muzzle = a.postX + side * MuzzleOf(me);
+        const double muzzle = a.postX + side * MuzzleOf(me, side);
         const int first = FirstInLine(f, a.postY + (me.character == 1 ? 4 : 0), side, muzzle,
                                       me.character == 1 ? 4 : 0);
         double score = value;
@@ -320,11 +323,13 @@ inline Aim ChooseAim(GoodPlayer& run, const Field& f, bool kindling = false) {
 inline int InLineNow(const Field& f) {
   const Self& me = f.me;
   const int dir = me.facing == 0 ? 1 : -1;
-  const double muzzle = me.x + dir * MuzzleOf(me);
-  const int first = FirstInLine(f, me.y + (me.character == 1 ? 4 : 0), dir, muzzle, me.character == 1 ? 4 : 0);
+  const double muzzle = me.x + dir * MuzzleOf(me, dir);
+  const double y = me.y + (me.character == 1 ? 4 : 0), half = me.character == 1 ? 4 : 0;
+  const int first = FirstInLine(f, y, dir, muzzle, half);
   if (first < 0) return -1;
   const Foe& e = f.foes[first];
   if (e.armoured) return -2;
+  if (!SurelyHits(e, y, half)) return -1;
   if (std::abs(e.x - muzzle) > ReachOf(me) + std::sqrt(static_cast<double>(e.hitRadiusSq))) return -1;
   return first;
 }
@@ -416,7 +421,7 @@ inline void FamiliarCosts(GoodPlayer& run, const Field& f, const Foe* target, Mo
     }
     return;
   }
-  if (!target) return;
+  if (!target || !IsBig(*target)) return;
   if (std::hypot(target->x - me.x, target->y - me.y) > 240) return;
   // Each move played out: the familiar turning toward the goal the move
   // leaves, for a few frames, its spin rising while it swings and falling
@@ -424,6 +429,10 @@ inline void FamiliarCosts(GoodPlayer& run, const Field& f, const Foe* target, Mo
   // is a quarter of its spin) and the spin it keeps.
   const double reach2 = 0.9 * (std::max(A[ACTOR_HIT_RADIUS][target->slot], 0) + 6400.0);
   const int32_t spin0 = A[FAMILIAR_SPIN][s];
+  // A strike costs the spin it gains: the familiar first spins up where it
+  // strikes nothing, then swings through the target at full power.
+  if (spin0 < 12) run.ramSpinUp = true;
+  if (spin0 >= 28) run.ramSpinUp = false;
   double value[9];
   double best = 0;
   for (int m = 0; m < 9; ++m) {
@@ -440,11 +449,14 @@ inline void FamiliarCosts(GoodPlayer& run, const Field& f, const Foe* target, Mo
       const double fx = ox + CosLength(a, 80), fy = oy + SinLength(a, 80);
       const double tx = target->x + target->vx * k, ty = target->y + target->vy * k;
       const double d2 = (fx - tx) * (fx - tx) + (fy - ty) * (fy - ty);
-      if (std::abs(a - before) < 5) spin = std::max(spin - 1, 0);
+      const bool swings = std::abs(a - before) >= 5;
+      if (!swings) spin = std::max(spin - 1, 0);
       else spin = std::min(spin + 1, 30);
       if (d2 < reach2 && spin / 4 > 0) {
-        v += spin / 4;
+        v += run.ramSpinUp ? -1.0 : spin / 4;
         spin -= 1;
+      } else if (run.ramSpinUp && swings) {
+        v += 1;
       }
     }
     v = 6.0 * v + 1.5 * spin;
@@ -607,10 +619,18 @@ inline uint32_t GoodInput(GoodPlayer& run) {
   const bool lineGood = inLine >= 0 && (!target || inLine == aim.foe || !IsBig(*target));
   if (lineGood && std::abs(f.me.x - aim.postX) < aim.slackX) req.postX = f.me.x;
   if (lineGood && std::abs(f.me.y - aim.postY) < aim.slackY) req.postY = f.me.y;
-  // Ramming: anywhere near the post will do; the swing decides the moves.
-  if (RamsWithFamiliar(f) && target && IsBig(*target) && std::hypot(me.x - aim.postX, me.y - aim.postY) < 48) {
-    req.postX = me.x;
-    req.postY = me.y;
+  // Ramming: close by the target, nearer while nothing can hit the player;
+  // near there the swing decides the moves.
+  if (RamsWithFamiliar(f) && target && IsBig(*target)) {
+    const double want = me.invulnerable > 8 || attackDodge ? 45 : 80;
+    const double dx = me.x - target->x, dy = me.y - target->y;
+    const double d = std::max(std::hypot(dx, dy), 1.0);
+    req.postX = std::clamp(target->x + dx / d * want, 16.0, 624.0);
+    req.postY = std::clamp(target->y + dy / d * want, 16.0, 464.0);
+    if (std::abs(d - want) < 16) {
+      req.postX = me.x;
+      req.postY = me.y;
+    }
   }
   run.planner.debug = getenv("PT_DEBUG_AT") && run.frame == atoll(getenv("PT_DEBUG_AT"));
   if (run.planner.debug) for (int m = 0; m < 9; ++m) std::printf("movecost %d %.1f\n", m, req.moveCost[m]);
