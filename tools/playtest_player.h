@@ -355,6 +355,34 @@ inline void LeanTowardGems(const Field& f, Aim& a, bool bossFight) {
   a.slackY = std::max(a.slackY, 10.0);
 }
 
+// What the thrown weapon would grind through, thrown now: it flies level
+// and strikes whatever lies within twice an enemy's squared radius, one
+// enemy a frame, and an armoured one stops it. The hit points it would
+// take, in the order it meets them.
+inline double ThrowWorth(const Field& f, int& enemies) {
+  const Self& me = f.me;
+  const int dir = me.facing == 0 ? 1 : -1;
+  struct Met { double at; const Foe* e; };
+  Met met[ACTOR_SLOTS];
+  int n = 0;
+  for (const Foe& e : f.foes) {
+    if (e.hitRadiusSq < 1 || e.hp <= 0 || (e.x - me.x) * dir < -8) continue;
+    const double reach = std::sqrt(2.0 * e.hitRadiusSq) - 4;
+    const double dy = std::abs(e.y - me.y);
+    if (dy >= reach || e.x < -16 || e.x > 656) continue;
+    met[n++] = {(e.x - me.x) * dir - std::sqrt(reach * reach - dy * dy), &e};
+  }
+  std::sort(met, met + n, [](const Met& a, const Met& b) { return a.at < b.at; });
+  double worth = 0;
+  enemies = 0;
+  for (int i = 0; i < n; ++i) {
+    if (met[i].e->armoured) break;
+    worth += std::min(met[i].e->hp, IsBig(*met[i].e) ? 70 : 12);
+    enemies += 1;
+  }
+  return worth;
+}
+
 // What a bomb launched now would do: the hit points it would take off the
 // enemies within its reach (bullets it would clear count too).
 inline double BombWorth(const Field& f) {
@@ -555,10 +583,10 @@ inline uint32_t GoodInput(GoodPlayer& run) {
       }
       // The throw: at a big enemy in line, or at anything that starts slow
       // motion for an enemy only slow motion opens; mana allowing.
-      if (lineFoe && me.mana > 32 && me.manaCooldown < 1) {
-        const double band = 0.6 * std::sqrt(2.0 * lineFoe->hitRadiusSq);
-        if (std::abs(lineFoe->y - me.y) < band && ((IsBig(*lineFoe) && lineFoe->hp > 30) || (kindling && lineFoe->hp >= 8)))
-          mana = true;
+      if (me.mana > 32 && me.manaCooldown < 1) {
+        int enemies = 0;
+        const double worth = ThrowWorth(f, enemies);
+        if (worth >= 30 || enemies >= 3 || (kindling && worth >= 8)) mana = true;
       }
       break;
     }
