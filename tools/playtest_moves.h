@@ -1,8 +1,8 @@
 // The skilled player's moves: which of the nine directions to hold in the
 // coming frame. Every plan holds one direction for a few frames and then
 // another until the end of the look-ahead; each is played out against where
-// the hazards will be (bullets by their velocity and its steady change,
-// laser rays as they grow, bodies, wells) and scored by the hits it would
+// the hazards will be (bullets as their motion patterns move them, laser
+// rays as they grow, bodies, wells) and scored by the hits it would
 // take, how close it passes, how cornered it ends and how far it stays from
 // the post the player wants to hold. Only the first frame of the best plan
 // is played; the next frame plans afresh.
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "tools/playtest_field.h"
@@ -20,14 +19,16 @@ namespace playtest_player {
 
 constexpr int FIRST_LEG = 4;       // frames of a plan's first direction
 // The pull toward the post counts in every frame of a plan (sooner is
-// better) and once more at its end.
+// better) and a little at its end.
 constexpr double PATH_SHARE = 3.0 / LOOKAHEAD;
-inline double SOFT_COST = 60;      // tuning
+constexpr double END_SHARE = 0.2;
+// A hit as far as the plan can tell, and a pass too close for comfort.
+constexpr double HIT_COST = 4000;
+constexpr double NEAR_COST = 10;
 
 struct MoveRequest {
   double postX = 320, postY = 240;     // where the player wants to be
-  double weightX = 0.5, weightY = 1.0; // how much it wants it, per pixel
-  double postSlack = 0;                // no pull within this distance of the post
+  double weightX = 0.8, weightY = 1.5; // how much it wants it, per pixel off
   int baseSpeed = 6;                   // the character's speed
   int slowHold = 0;                    // frames SLOW MOVE has been held
   bool shotSlows = true;               // SHOT is also SLOW MOVE
@@ -44,7 +45,6 @@ struct MoveChoice {
 
 class MovePlanner {
  public:
-  bool debug = false;
   MoveChoice Choose(const Field& f, const MoveRequest& r) {
     px_ = f.me.x;
     py_ = f.me.y;
@@ -60,7 +60,7 @@ class MovePlanner {
       for (int t = 1; t <= FIRST_LEG; ++t) {
         Step(x, y, m, t);
         double h = 0;
-        cost += Danger(x, y, t, r, h);
+        cost += Danger(x, y, t, h);
         hit += h;
         path += Objective(x, y, r, PATH_SHARE);
       }
@@ -79,12 +79,11 @@ class MovePlanner {
         for (int t = FIRST_LEG + 1; t <= LOOKAHEAD && cost < bestCost; ++t) {
           Step(x, y, n, t);
           double h = 0;
-          cost += Danger(x, y, t, r, h) + Objective(x, y, r, PATH_SHARE);
+          cost += Danger(x, y, t, h) + Objective(x, y, r, PATH_SHARE);
           hit += h;
         }
         if (cost >= bestCost) continue;
-        cost += Objective(x, y, r, 0.2) + Cornered(x, y);
-        if (debug) std::printf("  plan %d %d: first %.1f lead %.1f end %.0f,%.0f total %.1f\n", m, n, firstCost[m], lead, x, y, cost);
+        cost += Objective(x, y, r, END_SHARE) + Cornered(x, y);
         if (cost < bestCost) {
           bestCost = cost;
           best.dx = m % 3 - 1;
@@ -172,7 +171,7 @@ class MovePlanner {
 
   // The hazard cost of standing at (x, y) in frame t; `hit` counts the hits
   // it would take there.
-  double Danger(double x, double y, int t, const MoveRequest&, double& hit) const {
+  double Danger(double x, double y, int t, double& hit) const {
     if (t < immune_) return 0;
     const double weight = (LOOKAHEAD + 6.0 - t) / (LOOKAHEAD + 6.0);
     const double sure = 1.0 + 0.3 * t;          // within this of the edge: a hit, as far as we can tell
@@ -188,28 +187,26 @@ class MovePlanner {
       const double edge = std::sqrt(d2) - n.radius;
       if (edge < sure) {
         hit += 1;
-        cost += 4000 * weight;
+        cost += HIT_COST * weight;
       }
       const double q = (soft - std::max(edge, 0.0)) / soft;
-      cost += SOFT_COST * weight * q * q;
+      cost += NEAR_COST * weight * q * q;
     }
     for (const LaserRay* ray : rays_) {
       const double edge = RayDistance(*ray, x, y, t) - ray->radius;
       if (edge >= soft) continue;
       if (edge < sure) {
         hit += 1;
-        cost += 4000 * weight;
+        cost += HIT_COST * weight;
       }
       const double q = (soft - std::max(edge, 0.0)) / soft;
-      cost += SOFT_COST * weight * q * q;
+      cost += NEAR_COST * weight * q * q;
     }
     return cost;
   }
 
   double Objective(double x, double y, const MoveRequest& r, double share) const {
-    const double ex = std::max(std::abs(x - r.postX) - r.postSlack, 0.0);
-    const double ey = std::max(std::abs(y - r.postY) - r.postSlack, 0.0);
-    return share * (r.weightX * ex + r.weightY * ey);
+    return share * (r.weightX * std::abs(x - r.postX) + r.weightY * std::abs(y - r.postY));
   }
 
   // Ending against an edge leaves half the ways out.

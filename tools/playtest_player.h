@@ -29,7 +29,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "battle/angles.h"
 #include "battle/enemy_types.h"
@@ -93,28 +92,15 @@ struct EnemyWatch {
   int32_t openRadiusSq = 0;  // its squared hit radius when last seen hittable
 };
 
-// What the player meant to do in its last frame (for traces).
-struct Intent {
-  int32_t targetType = 0, targetHp = 0;
-  double targetX = 0, targetY = 0, postX = 0, postY = 0;
-  int inLine = -1;
-};
-
 struct GoodPlayer {
   int playerNo = 0;        // the player it plays (0 or 1)
-  Intent intent;
   // Its memory.
   int64_t frame = 0;
-  uint32_t lastKeys = 0;
+  uint32_t lastKeys = 0;   // the raw bits of its last frame (a press needs them up)
   int32_t targetSerial = -1;
   int targetSide = 1;      // +1: it stands left of the target and faces right
   bool tapping = false;    // character 1: in a burst of taps
-  int ramPhase = 0;        // character 3: which half of the familiar's swing
   bool ramSpinUp = true;   // character 3: the familiar spins up before it strikes
-  int shotHeld = 0;        // frames SHOT has been held (kept for the benchmarks)
-  int continueTap = 0;
-  double lastDanger = 0;
-  bool lastHitAhead = false;
   std::array<EnemyWatch, ACTOR_SLOTS> watch{};
   FrameMemory memory;
   Field field;
@@ -414,14 +400,8 @@ inline double BombWorth(const Field& f) {
   return worth;
 }
 
-// The held direction (move index 0..8) that sends the familiar toward an
-// angle: it trails opposite the held direction.
-inline int MoveSendingFamiliarTo(int32_t angle) {
-  const int32_t a = ((angle + 512) % 1024 + 1024) % 1024;   // the held direction's own angle
-  const int sector = ((a + 64) / 128) % 8;                  // 0 right, 2 down, 4 left, 6 up
-  static const int MOVES[8] = {5, 8, 7, 6, 3, 0, 1, 2};     // move index by sector
-  return MOVES[sector];
-}
+// The angle the familiar turns to while a move's direction is held: it
+// trails opposite the held direction.
 inline int32_t AngleOfMove(int m) { return GetAngleTo(32 * (m % 3 - 1), 32 * (m / 3 - 1), 0, 0); }
 inline int32_t AngleGap(int32_t a, int32_t b) { return std::abs(((a - b) % 1024 + 1024 + 512) % 1024 - 512); }
 
@@ -440,7 +420,10 @@ inline void FamiliarCosts(GoodPlayer& run, const Field& f, const Foe* target, Mo
   const int32_t goal = A[FAMILIAR_TARGET_ANGLE][s];
   const Self& me = f.me;
   if (kind != FAMILIAR_RAM) {
-    const int32_t front = me.facing == 0 ? 0 : 512;
+    // In front; but kind 2 stands aside while the blades themselves must
+    // land (a lance's hits start no slow motion).
+    int32_t front = me.facing == 0 ? 0 : 512;
+    if (kind == FAMILIAR_LANCE && target && NeedsSlowMotion(run, *target)) front += 512;
     for (int m = 0; m < 9; ++m) {
       const int32_t g = m == 4 ? goal : AngleOfMove(m);
       int32_t a = angle;
@@ -492,7 +475,63 @@ inline void FamiliarCosts(GoodPlayer& run, const Field& f, const Foe* target, Mo
     best = std::max(best, v);
   }
   for (int m = 0; m < 9; ++m) req.moveCost[m] += best - value[m];
-  (void)run;
+}
+
+// What the player does with SHOT and MANA ACTION this frame.
+struct Fire {
+  bool shot = false;       // SHOT down this frame
+  bool holdShot = false;   // SHOT stays down in the frames to come (it slows the player)
+  bool mana = false;       // a MANA ACTION press
+};
+
+// Character 1: taps while a burst runs (two shots of 2 for 3 charge; the
+// gun overheats above 99 and cools a point every fourth frame), from a low
+// charge up to just below the top, then SHOT only on the frames the gun is
+// ready (one shot of 3 every eighth frame, no charge, and the player keeps
+// its speed, which a held SHOT would take). A boss nearly down gets taps
+// whatever the charge. The throw where it would grind through much, or
+// through anything that starts slow motion when the target needs it.
+inline Fire FireCharacter1(GoodPlayer& run, const Field& f, const KeyBits& keys, const Foe* inLine, bool blocked,
+                           bool kindling) {
+  const Self& me = f.me;
+  Fire fire;
+  const bool worth = inLine && (IsBig(*inLine) || inLine->hp > 3);
+  if (me.charge >= 93) run.tapping = false;
+  else if (me.charge <= 30) run.tapping = true;
+  const bool finishing = inLine && IsBig(*inLine) && inLine->hp < 40;
+  if (worth && (run.tapping || (finishing && me.charge < 93))) {
+    fire.shot = (run.lastKeys & keys.shot) == 0 || me.shotCooldown < 1;
+  } else if (!blocked) {
+    fire.shot = me.shotCooldown < 1;
+  }
+  if (me.mana > 32 && me.manaCooldown < 1) {
+    int enemies = 0;
+    const double worth = ThrowWorth(f, enemies);
+    if (worth >= 30 || enemies >= 3 || (kindling && worth >= 8)) fire.mana = true;
+  }
+  return fire;
+}
+
+// Character 2: SHOT held for a lance every third frame while the target is
+// in line or close; ALTER on while a target that only slow motion opens is
+// near, off when it is not or the mana is spent.
+inline Fire FireCharacter2(const GoodPlayer& run, const Field& f, const Foe* target, bool inLine, bool blocked) {
+  const Self& me = f.me;
+  Fire fire;
+  fire.shot = !blocked && (inLine || (target && std::abs(target->y - me.y) < 60 && std::abs(target->x - me.x) < 240));
+  fire.holdShot = fire.shot;
+  const bool wantSlow =
+      target && NeedsSlowMotion(run, *target) && std::hypot(target->x - me.x, target->y - me.y) < 200;
+  fire.mana = me.modeTimer > 0 ? !wantSlow || me.mana < 2 : wantSlow && me.mana > 30;
+  return fire;
+}
+
+// Character 3: SHOT on the frames a blade is ready (every fourth), which
+// keeps the player at full speed.
+inline Fire FireCharacter3(const Field& f, bool blocked) {
+  Fire fire;
+  fire.shot = !blocked && f.me.shotCooldown < 1;
+  return fire;
 }
 
 }  // namespace detail
@@ -506,150 +545,96 @@ inline uint32_t GoodInput(GoodPlayer& run) {
   ReadField(run.playerNo, f, run.memory);
   Observe(run, f);
   const Self& me = f.me;
-  // Where slow motion runs on, the enemies it opens count as open.
-  const bool slowOn = SlowMotion > 2 || HitStop > 0 || (me.character == 2 && me.modeTimer > 0);
-  if (slowOn)
-    for (Foe& e : f.foes)
-      if (e.hitRadiusSq <= 0 && e.hp > 0 && !e.armoured && NeedsSlowMotion(run, e)) e.hitRadiusSq = ReachRadiusSq(run, e);
   const uint32_t last = run.lastKeys;
-  auto pressable = [last](uint32_t key) { return (last & key) == 0; };
   uint32_t out = 0;
-  auto finish = [&run, &out, &keys]() {
-    run.shotHeld = (out & keys.shot) ? run.shotHeld + 1 : 0;
+  auto press = [&out, last](uint32_t key) {
+    if ((last & key) == 0) out |= key;   // a press needs the key up in the frame before
+  };
+  auto finish = [&run, &out]() {
     run.lastKeys = out;
     return out;
   };
   if (!me.slot || me.life <= 0) return finish();
 
-  const int threshold = me.character == 2 ? 34 : 69;
+  // A hit: the counter bomb while it is accepted (after it, the auto bomb
+  // may still save the life).
   const bool canBomb = me.character < 3 && AreaPhase < 5;
-  if (getenv("PT_HITDBG") && me.hitCountdown == 32) {
-    std::printf("HIT frame %lld at %.0f,%.0f area %d/%d clk %d: last move danger %.0f hitAhead %d keys %x tgt %d post %.0f,%.0f\n",
-                (long long)run.frame, me.x, me.y, AreaNumber, AreaPhase, f.areaTimer, run.lastDanger, run.lastHitAhead, run.lastKeys,
-                run.intent.targetType, run.intent.postX, run.intent.postY);
-    for (const Hazard& h : f.hazards) {
-      const double d = std::hypot(h.x[0] - me.x, h.y[0] - me.y);
-      if (d < 60) std::printf("   hz kind %d at %.1f,%.1f next %.1f,%.1f r %.1f d %.1f\n", h.kind, h.x[0], h.y[0], h.x[1], h.y[1], h.radius, d);
-    }
-    for (const LaserRay& ray : f.lasers) std::printf("   laser o %.0f,%.0f step %.1f,%.1f from %d to %d r %.1f\n", ray.ox, ray.oy, ray.sx, ray.sy, ray.from, ray.to, ray.radius);
-  }
-  // A hit: the counter bomb while it is accepted.
   if (me.hitCountdown > 0) {
-    if (canBomb && me.gauge > threshold && me.hitCountdown > PhaseLevel && pressable(keys.bomb)) out |= keys.bomb;
+    const int threshold = me.character == 2 ? 34 : 69;
+    if (canBomb && me.gauge > threshold && me.hitCountdown > PhaseLevel) press(keys.bomb);
     return finish();
   }
-  const bool control = me.vx == 0 && me.vy == 0;
-  if (!control) return finish();
+  if (me.vx != 0 || me.vy != 0) return finish();   // knocked back or gliding in: no control
 
+  // Where slow motion runs on, the enemies it opens count as open.
+  const bool slowOn = SlowMotion > 2 || HitStop > 0 || (me.character == 2 && me.modeTimer > 0);
+  if (slowOn)
+    for (Foe& e : f.foes)
+      if (e.hitRadiusSq <= 0 && e.hp > 0 && !e.armoured && NeedsSlowMotion(run, e)) e.hitRadiusSq = ReachRadiusSq(run, e);
+
+  // --- aim ---
   Aim aim = ChooseAim(run, f);
-  // A target only slow motion opens, and no slow motion running: first
-  // something that starts it (the thrown weapon's or the blades' hits),
-  // unless ALTER or a ramming familiar does without.
+  // A target only slow motion opens, and none running: first something
+  // that starts it (the thrown weapon's hits, the blades'), unless ALTER or
+  // a ramming familiar does without.
   bool kindling = false;
-  if (aim.foe >= 0 && !slowOn && f.foes[aim.foe].hitRadiusSq <= 0 && me.character != 2) {
-    if (!RamsWithFamiliar(f)) {
-      const Aim spark = ChooseAim(run, f, true);
-      if (spark.foe >= 0) {
-        aim = spark;
-        kindling = true;
-      }
+  if (aim.foe >= 0 && !slowOn && f.foes[aim.foe].hitRadiusSq <= 0 && me.character != 2 && !RamsWithFamiliar(f)) {
+    const Aim spark = ChooseAim(run, f, true);
+    if (spark.foe >= 0) {
+      aim = spark;
+      kindling = true;
     }
   }
   const Foe* target = aim.foe >= 0 ? &f.foes[aim.foe] : nullptr;
   const bool bossFight = target && IsBig(*target);
   LeanTowardGems(f, aim, bossFight);
-  const int inLine = InLineNow(f);
-  run.intent = Intent{target ? target->type : 0, target ? target->hp : 0, target ? target->x : 0,
-                      target ? target->y : 0, aim.postX, aim.postY, inLine};
+  const int line = InLineNow(f);
+  const Foe* inLine = line >= 0 ? &f.foes[line] : nullptr;
+  const bool blocked = line == -2;
   const bool scripted = f.areaTimer >= 0 && f.areaTimer < f.timeLimit;
 
   // --- fire ---
-  bool shot = false;        // SHOT this frame
-  bool holdShot = false;    // SHOT stays held in the frames to come
-  bool mana = false, bomb = false, flip = false;
-  const Foe* lineFoe = inLine >= 0 ? &f.foes[inLine] : nullptr;
+  Fire fire;
   switch (me.character) {
-    case 1: {
-      // Taps while a burst runs: each costs 3 charge; the gun overheats
-      // above 99. Between bursts SHOT goes down only when the gun is ready.
-      const bool worth = lineFoe && (IsBig(*lineFoe) || lineFoe->hp > 3);
-      if (me.charge >= 93) run.tapping = false;
-      else if (me.charge <= 30) run.tapping = true;
-      const bool finishing = lineFoe && IsBig(*lineFoe) && lineFoe->hp < 40;
-      if (worth && (run.tapping || (finishing && me.charge < 93))) {
-        shot = pressable(keys.shot) || me.shotCooldown < 1;
-      } else if (inLine != -2) {
-        shot = me.shotCooldown < 1;
-      }
-      // The throw: at a big enemy in line, or at anything that starts slow
-      // motion for an enemy only slow motion opens; mana allowing.
-      if (me.mana > 32 && me.manaCooldown < 1) {
-        int enemies = 0;
-        const double worth = ThrowWorth(f, enemies);
-        if (worth >= 30 || enemies >= 3 || (kindling && worth >= 8)) mana = true;
-      }
-      break;
-    }
-    case 2: {
-      shot = inLine >= 0 || (target && std::abs(target->y - me.y) < 60 && std::abs(target->x - me.x) < 240);
-      if (inLine == -2) shot = false;
-      holdShot = shot;
-      // ALTER where only slow motion opens the target.
-      const bool wantSlow = target && NeedsSlowMotion(run, *target) &&
-                            std::hypot(target->x - me.x, target->y - me.y) < 200;
-      if (me.modeTimer > 0 ? !wantSlow || me.mana < 2 : wantSlow && me.mana > 30) mana = pressable(keys.mana);
-      break;
-    }
-    default: {
-      shot = inLine != -2 && me.shotCooldown < 1;
-      break;
-    }
+    case 1: fire = FireCharacter1(run, f, keys, inLine, blocked, kindling); break;
+    case 2: fire = FireCharacter2(run, f, target, inLine != nullptr, blocked); break;
+    default: fire = FireCharacter3(f, blocked); break;
   }
 
-  // --- facing ---
+  // --- facing: character 3's turn is its dodge, which costs mana in the
+  // scripted part; it turns only for a target its blades can reach ---
+  bool flip = false;
   if (target && aim.face != me.facing) {
-    // Character 3's turn is its dodge: it costs mana in the scripted part.
-    flip = me.character != 3 || !scripted || me.mana < 26;
-    if (me.character == 3 && std::abs(target->x - me.x) < 200 && target->hitRadiusSq > 0) flip = true;
+    flip = me.character != 3 || !scripted || me.mana < 26 ||
+           (std::abs(target->x - me.x) < 200 && target->hitRadiusSq > 0);
   }
 
   // --- moves ---
   MoveRequest req;
   req.postX = aim.postX;
   req.postY = aim.postY;
-  req.postSlack = 0;
-  static const double TW[3] = {getenv("PT_WX") ? atof(getenv("PT_WX")) : 0.8, getenv("PT_WY") ? atof(getenv("PT_WY")) : 1.5, getenv("PT_SOFT") ? atof(getenv("PT_SOFT")) : 10};
-  SOFT_COST = TW[2];
-  req.weightX = TW[0];
-  req.weightY = TW[1];
-  static const double CLOSE = getenv("PT_CLOSE") ? atof(getenv("PT_CLOSE")) : 1.0;
-  if (me.character != 1 && bossFight) {
-    req.weightX *= CLOSE;
-    req.weightY *= CLOSE;
-  }
   static const int SPEED[4] = {6, 6, 4, 8};
   req.baseSpeed = SPEED[me.character >= 0 && me.character <= 3 ? me.character : 1];
   req.slowHold = me.slowHold;
   req.shotSlows = keys.shotSlows;
-  req.holdShot = holdShot;
+  req.holdShot = fire.holdShot;
   req.immuneFrames = me.invulnerable;
-  // Character 3 next to a big enemy it rams: a dodge's invulnerability lets
-  // it stay in reach (and graze the mana back), while mana is plenty.
+  // Character 3 by a big enemy it rams: a dodge's invulnerability lets it
+  // stay in reach (and graze the mana back) while the mana is plenty.
   bool attackDodge = false;
-  if (me.character == 3 && RamsWithFamiliar(f) && bossFight && scripted && me.invulnerable < 2 &&
-      me.mana >= 52 && me.manaCooldown < 10 &&
-      std::hypot(target->x - me.x, target->y - me.y) < RangeOf(me, *target, true) + 60) {
+  if (me.character == 3 && RamsWithFamiliar(f) && bossFight && scripted && me.invulnerable < 2 && me.mana >= 52 &&
+      me.manaCooldown < 10 && std::hypot(target->x - me.x, target->y - me.y) < RangeOf(me, *target, true) + 60) {
     attackDodge = true;
     req.immuneFrames = 36;
   }
   if (me.character == 3) FamiliarCosts(run, f, target, req);
-  // Slack around the post, while the line of fire from here is good.
-  const bool lineGood = inLine >= 0 && (!target || inLine == aim.foe || !IsBig(*target));
-  if (lineGood && std::abs(f.me.x - aim.postX) < aim.slackX) req.postX = f.me.x;
-  if (lineGood && std::abs(f.me.y - aim.postY) < aim.slackY) req.postY = f.me.y;
+  // Slack around the post while the line of fire from here is good.
+  const bool lineGood = inLine && (!target || line == aim.foe || !IsBig(*target));
+  if (lineGood && std::abs(me.x - aim.postX) < aim.slackX) req.postX = me.x;
+  if (lineGood && std::abs(me.y - aim.postY) < aim.slackY) req.postY = me.y;
   // Ramming: close by the target, nearer while nothing can hit the player;
-  // near there the swing decides the moves.
-  if (RamsWithFamiliar(f) && target && IsBig(*target)) {
+  // near there the familiar's swing decides the moves.
+  if (RamsWithFamiliar(f) && bossFight) {
     const double want = me.invulnerable > 8 || attackDodge ? 45 : 80;
     const double dx = me.x - target->x, dy = me.y - target->y;
     const double d = std::max(std::hypot(dx, dy), 1.0);
@@ -660,46 +645,42 @@ inline uint32_t GoodInput(GoodPlayer& run) {
       req.postY = me.y;
     }
   }
-  run.planner.debug = getenv("PT_DEBUG_AT") && run.frame == atoll(getenv("PT_DEBUG_AT"));
-  if (run.planner.debug) for (int m = 0; m < 9; ++m) std::printf("movecost %d %.1f\n", m, req.moveCost[m]);
-  if (run.planner.debug) std::printf("req post %.0f,%.0f me %.0f,%.0f near %zu hazards %zu\n", req.postX, req.postY, me.x, me.y, run.field.hazards.size(), run.field.hazards.size());
   MoveChoice move = run.planner.Choose(f, req);
-  run.planner.debug = false;
-  if (move.hitAhead && holdShot) {
+  if (move.hitAhead && fire.holdShot) {
     // Too slow to get away: let go of SHOT for the full speed.
     req.holdShot = false;
     const MoveChoice quick = run.planner.Choose(f, req);
     if (!quick.hitAhead || quick.danger < move.danger) {
       move = quick;
-      shot = false;
+      fire.shot = false;
     }
   }
 
-  run.lastDanger = move.danger;
-  run.lastHitAhead = move.hitAhead;
   // --- bombs and dodges ---
   const bool immune = me.invulnerable > 1;
+  bool bomb = false;
   if (canBomb && me.gauge >= 100 && !immune) {
+    // A hit no move gets away from.
     if (move.hitAhead && move.danger > 3000) bomb = true;
     // Where it would do much: on a boss in reach, on a crowd.
     if (scripted && BombWorth(f) >= 150) bomb = true;
     // A boss whose time is running out.
     if (bossFight && scripted && f.timeLimit - f.areaTimer < 300 && target->hp > 20) bomb = true;
   }
-  if (me.character == 3 && move.hitAhead && move.danger > 3000 && !immune && me.mana >= 26 &&
-      me.manaCooldown < 10 && scripted)
-    mana = true;
-  if (attackDodge) mana = true;
+  if (me.character == 3 && scripted && !immune && me.mana >= 26 && me.manaCooldown < 10 &&
+      ((move.hitAhead && move.danger > 3000) || attackDodge))
+    fire.mana = true;
 
   // --- buttons ---
   if (move.dx < 0) out |= KEY_LEFT;
   if (move.dx > 0) out |= KEY_RIGHT;
   if (move.dy < 0) out |= KEY_UP;
   if (move.dy > 0) out |= KEY_DOWN;
-  if (shot) out |= keys.shot;
-  if (mana && pressable(keys.mana)) out |= keys.mana;
-  if (bomb && pressable(keys.bomb)) out |= keys.bomb;
-  if (flip && pressable(keys.flip) && !(mana && me.character == 3)) out |= keys.flip;
+  if (fire.shot) out |= keys.shot;
+  if (fire.mana) press(keys.mana);
+  if (bomb) press(keys.bomb);
+  // Character 3's dodge turns it already.
+  if (flip && !(fire.mana && me.character == 3)) press(keys.flip);
   return finish();
 }
 
