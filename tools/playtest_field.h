@@ -374,7 +374,9 @@ inline void ReadField(int playerNo, Field& f, FrameMemory& memory) {
   f.areaTimer = AreaTimer;
   f.timeLimit = hasCtrl ? A[CTRL_TIME_LIMIT][ctrl] : 0;
   f.breakQuota = hasCtrl ? A[CTRL_BREAK_QUOTA][ctrl] : 0;
-  const int frozen = TimeStop > 0 ? TimeStop : 0;
+  // The frame loop counts a time stop down before the pools move: the
+  // coming frames stand still while what is left after that is 1 or more.
+  const int frozen = TimeStop > 1 ? TimeStop - 1 : 0;
 
   // Bullets, played out by their motion patterns.
   for (int b = 0; b < BULLET_SLOTS; ++b) {
