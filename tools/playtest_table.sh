@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The playtest's figures: games of the skilled player in every difficulty,
 # at both frame rates, with each character (weapons 0, 6 and 7), each one
-# saved and played back against its digests by the runner; then one table
-# row per game (markdown) on standard output.
+# saved and played back against its digests by the runner; then a markdown
+# table on standard output, one row per game, difficulty and player, every
+# cell as "at 60 frames per second / at 30".
 #
 #   bash tools/playtest_table.sh [BUILD_DIR] [OUT_DIR] [practice|new-game|all]
 #
@@ -55,23 +56,13 @@ export -f play_one
 export BUILD OUT
 printf '%s\n' "${games[@]}" | xargs -P "$JOBS" -I{} bash -c 'play_one "$@"' _ {}
 
+# One row per game, difficulty and player; each cell gives the game at 60
+# frames per second, then at 30.
 NAMES=(NOVICE STANDARD ADVANCED DEMONIC)
-echo "| game | difficulty | fps | player | phases | bosses killed (frames each took from its first hittable frame) | lives lost | bombs | puzzle blocks | replay |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
-for g in "${games[@]}"; do
-  read -r mode area d fps p <<<"$g"
-  c=${p%:*}
-  w=${p#*:}
-  if [ "$mode" = practice ]; then
-    name="practice$area-d$d-${fps}fps-$c-$w"
-    label="practice area $area"
-  else
-    name="new-game-d$d-${fps}fps-$c-$w"
-    label="new game"
-  fi
-  report="$OUT/$name.out"
-  check=$(tail -n 1 "$OUT/$name.check" 2>/dev/null || echo missing)
-  awk -v label="$label" -v diff="${NAMES[$d]}" -v fps="$fps" -v player="$p" -v check="$check" '
+echo "| game | difficulty | player | phases | bosses killed, the frames each took from its first hittable frame (the puzzle: from its start) | lives lost | bombs | puzzle blocks | replay |"
+echo "|---|---|---|---|---|---|---|---|---|"
+summary() {   # the fields of one report, tab-separated
+  awk -v check="$2" '
     /^game / {
       match($0, /phases [0-9]+/); phases = substr($0, RSTART + 7, RLENGTH - 7)
       match($0, /bosses killed [0-9]+\/[0-9]+/); killed = substr($0, RSTART + 14, RLENGTH - 14)
@@ -81,16 +72,45 @@ for g in "${games[@]}"; do
     }
     /^[0-9]\/[0-9] [0-9]+ / && / frames / {
       name = substr($0, 9, 20); sub(/ +$/, "", name)
-      if (name == "(puzzle host)") name = "puzzle"
+      if ($2 == 586) name = "puzzle"   # the host, which falls as the blocks do
+      match($0, /frames +[0-9]+/); lived = substr($0, RSTART, RLENGTH); sub(/frames +/, "", lived)
       match($0, /hittable for +[0-9]+/); took = substr($0, RSTART, RLENGTH); sub(/hittable for +/, "", took)
-      end = $NF
-      bosses = bosses (bosses == "" ? "" : ", ") name " " (end == "killed" ? (name == "puzzle" ? "done" : took) : end)
+      names[++n] = name
+      took_[n] = ($NF == "killed") ? (name == "puzzle" ? lived : took) : $NF
     }
     END {
       if (phases == "") { phases = "-"; killed = "-"; lives = "-"; bombs = "-"; blocks = "-" }
-      printf "| %s | %s | %d | %s | %s | %s: %s | %s | %s | %s | %s |\n", label, diff, fps, player, phases, killed,
-             bosses, lives, bombs, blocks, check
-    }' "$report"
+      list = ""
+      for (i = 1; i <= n; i++) list = list (i > 1 ? "," : "") names[i] "=" took_[i]
+      printf "%s\t%s\t%s\t%s\t%s\t%s\t%s\n", phases, killed, lives, bombs, blocks, check, list
+    }' "$1"
+}
+for g in "${games[@]}"; do
+  read -r mode area d fps p <<<"$g"
+  [ "$fps" = 60 ] || continue
+  c=${p%:*}
+  w=${p#*:}
+  if [ "$mode" = practice ]; then
+    stem="practice$area-d$d"
+    label="practice area $area"
+  else
+    stem="new-game-d$d"
+    label="new game"
+  fi
+  a=$(summary "$OUT/$stem-60fps-$c-$w.out" "$(tail -n 1 "$OUT/$stem-60fps-$c-$w.check" 2>/dev/null || echo missing)")
+  b=$(summary "$OUT/$stem-30fps-$c-$w.out" "$(tail -n 1 "$OUT/$stem-30fps-$c-$w.check" 2>/dev/null || echo missing)")
+  awk -F '\t' -v label="$label" -v diff="${NAMES[$d]}" -v player="$p" -v a="$a" -v b="$b" 'BEGIN {
+    na = split(a, x, "\t"); split(b, y, "\t")
+    nx = split(x[7], bx, ","); ny = split(y[7], by, ",")
+    bosses = ""
+    for (i = 1; i <= nx; i++) {
+      split(bx[i], p, "="); q = "?"
+      if (i <= ny) { split(by[i], r, "="); q = r[2] }
+      bosses = bosses (i > 1 ? ", " : "") p[1] " " p[2] " / " q
+    }
+    printf "| %s | %s | %s | %s / %s | %s / %s: %s | %s / %s | %s / %s | %s / %s | %s / %s |\n", label, diff, player,
+           x[1], y[1], x[2], y[2], bosses, x[3], y[3], x[4], y[4], x[5], y[5], x[6], y[6]
+  }'
 done
 echo
 echo "(games, replays and reports in $OUT)" >&2
