@@ -141,11 +141,12 @@ struct Options {
   std::string saveDir;
 };
 
-// The bonus puzzle as the host saw it.
+// The bonus puzzle: the blocks destroyed (shot, bombed or burst in lines)
+// and those of them that burst in lines.
 struct Puzzle {
   bool seen = false;
-  int32_t blocks = 0;      // destroyed, by shots or in lines
-  int32_t lines = 0;       // lines cleared
+  int32_t blocks = 0;
+  std::map<int32_t, bool> bursting;   // by serial: blocks seen bursting
 };
 
 struct Run {
@@ -341,13 +342,16 @@ void WatchPhase(Run& run, uint64_t frame) {
   }
   TrackEnemies(run, frame);
   TrackBosses(run, frame, bullets);
+  bool host = false;
   for (int s = 0; s < ACTOR_SLOTS; ++s)
     if (A[ACTOR_TYPE][s] == OBJ_PUZZLE_HOST) {
-      run.puzzle.seen = true;
+      host = run.puzzle.seen = true;
       run.puzzle.blocks = PuzzleKills;
-      if (AreaControllerSlot > 0 && A[CTRL_TYPE][AreaControllerSlot] == OBJ_AREA_CONTROLLER)
-        run.puzzle.lines = A[CTRL_STORY_STEP][AreaControllerSlot];
     }
+  // Blocks bursting while the host lives burst in lines (the host's own end
+  // bursts the whole field).
+  for (int s = 0; s < ACTOR_SLOTS && host; ++s)
+    if (A[ACTOR_TYPE][s] == OBJ_PUZZLE_BLOCK && A[ACTOR_STATE][s] > 0) run.puzzle.bursting[A[ACTOR_SERIAL][s]] = true;
   for (uint64_t f : run.options.shotFrames)
     if (f == frame && !run.options.shotsDir.empty()) {
       char path[512];
@@ -505,7 +509,8 @@ void PrintBosses(const Run& run) {
                 b.phase, b.type, name[0] ? name : "(puzzle host)", frames, fight, b.peakBullets, b.livesLost, b.bombs,
                 BossEnd(b));
   }
-  if (run.puzzle.seen) std::printf("puzzle blocks %d, lines %d\n", run.puzzle.blocks, run.puzzle.lines);
+  if (run.puzzle.seen)
+    std::printf("puzzle blocks %d, %zu of them burst in lines\n", run.puzzle.blocks, run.puzzle.bursting.size());
 }
 
 // The closing line: the game in one line for a script.
@@ -521,8 +526,9 @@ void PrintGame(const Run& run, const GameChoice& g, const hs::Session& session) 
                      : g.start.mode == hs::GameStart::MISSION ? "mission"
                      : g.start.mode == hs::GameStart::ETERNAL_BABEL ? "babel"
                                                                     : "new-game";
-  char puzzle[32] = "-";
-  if (run.puzzle.seen) std::snprintf(puzzle, sizeof puzzle, "%d", run.puzzle.blocks);
+  char puzzle[48] = "-";
+  if (run.puzzle.seen)
+    std::snprintf(puzzle, sizeof puzzle, "%d (%zu in lines)", run.puzzle.blocks, run.puzzle.bursting.size());
   std::printf("game %s %s %dfps player %d:%d: areas %d, phases %zu, bosses killed %d/%zu, lives lost %d, bombs %d, "
               "puzzle blocks %s, frames %llu, %s\n",
               mode, DIFFICULTY_NAMES[g.difficulty], g.fps, g.start.players[0].character, g.start.players[0].weapon, areas,

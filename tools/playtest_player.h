@@ -31,6 +31,7 @@
 #include <cstdint>
 
 #include "battle/angles.h"
+#include "battle/bonus_puzzle.h"
 #include "battle/enemy_types.h"
 #include "battle/familiars.h"
 #include "battle/game_state.h"
@@ -193,9 +194,38 @@ inline bool Aimable(const GoodPlayer& run, const Foe& e, bool canSlow) {
   return canSlow && IsBig(e) && NeedsSlowMotion(run, e);
 }
 
+// The bonus puzzle: shooting a block of a fed column pulls in the block of
+// the next cell toward its side edge. When that completes a column of five
+// of one colour, all in play, the column clears as a line (five blocks at
+// once, the line bonus, the clock held back): such a block is worth more.
+inline double LineUpValue(const Foe& e) {
+  if (e.type != OBJ_PUZZLE_BLOCK) return 0;
+  const auto& A = ActorPool.field;
+  int32_t width = 0;   // the columns fed from each side
+  for (int s = 0; s < ACTOR_SLOTS; ++s)
+    if (A[ACTOR_TYPE][s] == OBJ_PUZZLE_HOST) width = std::min(PuzzleKills / std::max(30 - A[ACTOR_SPAWN_LEVEL][s], 1) + 2, 4);
+  const int32_t cell = A[ACTOR_HEADING][e.slot];
+  if (cell < 0 || cell >= PUZZLE_ROWS * PUZZLE_COLUMNS) return 0;
+  const int row = cell / PUZZLE_COLUMNS, column = cell % PUZZLE_COLUMNS;
+  const bool left = column < width, right = column >= PUZZLE_COLUMNS - width;
+  if (!left && !right) return 0;
+  const int from = left ? column - 1 : column + 1;
+  if (from < 0 || from >= PUZZLE_COLUMNS) return 0;   // the outermost: a new block, of a colour to come
+  auto colourAt = [&A](int r, int c) {   // the colour of the block in play there, -1 for none
+    const int32_t slot = PuzzleGrid[r * PUZZLE_COLUMNS + c];
+    if (slot <= 0 || slot >= ACTOR_SLOTS || A[ACTOR_TYPE][slot] != OBJ_PUZZLE_BLOCK || A[ACTOR_STATE][slot] != 0) return -1;
+    return static_cast<int>(A[ACTOR_REL_X][slot]);
+  };
+  const int colour = colourAt(row, from);
+  if (colour < 1) return 0;
+  for (int r = 0; r < PUZZLE_ROWS; ++r)
+    if (r != row && colourAt(r, column) != colour) return 0;
+  return 80;
+}
+
 // How much the player wants to shoot this enemy.
 inline double ValueOf(const GoodPlayer& run, const Foe& e) {
-  double v = IsBig(e) ? 120.0 + e.sizeClass : 12.0 + 2.0 * e.sizeClass;
+  double v = IsBig(e) ? 120.0 + e.sizeClass : 12.0 + 2.0 * e.sizeClass + LineUpValue(e);
   // Finish what is nearly down.
   if (e.maxHp > 0 && e.hp < e.maxHp) v += 20.0 * (1.0 - static_cast<double>(e.hp) / e.maxHp);
   if (Guarded(run, e)) v *= 0.3;

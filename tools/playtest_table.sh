@@ -59,7 +59,7 @@ printf '%s\n' "${games[@]}" | xargs -P "$JOBS" -I{} bash -c 'play_one "$@"' _ {}
 # One row per game, difficulty and player; each cell gives the game at 60
 # frames per second, then at 30.
 NAMES=(NOVICE STANDARD ADVANCED DEMONIC)
-echo "| game | difficulty | player | phases | bosses killed, the frames each took from its first hittable frame (the puzzle: from its start) | lives lost | bombs | puzzle blocks | replay |"
+echo "| game | difficulty | player | phases | bosses killed, the frames each took from its first hittable frame (the puzzle: from its start) | lives lost | bombs | puzzle blocks (in lines) | replay |"
 echo "|---|---|---|---|---|---|---|---|---|"
 summary() {   # the fields of one report, tab-separated
   awk -v check="$2" '
