@@ -1,11 +1,12 @@
 // What the playtest's skilled player sees of a frame: its own player, the
-// hazards that may hit it in the coming frames (bullets with their velocity
-// and its change, laser rays as they grow, enemies harmful to touch, gravity
-// wells), the enemies it may shoot, the gems and the shots in flight. Read
-// straight from the pools after a frame's updates; the few things a pool does
-// not hold (how a bullet turns, where an enemy was a frame ago) come from the
-// player's own memory of the frame before. Nothing here draws a number from
-// the game's generator or changes the game.
+// hazards that may hit it in the coming frames (bullets played out by their
+// motion patterns as the game's bullet update moves them, offspring of
+// splits included; laser rays as they grow; enemies whose program hurts on
+// touch; gravity wells), the enemies it may shoot, and the gems. Read
+// straight from the pools after a frame's updates; the one thing a pool
+// does not hold, where an enemy was a frame ago, comes from the player's own
+// memory of the frame before. Nothing here draws a number from the game's
+// generator or changes the game.
 #pragma once
 
 #include <algorithm>
@@ -30,16 +31,12 @@ constexpr double FIELD_LEFT = 4, FIELD_RIGHT = 632, FIELD_TOP = 4, FIELD_BOTTOM 
 // Frames the player looks ahead.
 constexpr int LOOKAHEAD = 16;
 
-// Hazard kinds.
-enum HazardKind : uint8_t { HAZARD_BULLET, HAZARD_BODY, HAZARD_WELL };
-
 // A round hazard, where it will be in each of the coming frames (frame 0:
 // now); it exists from frame `from` to frame `to`.
 struct Hazard {
   std::array<float, LOOKAHEAD + 1> x, y;
   float radius;           // a hit when nearer than this
   int from, to;
-  HazardKind kind;
 };
 
 // A laser ray: its live points are origin + step * (i + 1) for i in
@@ -58,9 +55,8 @@ struct Foe {
   int slot;
   int32_t type, serial;
   double x, y, vx, vy;
-  int32_t hp, maxHp, hitRadiusSq, sizeClass, age, parent;
+  int32_t hp, maxHp, hitRadiusSq, sizeClass;
   bool armoured;          // shots only spark on it
-  bool hittable;          // shots can hit it now
 };
 
 struct GemSeen {
@@ -74,7 +70,7 @@ struct Self {
   double x = 0, y = 0;
   int32_t character = 1, weapon = 0, life = 0, mana = 0, gauge = 0, charge = 0, modeTimer = 0;
   int32_t invulnerable = 0, hitCountdown = 0, shotCooldown = 0, facing = 0, manaCooldown = 0;
-  int32_t slowHold = 0, vx = 0, vy = 0, gemStock = 0, age = 0;
+  int32_t slowHold = 0, vx = 0, vy = 0;
 };
 
 // What the player remembers of the previous frame, slot by slot (a slot
@@ -287,7 +283,6 @@ inline bool StepBullet(BulletState& b, std::vector<BulletState>* born) {
 inline void PlayOutBullet(BulletState b, int from, int frozen, float radius, std::vector<Hazard>& out, int depth) {
   Hazard h;
   h.radius = radius;
-  h.kind = HAZARD_BULLET;
   h.from = from;
   h.to = LOOKAHEAD;
   std::vector<BulletState> born;
@@ -314,10 +309,9 @@ inline void PlayOutBullet(BulletState b, int from, int frozen, float radius, std
 }  // namespace field_detail
 
 // A hazard moving straight on.
-inline Hazard Straight(double x, double y, double vx, double vy, double radius, int frozen, HazardKind kind) {
+inline Hazard Straight(double x, double y, double vx, double vy, double radius, int frozen) {
   Hazard h;
   h.radius = static_cast<float>(radius);
-  h.kind = kind;
   h.from = 0;
   h.to = LOOKAHEAD;
   for (int t = 0; t <= LOOKAHEAD; ++t) {
@@ -366,8 +360,6 @@ inline void ReadField(int playerNo, Field& f, FrameMemory& memory) {
     s.slowHold = A[PLAYER_SLOW_HOLD][me];
     s.vx = A[PLAYER_VEL_X][me];
     s.vy = A[PLAYER_VEL_Y][me];
-    s.gemStock = A[PLAYER_GEM_STOCK][me];
-    s.age = A[PLAYER_AGE][me];
   }
   const int32_t ctrl = AreaControllerSlot;
   const bool hasCtrl = ctrl > 0 && ctrl < ACTOR_SLOTS && A[CTRL_TYPE][ctrl] == OBJ_AREA_CONTROLLER;
@@ -424,15 +416,12 @@ inline void ReadField(int playerNo, Field& f, FrameMemory& memory) {
     foe.maxHp = A[ACTOR_MAX_HP][s];
     foe.hitRadiusSq = A[ACTOR_HIT_RADIUS][s];
     foe.sizeClass = row.sizeClass;
-    foe.age = A[ACTOR_AGE][s];
-    foe.parent = A[ACTOR_PARENT][s];
     foe.armoured = foe.hp > ARMOURED_HP;
-    foe.hittable = foe.hitRadiusSq > 0 && foe.hp > 0;
     f.foeAt[s] = static_cast<int>(f.foes.size());
     f.foes.push_back(foe);
     if (TouchesNow(s)) {
       const int32_t r2 = foe.hitRadiusSq / 9 < 1 ? 4000 : foe.hitRadiusSq / 9;
-      f.hazards.push_back(Straight(x, y, vx, vy, std::sqrt(static_cast<double>(r2)), frozen, HAZARD_BODY));
+      f.hazards.push_back(Straight(x, y, vx, vy, std::sqrt(static_cast<double>(r2)), frozen));
     }
   }
 
@@ -471,7 +460,7 @@ inline void ReadField(int playerNo, Field& f, FrameMemory& memory) {
     const double r = std::min(2 * (age + 4), 80);
     const bool drifting = std::min(3 * age, 200) > 100;
     f.hazards.push_back(Straight(P[POPUP_POS_X][p], P[POPUP_POS_Y][p], drifting ? P[POPUP_VEL_X][p] / 256.0 : 0,
-                                 drifting ? P[POPUP_VEL_Y][p] / 256.0 : 0, r, frozen, HAZARD_WELL));
+                                 drifting ? P[POPUP_VEL_Y][p] / 256.0 : 0, r, frozen));
   }
 }
 

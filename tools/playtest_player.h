@@ -1,24 +1,32 @@
 // The playtests' scripted player, played as a skilled player plays: each
 // frame it reads the field as the game holds it (tools/playtest_field.h) and
-// picks the buttons of its next frame.
+// picks the raw buttons of its next frame for player 1 or 2.
 //
-//   - Aim: it weighs every enemy it can hurt (its hit radius, hit points,
-//     size, how far, how crowded the place it would have to stand) and takes
-//     a post level with it at its character's range, on the side where the
-//     first enemy in the line of fire is the one it wants (never an armoured
-//     one: those only spark, and some heal what they guard).
+//   - Aim: it weighs every enemy it can hurt by its hit radius, hit points
+//     and size (bosses first; one whose hit points do not fall under its
+//     hits later; an armoured one never: shots only spark on it, and some
+//     heal what they guard), how far it would go and how crowded the place
+//     it would stand is, and takes a post level with the target at its
+//     character's range, on the side where the first enemy in the line of
+//     fire is the one it wants. In the bonus puzzle that takes it into the
+//     field, past the grey blocks, and it favours the shot that completes a
+//     column. An enemy only slow motion opens (MICHAEL, or one seen so) it
+//     first opens with what starts slow motion: ALTER, the thrown weapon's
+//     or the blades' hits on something else; a ramming familiar needs none.
 //   - Fire, by character: character 1 taps in bursts that keep the gun just
-//     below overheating and otherwise presses SHOT only when the gun is ready
-//     (a held SHOT would slow it down), and throws its weapon at big enemies;
-//     character 2 holds SHOT for its lances from close by and switches ALTER
-//     on where only slow motion opens an enemy; character 3 keeps its blades
-//     in reach and swings the ramming familiar through the target.
+//     below overheating, otherwise presses SHOT only when the gun is ready
+//     (a held SHOT would slow it down), and throws its weapon where it would
+//     grind through much; character 2 holds SHOT for its lances from close
+//     by and switches ALTER on by an enemy only slow motion opens; character
+//     3 keeps its blades in reach, spins its ramming familiar up and swings
+//     it through the target, and keeps the other familiars in front.
 //   - Bombs: a counter bomb after every hit it can answer, a bomb when a hit
-//     cannot be dodged, on a boss when it stands in line, and when a boss has
-//     little time left; character 3 dodges with its turn instead.
-//   - Moves: the plan of tools/playtest_moves.h that keeps it furthest from
-//     what comes and nearest its post; it leans toward break gems before a
-//     boss.
+//     cannot be dodged, where it would do much, and when a boss has little
+//     time left; character 3, which has none, dodges instead, and by a boss
+//     it rams dodges for the invulnerability while its mana is plenty.
+//   - Moves: the plan of tools/playtest_moves.h that keeps it clear of what
+//     comes and nearest its post; it leans toward break gems while the break
+//     quota runs.
 //
 // Its choices follow from the game's state and its own memory of earlier
 // frames alone (no clock, no generator), so a game it plays is a plain
@@ -115,7 +123,6 @@ struct Aim {
   double postX = 200, postY = 240;
   double slackX = 40, slackY = 0;
   int face = 0;            // 0: face right, 1: face left
-  double value = 0;
 };
 
 inline bool IsBig(const Foe& e) { return e.sizeClass > BIG_SIZE_CLASS; }
@@ -132,8 +139,9 @@ inline double MuzzleOf(const Self& me, int dir = 1) {
   }
 }
 
-// The distance at which the character likes to stand from a target, and
-// how far the shots reach beyond the muzzle.
+// The distance at which the character likes to stand from a target: far
+// for character 1, close enough for character 2's lances to start inside a
+// big target, blade's reach for character 3 (nearer when it rams).
 inline double RangeOf(const Self& me, const Foe& e, bool ram) {
   const double r = std::sqrt(static_cast<double>(std::max(e.hitRadiusSq, 1)));
   switch (me.character) {
@@ -313,7 +321,6 @@ inline Aim ChooseAim(GoodPlayer& run, const Field& f, bool kindling = false) {
         if (e.serial == run.targetSerial) score += side == run.targetSide ? 25 : 10;
         if (score > bestScore) {
           bestScore = score;
-          a.value = value;
           best = a;
         }
       }
@@ -363,7 +370,8 @@ inline void LeanTowardGems(const Field& f, Aim& a, bool bossFight) {
   }
   if (count < 3) return;
   const double gy = sum / count;
-  // Only as far as keeps the target in reach, unless the gems are many.
+  // Part of the way while a boss is the target, half of it otherwise, and
+  // near enough for the magnet to reach them.
   const double pull = bossFight ? 0.3 : 0.5;
   double y = a.postY + pull * (gy - a.postY);
   if (std::abs(y - gy) > magnet) y = gy + (y > gy ? magnet : -magnet) * 0.8;
