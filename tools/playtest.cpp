@@ -529,9 +529,14 @@ void PrintGame(const Run& run, const GameChoice& g, const hs::Session& session) 
   char puzzle[48] = "-";
   if (run.puzzle.seen)
     std::snprintf(puzzle, sizeof puzzle, "%d (%zu in lines)", run.puzzle.blocks, run.puzzle.bursting.size());
-  std::printf("game %s %s %dfps player %d:%d: areas %d, phases %zu, bosses killed %d/%zu, lives lost %d, bombs %d, "
+  char who[32];
+  if (g.start.mode == hs::GameStart::MISSION || g.start.mode == hs::GameStart::ETERNAL_BABEL)
+    std::snprintf(who, sizeof who, "character %d", g.start.character);
+  else
+    std::snprintf(who, sizeof who, "player %d:%d", g.start.players[0].character, g.start.players[0].weapon);
+  std::printf("game %s %s %dfps %s: areas %d, phases %zu, bosses killed %d/%zu, lives lost %d, bombs %d, "
               "puzzle blocks %s, frames %llu, %s\n",
-              mode, DIFFICULTY_NAMES[g.difficulty], g.fps, g.start.players[0].character, g.start.players[0].weapon, areas,
+              mode, DIFFICULTY_NAMES[g.difficulty], g.fps, who, areas,
               run.phases.size(), killed, run.bosses.size(), MissCount - run.missesAtStart,
               BombCount + AutoBombCount - run.bombsAtStart, puzzle, static_cast<unsigned long long>(session.last.frame),
               run.quitting ? "quit" : session.ended ? "over" : "closed");
