@@ -3,12 +3,12 @@
 #include <initializer_list>
 
 #include "battle/angles.h"
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/enemy_bullets.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/area/hud.h"
+#include "battle/enemies/enemy_bullets.h"
 #include "battle/game_screens.h"
 #include "battle/game_state.h"
-#include "battle/hud.h"
 #include "battle/object_dispatch.h"
 #include "battle/pools.h"
 #include "battle/replay_headers.h"
@@ -114,7 +114,13 @@ bool RunStoryStep() {
 }
 
 void RunAfterGame() {
-  if (EndingPicture > 0 && !PracticeMode && !ReplayPlayback) GameScreens.RunEnding(EndingPicture);
+  // A cleared game runs the ending, with or without its picture. The last
+  // area's summary is stored first: the ending counts the game as completed
+  // (AreaNumber 6).
+  if (GameCleared && !PracticeMode && !ReplayPlayback) {
+    StoreReplayAreaSummary(AreaNumber - 1);
+    GameScreens.RunEnding(EndingPicture);
+  }
   if (!ReplayPlayback) {
     StoreReplayAreaSummary(AreaNumber - 1);
     if (PracticeMode || GameMode > 0) PutReplayWord(REPLAY_QUIT_MARKER);

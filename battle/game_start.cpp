@@ -1,10 +1,11 @@
 #include "battle/game_start.h"
 
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/bonus_puzzle.h"
+#include "battle/area/hud.h"
 #include "battle/game_screens.h"
 #include "battle/game_state.h"
-#include "battle/hud.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "battle/replay_headers.h"
 #include "platform/platform.h"
@@ -57,8 +58,12 @@ void StartGameValues(int32_t gemValue, int32_t gemValueMax) {
   GemValue = gemValue;
   GemValueMax = gemValueMax;
   EndingPicture = 0;
+  GameCleared = false;
   ImpactPause = 0;
   ClearGameCounters();
+  ResetPuzzleState();   // nothing of the last game's puzzle reaches this one
+  // A practice game plays back by practice's rules.
+  PracticeReplay = ReplayPlayback && GameMode == GAME_MODE_NORMAL && IsPracticeReplay();
   GameStartTime = GetTimeMilliseconds(0);
 }
 

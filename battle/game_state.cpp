@@ -1,6 +1,7 @@
 #include "battle/game_state.h"
 
 bool PracticeMode = false;
+bool PracticeReplay = false;
 bool AttractDemo = false;
 bool WorldRunning = false;
 int32_t ContinuesUsed = 0;
@@ -18,6 +19,7 @@ int32_t AreaNumber = 0;
 int32_t GemValue = 0;
 int32_t GemValueMax = 0;
 int32_t EndingPicture = 0;
+bool GameCleared = false;
 int32_t BombCount = 0;
 int32_t AutoBombCount = 0;
 int32_t TotalFrict = 0;

@@ -16,6 +16,11 @@ enum GameModeValue : int {
 // Mode flags, reset by the title loop before every choice (with the replay
 // stream's ReplayPlayback).
 extern bool PracticeMode;
+// The game is the playback of a practice game (read from the replay at its
+// start; PracticeMode stays clear, so nothing is booked as practice).
+extern bool PracticeReplay;
+// Practice's rules of play: the area exit and the stay in the area.
+inline bool PracticeRules() { return PracticeMode || PracticeReplay; }
 extern bool AttractDemo;
 extern bool WorldRunning;
 extern int32_t ContinuesUsed;
@@ -36,7 +41,10 @@ extern int32_t AreaPhase;           // 1..5
 extern int32_t AreaNumber;          // 1..5 normal, 7 challenge, 8 eternal babel
 extern int32_t GemValue;
 extern int32_t GemValueMax;
-extern int32_t EndingPicture;
+extern int32_t EndingPicture;       // 0: none, 1 or 2: the ending's picture
+// The last boss's director chose the ending: after its last frame the game
+// runs the ending (with or without a picture) and books the clear.
+extern bool GameCleared;
 extern int32_t BombCount;
 extern int32_t AutoBombCount;
 extern int32_t TotalFrict;

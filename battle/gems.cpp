@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "battle/angles.h"
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/bomb_effects.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
 #include "battle/game_state.h"
 #include "battle/object_dispatch.h"
-#include "battle/popups.h"
+#include "battle/players/bomb_effects.h"
 #include "battle/pools.h"
+#include "battle/popups.h"
 #include "battle/scoring.h"
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -182,7 +182,7 @@ void UpdateGem(int slot) {
   const int32_t kind = S[SHOT_GRAPHIC][slot];
   const int32_t scale = GemValue + 10000 + (kind == GEM_BREAK ? 5000 : 0);
   SetBlend(BLEND_NONE, 255);
-  DrawRotaGraph(S[SHOT_POS_X][slot], S[SHOT_POS_Y][slot], scale * 0.0001, S[SHOT_AGE][slot] * PI / 48,
+  DrawRotaGraph(S[SHOT_POS_X][slot], S[SHOT_POS_Y][slot], scale * 0.0001, age * PI / 48,
                 SpriteHandle(kind), 1);
 }
 
@@ -239,10 +239,9 @@ void UpdateLifeUpItem(int slot) {
   if (IsSkippedDrawFrame()) return;
   const int32_t x = S[SHOT_POS_X][slot];
   const int32_t y = S[SHOT_POS_Y][slot];
-  const int32_t shownAge = S[SHOT_AGE][slot];
   SetBlend(BLEND_ADD, 255);
-  DrawRotaGraph(x, y, 1.0, shownAge * PI / 32, SpriteHandle(SPRITE_HALO), 1);
+  DrawRotaGraph(x, y, 1.0, age * PI / 32, SpriteHandle(SPRITE_HALO), 1);
   SetBlend(BLEND_NONE, 255);
-  const int32_t pulse = static_cast<int32_t>(8 * std::sin(shownAge * PI / 16));
+  const int32_t pulse = static_cast<int32_t>(8 * std::sin(age * PI / 16));
   DrawRotaGraph(x, y, (pulse + 28) * 0.05, 0.0, SpriteHandle(Difficulty <= 1 ? GEM_LIFE_UP : SPRITE_LIFE_UP_HARD), 1);
 }

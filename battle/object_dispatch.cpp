@@ -1,6 +1,6 @@
 #include "battle/object_dispatch.h"
 
-#include "battle/enemy_kinds.h"
+#include "battle/enemies/enemy_kinds.h"
 #include "battle/pools.h"
 
 UpdateOperation UpdateTable[UPDATE_TABLE_SIZE];

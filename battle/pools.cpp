@@ -1,6 +1,6 @@
 #include "battle/pools.h"
 
-#include "battle/player.h"
+#include "battle/players/player.h"
 
 ObjectPool<ACTOR_SLOTS> ActorPool;
 ObjectPool<SHOT_SLOTS> ShotPool;

@@ -1,16 +1,16 @@
 #include "battle/popups.h"
 
 #include "battle/angles.h"
-#include "battle/area_controller.h"
-#include "battle/background.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
 #include "battle/game_state.h"
 #include "battle/object_dispatch.h"
 #include "battle/pools.h"
-#include "shell/menu_texts.h"
 #include "platform/platform.h"
 #include "shell/bitmap_font.h"
 #include "shell/frame_pacing.h"
 #include "shell/graphics.h"
+#include "shell/menu_texts.h"
 #include "shell/random.h"
 
 namespace {

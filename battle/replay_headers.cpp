@@ -1,9 +1,9 @@
 #include "battle/replay_headers.h"
 
 #include "battle/angles.h"
-#include "battle/background_state.h"
+#include "battle/area/background_state.h"
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -157,6 +157,23 @@ bool SyncReplayAreaHeader(int32_t area) {
   GemValue = ClampToRange(GetReplayWord(), 0, COUNT);
   GemValueMax = ClampToRange(GetReplayWord(), 0, COUNT);
   return true;
+}
+
+bool IsPracticeReplay() {
+  constexpr int32_t AREAS = 5;
+  int32_t first = 0, played = 0;
+  for (int32_t a = 1; a <= AREAS; ++a) {
+    if (ReplayBuffer[RH_AREA_STATUS + a - 1] == 0) continue;
+    if (first == 0) first = a;
+    played += 1;
+  }
+  if (first > 1) return true;
+  if (first != 1 || played != 1) return false;
+  const int32_t words = ReplayRecordedWords < REPLAY_BUFFER_WORDS ? ReplayRecordedWords : REPLAY_BUFFER_WORDS;
+  for (int32_t i = REPLAY_GAME_HEADER_WORDS + 1; i < words; ++i) {
+    if (ReplayBuffer[i] == REPLAY_END_MARKER) return ReplayBuffer[i - 1] == REPLAY_QUIT_MARKER;
+  }
+  return false;
 }
 
 bool StoreReplayAreaSummary(int32_t areaIndex) {

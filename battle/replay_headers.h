@@ -14,6 +14,12 @@ bool SyncReplayGameHeader();
 // also resets the background scroll. Playback: false (having read only the
 // marker) when the marker is not the area's.
 bool SyncReplayAreaHeader(int32_t area);
+// Whether the stream in the buffer is a practice game's, from what it
+// holds: a saved normal game starts in area 1 (no continued game is saved),
+// so one that starts in a later area is practice; a game of area 1 alone is
+// practice when it ends as practice ends, with a quit marker right before
+// its end record (a normal game that ends by itself has none).
+bool IsPracticeReplay();
 // While recording, keeps the score and status of the area left (areaIndex
 // 0..6) in the game header. Always true.
 bool StoreReplayAreaSummary(int32_t areaIndex);

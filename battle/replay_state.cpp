@@ -25,18 +25,19 @@
 #include <cstring>
 
 #include "battle/angles.h"
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/background_state.h"
-#include "battle/bomb_effects.h"
-#include "battle/bombs.h"
-#include "battle/bonus_puzzle.h"
-#include "battle/familiars.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/area/background_state.h"
+#include "battle/area/bonus_puzzle.h"
+#include "battle/area/hud.h"
+#include "battle/area/scenery.h"
+#include "battle/bosses/boss_primrose.h"
 #include "battle/game_state.h"
-#include "battle/hud.h"
-#include "battle/player.h"
+#include "battle/players/bomb_effects.h"
+#include "battle/players/bombs.h"
+#include "battle/players/familiars.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
-#include "battle/scenery.h"
 #include "shell/config.h"
 #include "shell/frame_pacing.h"
 #include "shell/hiscore.h"
@@ -120,6 +121,7 @@ const StateRow ReplayStateRows[] = {
     STATE_ROW(TimeStop), STATE_ROW(HitStop), STATE_ROW(SlowMotion), STATE_ROW(SlowWaitFlag),
     STATE_ROW(ImpactPause), STATE_ROW(DestructionHeat), STATE_ROW(ScreenFlash), STATE_ROW(PauseRequest),
     STATE_ROW(PhaseLevelShowTimer),
+    STATE_ROW(GameCleared),
 
     // The area.
     STATE_ROW(AreaControllerSlot), STATE_ROW(AreaTimer), STATE_ROW(EnemyCount), STATE_ROW(TimeBonus),
@@ -140,6 +142,9 @@ const StateRow ReplayStateRows[] = {
     STATE_ROW(PuzzleGrid), STATE_ROW(PuzzleKills), STATE_ROW(PuzzleChainColour), STATE_ROW(PuzzleChainCount),
     STATE_ROW(PuzzleChainLevel),
 
+    // The cell grid of the area-5 boss nirvana.
+    STATE_ROW(BossCellGrid),
+
     // Frame counter and the drawing state the game keeps.
     STATE_ROW(FrameCounter), STATE_ROW(OddFrame), STATE_ROW(FrameMod4), STATE_ROW(FrameMod8),
     STATE_ROW(FrameMod16), STATE_ROW(BlendModeCache), STATE_ROW(BlendValueCache),
@@ -156,6 +161,7 @@ const StateRow ReplayStateRows[] = {
     // --- Noted: printed by the dump, not compared. ---
     STATE_NOTE(ReplayRecordedWords, "the length of the loaded stream: part of the input"),
     STATE_NOTE(ReplayPlayback, STARTED_AS), STATE_NOTE(PracticeMode, STARTED_AS),
+    STATE_NOTE(PracticeReplay, STARTED_AS),
     STATE_NOTE(AttractDemo, STARTED_AS), STATE_NOTE(ContinuesUsed, STARTED_AS),
     STATE_NOTE(ModeCharacter, STARTED_AS),
 
@@ -182,6 +188,13 @@ const StateRow ReplayStateRows[] = {
 };
 const int ReplayStateRowCount = static_cast<int>(sizeof ReplayStateRows / sizeof ReplayStateRows[0]);
 
+// Single fields of the pools' objects that are noted rather than compared.
+const NotedPoolField NotedPoolFields[] = {
+    {STATE_ACTOR_POOL, OBJ_AREA_CONTROLLER, CTRL_STORY_PICTURE,
+     "the story picture: story pictures show only while recording"},
+};
+const int NotedPoolFieldCount = static_cast<int>(sizeof NotedPoolFields / sizeof NotedPoolFields[0]);
+
 // Mutable globals that are not game state. Keep this list short: anything
 // a game's course can depend on belongs in the rows above.
 const NotReplayState NotReplayStateGlobals[] = {
@@ -206,7 +219,7 @@ const NotReplayState NotReplayStateGlobals[] = {
     {"UpdateTable", "battle/object_dispatch.cpp", "the update operation of each type, filled at start-up"},
     {"UpdateEnemyOperation", "battle/object_dispatch.cpp", "the enemies' update operation, filled at start-up"},
     {"GameFrameObserver", "battle/game_loop.cpp", "the headless runner's per-frame hook, unset in the game"},
-    {"EnemyKindTable", "battle/enemy_kinds.cpp", "each enemy type's operations, filled at start-up"},
+    {"EnemyKindTable", "battle/enemies/enemy_kinds.cpp", "each enemy type's operations, filled at start-up"},
     // Screens outside a game and the program's road: no game reads these.
     {"LastTitleChoice", "frontend/title_menu.cpp", "the title menu's cursor, kept between visits"},
     {"TotalTimeClock", "frontend/title_menu.cpp", "the clock reading the records' running time is booked from"},
@@ -272,6 +285,49 @@ struct WordHash {
 
 bool IsPool(StateType type) { return type >= STATE_ACTOR_POOL; }
 
+// The noted field of this pool's objects of this type, or nullptr.
+const NotedPoolField* NotedField(StateType pool, int32_t type, int field) {
+  for (int i = 0; i < NotedPoolFieldCount; i++) {
+    const NotedPoolField& n = NotedPoolFields[i];
+    if (n.pool == pool && n.type == type && n.field == field) return &n;
+  }
+  return nullptr;
+}
+
+// Room for a field of the largest pool.
+constexpr int MAX_POOL_SLOTS = 800;
+static_assert(ACTOR_SLOTS <= MAX_POOL_SLOTS && SHOT_SLOTS <= MAX_POOL_SLOTS && POPUP_SLOTS <= MAX_POOL_SLOTS &&
+              BULLET_SLOTS <= MAX_POOL_SLOTS && SCENERY_SLOTS <= MAX_POOL_SLOTS);
+
+// A pool, field by field; a noted field's word counts as 0 in the slots
+// that hold its type.
+void HashPool(WordHash& h, const StateRow& row) {
+  const uint32_t* words = static_cast<const uint32_t*>(row.at);
+  const size_t slots = static_cast<size_t>(row.count);
+  bool anyNoted = false;
+  for (int i = 0; i < NotedPoolFieldCount; i++) anyNoted |= NotedPoolFields[i].pool == row.type;
+  if (!anyNoted) {
+    h.Words(words, slots * POOL_FIELDS);
+    return;
+  }
+  uint32_t masked[MAX_POOL_SLOTS];
+  for (int k = 0; k < POOL_FIELDS; k++) {
+    const uint32_t* fieldWords = words + static_cast<size_t>(k) * slots;
+    bool noted = false;
+    for (int i = 0; i < NotedPoolFieldCount; i++)
+      noted |= NotedPoolFields[i].pool == row.type && NotedPoolFields[i].field == k;
+    if (!noted) {
+      h.Words(fieldWords, slots);
+      continue;
+    }
+    for (size_t s = 0; s < slots; s++) {
+      const int32_t type = static_cast<int32_t>(words[s]);
+      masked[s] = NotedField(row.type, type, k) != nullptr ? 0u : fieldWords[s];
+    }
+    h.Words(masked, slots);
+  }
+}
+
 }  // namespace
 
 uint64_t ReplayStateDigest() {
@@ -279,7 +335,7 @@ uint64_t ReplayStateDigest() {
   for (const StateRow& row : ReplayStateRows) {
     if (row.noted) continue;
     if (IsPool(row.type)) {
-      h.Words(static_cast<const uint32_t*>(row.at), static_cast<size_t>(row.count) * POOL_FIELDS);
+      HashPool(h, row);
     } else if (row.type == STATE_BOOL) {
       const bool* b = static_cast<const bool*>(row.at);
       for (int i = 0; i < row.count; i++) h.Word(b[i] ? 1u : 0u);
@@ -400,7 +456,7 @@ void DumpPool(std::string& out, const StateRow& row) {
       if (type == 0 && value == 0) continue;   // a free slot: only its stale words
       char suffix[96];
       std::snprintf(suffix, sizeof suffix, "[%d].%s", slot, PoolFieldName(row.type, type, k).c_str());
-      AddLine(out, false, row.name, suffix, value);
+      AddLine(out, NotedField(row.type, type, k) != nullptr, row.name, suffix, value);
     }
   }
 }

@@ -41,8 +41,20 @@ struct NotReplayState {
   const char* why;
 };
 
+// One field of a pool's objects of one type that a replay need not
+// reproduce: left out of the digest (as 0) in the slots holding that type,
+// printed by the dump as a noted line.
+struct NotedPoolField {
+  StateType pool;
+  int32_t type;
+  int field;
+  const char* why;
+};
+
 extern const StateRow ReplayStateRows[];
 extern const int ReplayStateRowCount;
+extern const NotedPoolField NotedPoolFields[];
+extern const int NotedPoolFieldCount;
 extern const NotReplayState NotReplayStateGlobals[];
 extern const int NotReplayStateCount;
 
@@ -56,6 +68,6 @@ std::string PoolFieldName(StateType pool, int32_t type, int field);
 
 // One line per value, "name = value": every row, array elements one by one,
 // each live pool slot field by field ("ActorPool[5].PLAYER_POS_X = 320") and
-// any non-zero word of a free slot. Noted rows follow the compared ones,
-// each line starting with "~".
+// any non-zero word of a free slot. Noted rows follow the compared ones;
+// their lines, and those of noted pool fields, start with "~".
 std::string DumpReplayState();

@@ -1,6 +1,6 @@
 #include "battle/scoring.h"
 
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
 #include "battle/game_state.h"
 #include "battle/pools.h"
 

@@ -4,9 +4,9 @@
 // 3). These screens read each player's pad by itself instead of the
 // combined menu input.
 #include "battle/angles.h"
-#include "battle/familiars.h"
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/familiars.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/mission_menus.h"
 #include "frontend/screen_frame.h"
@@ -250,12 +250,21 @@ bool RunWeaponRing(int player, const WeaponRing& ring) {
         PlaySoundEffect(SOUND_CURSOR);
       }
       choice = (choice % ring.items + ring.items) % ring.items;
+      // SHOT and MANA ACTION together: MANA ACTION has the last word (the
+      // player backs out), both sounds play, and the exit fade starts a
+      // step further on, as in the stage select.
       const int32_t slot = PresentPlayerSlot(player);
-      if (pad.now & (BTN_SHOT | BTN_MANA_ACTION)) {
+      if (pad.now & BTN_SHOT) {
         if (slot > 0) ActorPool.field[PLAYER_WEAPON][slot] = ring.firstWeapon + choice;
-        result = (pad.now & BTN_SHOT) != 0;
-        PlaySoundEffect(result ? SOUND_START : SOUND_CONFIRM);
-        exitCounter = 1;
+        PlaySoundEffect(SOUND_START);
+        result = true;
+        exitCounter += 1;
+      }
+      if (pad.now & BTN_MANA_ACTION) {
+        if (slot > 0) ActorPool.field[PLAYER_WEAPON][slot] = ring.firstWeapon + choice;
+        PlaySoundEffect(SOUND_CONFIRM);
+        result = false;
+        exitCounter += 1;
       }
     }
     if (ProcessWindowMessages() == -1) return false;

@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/screen_frame.h"
 #include "frontend/screens.h"

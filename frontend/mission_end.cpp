@@ -2,7 +2,7 @@
 // babel run). No page of its own: the result is booked, the replay closed
 // and the records saved; then a silent wait lets the music die away before
 // the mission's menu comes back.
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
 #include "battle/game_state.h"
 #include "battle/pools.h"
 #include "frontend/game_result.h"

@@ -85,9 +85,8 @@ void DrawHeading(int d, int w) {
 void DrawRecordRow(const ScoreRecord& r, int x, int y) {
   const uint32_t progress = static_cast<uint32_t>(r.progress);
   DrawNumberWithIcon(x, y, r.score, 10, ClampToRange(r.progress / 65536, 0, 9));
-  const int32_t first = ClampToRange(r.weapons & 15, 0, 10), second = ClampToRange((r.weapons >> 4) & 15, 0, 10);
-  if (first > 0) DrawSprite(x + 132, y, SPRITE_WEAPON_ICONS + first);
-  if (second > 0) DrawSprite(x + 148, y, SPRITE_WEAPON_ICONS + second);
+  DrawWeaponCode(x + 132, y, r.weapons & 15);
+  DrawWeaponCode(x + 148, y, (r.weapons >> 4) & 15);
   DrawText(x + 168, y, MenuTexts[TEXT_DIFFICULTY_SHORT + ClampToRange(r.levels / 256, 0, 4)]);
   DrawNumber(x + 200, y, r.levels & 255, 2);
   DrawSprite(x + 232, y, SPRITE_LIFE_ICON);

@@ -3,6 +3,7 @@
 // playback. Files the replay loader would refuse are counted as errors.
 #include "frontend/replay_browser.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "battle/game_state.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int SPRITE_CHALLENGE_LABEL = 170;
 constexpr int FONT_CELL_QUESTION = '?' - FONT_FIRST_CODE;
 constexpr int DIFFICULTY_SHORT_NAMES = 5;   // NOV .. IMP
-constexpr int WEAPON_CODES = 10;            // weapon + 1
 constexpr int LIST_X = 64;
 constexpr int DETAIL_X = 320;
 constexpr int AREA_CURSOR_MISSION = 6;      // area 7
@@ -69,16 +69,6 @@ void FillPage(BrowserPage& page) {
   }
 }
 
-// A sprite picked by a word of the file, or "?" when the word is out of range.
-void DrawIconOrUnknown(int x, int y, int32_t code, int first, int count) {
-  if (code <= 0) return;
-  if (code <= count) {
-    DrawGraph(x, y, GraphHandles[first + code], 1);
-  } else {
-    DrawText(x, y, "?");
-  }
-}
-
 void DrawEntryRow(const ReplayEntry& e, int y, int alpha) {
   SetBlendingMode(BLEND_ALPHA, alpha);
   char name[16];
@@ -98,9 +88,9 @@ void DrawEntryRow(const ReplayEntry& e, int y, int alpha) {
     DrawText(LIST_X + 336, y, "AR");
     DrawNumber(LIST_X + 360, y, area, 1);
   }
-  DrawIconOrUnknown(LIST_X + 132, y, r[1] & 15, SPRITE_WEAPON_ICONS, WEAPON_CODES);
+  DrawWeaponCode(LIST_X + 132, y, r[1] & 15);
   if (area == REPLAY_RESULT_MISSION) return;
-  DrawIconOrUnknown(LIST_X + 148, y, (r[1] >> 4) & 15, SPRITE_WEAPON_ICONS, WEAPON_CODES);
+  DrawWeaponCode(LIST_X + 148, y, (r[1] >> 4) & 15);
   const int32_t difficulty = r[2] / 256;
   DrawText(LIST_X + 168, y,
            difficulty >= 0 && difficulty < DIFFICULTY_SHORT_NAMES ? MenuTexts[TEXT_DIFFICULTY_SHORT + difficulty] : "?");
@@ -202,8 +192,10 @@ ReplayFileCheck ReadReplayEntry(int number, ReplayEntry& entry) {
   entry.number = number;
   char name[sizeof PathBuffer];
   ReplayFileName(number, name, sizeof name);
-  std::FILE* probe = std::fopen(name, "rb");
-  if (probe == nullptr) return REPLAY_FILE_MISSING;
+  // A named pipe or a folder at a replay's name counts as a damaged file;
+  // opening it never waits.
+  std::FILE* probe = OpenRegularFile(name);
+  if (probe == nullptr) return errno == ENODEV || errno == EISDIR ? REPLAY_FILE_DAMAGED : REPLAY_FILE_MISSING;
   std::fclose(probe);
   const int words = LoadReplayFile(name, false);
   if (words < 0) return REPLAY_FILE_DAMAGED;

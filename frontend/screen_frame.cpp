@@ -1,7 +1,9 @@
 #include "frontend/screen_frame.h"
 
 #include "platform/platform.h"
+#include "shell/bitmap_font.h"
 #include "shell/frame_pacing.h"
+#include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/loading_screen.h"
 
@@ -30,4 +32,13 @@ void StepScreenExitFade(int& exitCounter) {
   if (exitCounter <= 0) return;
   exitCounter += 1;
   DrawScreenCover(ColourBlack, 8 * exitCounter);
+}
+
+void DrawWeaponCode(int x, int y, int32_t code) {
+  if (code <= 0) return;
+  if (code <= WEAPON_CODES) {
+    DrawGraph(x, y, GraphHandles[SPRITE_WEAPON_ICONS + code], 1);
+  } else {
+    DrawText(x, y, "?");
+  }
 }

@@ -26,6 +26,12 @@ void DrawScreenCover(uint32_t colour, int alpha);
 // confirm or a back-out.
 enum ScreenSound : int { SOUND_CURSOR = 2, SOUND_START = 13, SOUND_CONFIRM = 16 };
 
+// A record's weapon code (weapon + 1: 1..10) as its icon at (x, y): nothing
+// for 0 or less, "?" for a code no weapon has (the records and replay files
+// may hold any word).
+constexpr int WEAPON_CODES = 10;
+void DrawWeaponCode(int x, int y, int32_t code);
+
 // Pictures shared by the screens.
 enum ScreenSprite : int {
   SPRITE_PERCENT = 11,

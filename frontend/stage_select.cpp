@@ -1,10 +1,10 @@
 // PRACTICE's choice of area, over a live preview of the area's background,
 // with the practice bests; the difficulty may change here too.
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/background_state.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/area/background_state.h"
+#include "battle/area/hud.h"
 #include "battle/game_state.h"
-#include "battle/hud.h"
 #include "battle/pools.h"
 #include "frontend/screen_frame.h"
 #include "frontend/screens.h"
@@ -37,10 +37,8 @@ void DrawBest(const ScoreRecord& best, int y, int alpha) {
   }
   SetBlend(BLEND_ALPHA, alpha);
   DrawNumberWithIcon(480, y + 32, best.score, 10, 0);
-  const int32_t weapon1 = best.weapons & 15;
-  const int32_t weapon2 = (best.weapons >> 4) & 15;
-  if (weapon1 > 0) DrawGraph(440, y + 48, GraphHandles[SPRITE_WEAPON_ICONS + weapon1], 1);
-  if (weapon2 > 0) DrawGraph(456, y + 48, GraphHandles[SPRITE_WEAPON_ICONS + weapon2], 1);
+  DrawWeaponCode(440, y + 48, best.weapons & 15);
+  DrawWeaponCode(456, y + 48, (best.weapons >> 4) & 15);
   DrawText(476, y + 48, "LV");
   DrawNumber(496, y + 48, best.levels & 255, 2);
   DrawGraph(528, y + 48, GraphHandles[SPRITE_LIFE_ICON], 1);

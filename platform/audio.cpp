@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -270,9 +271,13 @@ bool AnyPlaying() {
 
 bool OpenDevice() {
   // A machine without a working sound device still plays on, silently: the
-  // dummy driver keeps time like a real device.
+  // dummy driver keeps time like a real device. The player is told once.
+  char why[160] = "";
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt == 1) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (attempt == 1) {
+      std::snprintf(why, sizeof why, "%s", SDL_GetError());
+      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
@@ -283,7 +288,11 @@ bool OpenDevice() {
     want.callback = AudioCallback;
     Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (Device != 0) {
-      if (attempt == 1) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+      if (attempt == 1) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        std::fprintf(stderr, "game library: no sound device (%s); the game runs silent\n",
+                     why[0] != '\0' ? why : "none found");
+      }
       SDL_PauseAudioDevice(Device, 0);
       return true;
     }
@@ -423,7 +432,7 @@ int LoadSoundFile(const char* path) {
   if (slot < 0) return -1;
   Sound& s = Sounds[slot];
 
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (!file) return -1;
   uint8_t head[12];
   size_t headSize = std::fread(head, 1, sizeof head, file);

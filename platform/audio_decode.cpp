@@ -94,7 +94,7 @@ SoundFileKind DetectSoundFile(const uint8_t* head, size_t size) {
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
   out.clear();
   if (!path) return false;
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = OpenRegularFile(path);
   if (!f) return false;
   bool ok = false;
   if (fseeko(f, 0, SEEK_END) == 0) {

@@ -345,7 +345,7 @@ int LoadGraphFromMemory(const void* data, int size) {
 
 int LoadGraphFile(const char* path) {
   if (!Lib.started || !path) return -1;
-  FILE* f = fopen(path, "rb");
+  FILE* f = OpenRegularFile(path);
   if (!f) return -1;
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // ---------------------------------------------------------------------------
 // Window and library lifetime
@@ -163,7 +164,8 @@ void SpinWait();
 enum MessageBoxButtons { MB_BUTTONS_OK = 0, MB_BUTTONS_YES_NO_CANCEL = 3 };
 enum MessageBoxResult { MB_RESULT_OK = 1, MB_RESULT_CANCEL = 2, MB_RESULT_YES = 6, MB_RESULT_NO = 7 };
 // Shows a modal box; headless (or when no box can be shown) answers
-// headlessAnswer without showing anything.
+// headlessAnswer without showing anything, except that outside headless
+// runs the text of an OK box no box can show goes to standard error.
 int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, int headlessAnswer);
 // Tells the player why the program cannot go on: the text on standard error
 // and, unless headless, in a modal box with an OK button.
@@ -172,5 +174,12 @@ void PostQuitMessage(int exitCode);                       // the window counts a
 // Replaces this process by a fresh start of its own executable.
 // Returns -1 when that failed.
 int RestartProgram();
+// Opens a file for reading ("rb") only when it is a regular file: a named
+// pipe, a device or a folder at that name is refused at once, never waited
+// on. nullptr with errno ENOENT when nothing has that name, EISDIR for a
+// folder, ENODEV for any other kind of file, or why it could not be opened.
+std::FILE* OpenRegularFile(const char* path);
+// The folder of the running executable; false when it cannot be told.
+bool GetProgramFolder(char* out, size_t size);
 // Makes the folder of the running executable the working directory.
 int ChangeToProgramFolder();

@@ -1,5 +1,8 @@
 // Operating-system services: message boxes, the quit message, restarting
 // the program and finding its folder.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -21,20 +24,17 @@ bool ProgramPath(char* out, size_t size) {
   return true;
 }
 
-}  // namespace
-
-int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, int headlessAnswer) {
-  if (Headless.on) {
-    const int told = Headless.options.questionAnswer;
-    return buttons == MB_BUTTONS_YES_NO_CANCEL && told != 0 ? told : headlessAnswer;
-  }
+// Shows a modal box: the button pressed (-1 when it was closed without
+// one), or false when no box can be shown (no display). Works before the
+// library starts too (the first-run question).
+bool PresentBox(const char* utf8Text, const char* utf8Caption, int buttons, int& pressed) {
   SDL_MessageBoxButtonData ok[1] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, MB_RESULT_OK, "OK"},
   };
   SDL_MessageBoxButtonData yesNoCancel[3] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, MB_RESULT_YES, "はい"},
-      {0, MB_RESULT_NO, "いいえ"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, MB_RESULT_CANCEL, "キャンセル"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, MB_RESULT_YES, "Yes"},
+      {0, MB_RESULT_NO, "No"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, MB_RESULT_CANCEL, "Cancel"},
   };
   const bool three = buttons == MB_BUTTONS_YES_NO_CANCEL;
   SDL_MessageBoxData box{};
@@ -44,20 +44,69 @@ int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, i
   box.message = utf8Text ? utf8Text : "";
   box.numbuttons = three ? 3 : 1;
   box.buttons = three ? yesNoCancel : ok;
+  pressed = -1;
+  return SDL_ShowMessageBox(&box, &pressed) == 0;
+}
+
+void SayOnStandardError(const char* utf8Text, const char* utf8Caption) {
+  std::fprintf(stderr, "%s: %s\n", utf8Caption ? utf8Caption : "", utf8Text ? utf8Text : "");
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, int headlessAnswer) {
+  if (Headless.on) {
+    const int told = Headless.options.questionAnswer;
+    return buttons == MB_BUTTONS_YES_NO_CANCEL && told != 0 ? told : headlessAnswer;
+  }
+  const bool three = buttons == MB_BUTTONS_YES_NO_CANCEL;
   int pressed = -1;
-  // Works before the library starts too (the first-run question).
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) return headlessAnswer;
+  if (!PresentBox(utf8Text, utf8Caption, buttons, pressed)) {
+    // A message for the player that no box can show goes to standard error.
+    if (!three) SayOnStandardError(utf8Text, utf8Caption);
+    return headlessAnswer;
+  }
   if (pressed < 0) return three ? MB_RESULT_CANCEL : MB_RESULT_OK;  // closed without a choice
   return pressed;
 }
 
 void ShowErrorMessage(const char* utf8Text, const char* utf8Caption) {
-  std::fprintf(stderr, "%s: %s\n", utf8Caption ? utf8Caption : "", utf8Text ? utf8Text : "");
-  std::fflush(stderr);
-  ShowMessageBox(utf8Text, utf8Caption, MB_BUTTONS_OK, MB_RESULT_OK);
+  SayOnStandardError(utf8Text, utf8Caption);
+  int pressed = -1;
+  if (!Headless.on) PresentBox(utf8Text, utf8Caption, MB_BUTTONS_OK, pressed);
 }
 
 void PostQuitMessage(int) { Lib.closing = true; }
+
+std::FILE* OpenRegularFile(const char* path) {
+  if (path == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // Without O_NONBLOCK, opening a named pipe waits for a writer for ever.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  int why = 0;
+  if (fstat(fd, &info) != 0) {
+    why = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    why = EISDIR;
+  } else if (!S_ISREG(info.st_mode)) {
+    why = ENODEV;
+  } else {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) why = errno;
+  }
+  std::FILE* file = why == 0 ? fdopen(fd, "rb") : nullptr;
+  if (file == nullptr) {
+    if (why == 0) why = errno;
+    close(fd);
+    errno = why;
+  }
+  return file;
+}
 
 int RestartProgram() {
   char path[PATH_MAX];
@@ -68,12 +117,17 @@ int RestartProgram() {
   return -1;
 }
 
+bool GetProgramFolder(char* out, size_t size) {
+  if (out == nullptr || size < 2 || !ProgramPath(out, size)) return false;
+  char* slash = strrchr(out, '/');
+  if (!slash) return false;
+  if (slash == out) slash[1] = '\0';
+  else *slash = '\0';
+  return true;
+}
+
 int ChangeToProgramFolder() {
   char path[PATH_MAX];
-  if (!ProgramPath(path, sizeof path)) return -1;
-  char* slash = strrchr(path, '/');
-  if (!slash) return -1;
-  if (slash == path) slash[1] = '\0';
-  else *slash = '\0';
+  if (!GetProgramFolder(path, sizeof path)) return -1;
   return chdir(path) == 0 ? 0 : -1;
 }

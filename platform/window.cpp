@@ -65,6 +65,17 @@ SDL_Texture* CreateTarget() {
   return t;
 }
 
+// Without a display SDL falls back to drivers that show nothing: a game
+// that nobody can see would run for ever. Only headless runs take them.
+bool ShowsOnADisplay() {
+  if (Headless.on) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0) return true;
+  fprintf(stderr, "game library: no display to show the window on (video driver \"%s\")\n",
+          driver != nullptr ? driver : "none");
+  return false;
+}
+
 bool OpenWindow() {
   Uint32 flags = SDL_WINDOW_OPENGL;
   int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
@@ -218,6 +229,7 @@ int StartDxLib() {
   if (render) {
     ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!ok) fprintf(stderr, "game library: cannot start the video: %s\n", SDL_GetError());
+    ok = ok && ShowsOnADisplay();
     ok = ok && OpenWindow();
   }
   ok = ok && DrawStart() && ImagesStart() && FontStart();

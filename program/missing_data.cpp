@@ -1,9 +1,12 @@
 #include "program/missing_data.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
+#include "platform/platform.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
 
@@ -11,6 +14,7 @@ namespace {
 
 // The line names this many files, then how many more.
 constexpr int NAMED_FILES = 6;
+constexpr const char* GENERATOR = "assetgen";
 
 struct MissingFiles {
   int count = 0;
@@ -18,8 +22,14 @@ struct MissingFiles {
   int length = 0;
 };
 
+// Only a readable regular file counts: the loaders open nothing else.
+bool Present(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, R_OK) == 0;
+}
+
 void Look(MissingFiles& missing, const char* path) {
-  if (access(path, R_OK) == 0) return;
+  if (Present(path)) return;
   if (missing.count < NAMED_FILES) {
     const int room = static_cast<int>(sizeof missing.names) - missing.length;
     const int n = std::snprintf(missing.names + missing.length, room, "%s%s", missing.count > 0 ? ", " : "", path);
@@ -41,9 +51,19 @@ int ReportMissingDataFiles() {
   if (getcwd(folder, sizeof folder) == nullptr) std::snprintf(folder, sizeof folder, ".");
   char more[32] = "";
   if (missing.count > NAMED_FILES) std::snprintf(more, sizeof more, " and %d more", missing.count - NAMED_FILES);
+  // The generator is built beside the game: its real path when it is there.
+  char generator[4096 + 16] = "";
+  char programFolder[4096];
+  if (GetProgramFolder(programFolder, sizeof programFolder)) {
+    std::snprintf(generator, sizeof generator, "%s/%s", std::strcmp(programFolder, "/") == 0 ? "" : programFolder,
+                  GENERATOR);
+    if (access(generator, X_OK) != 0) generator[0] = '\0';
+  }
   std::fprintf(stderr,
                "kestravan: %d data file%s missing in %s (%s%s); the game goes on without them. "
-               "To make the stand-in set: <build folder>/assetgen %s\n",
-               missing.count, missing.count == 1 ? "" : "s", folder, missing.names, more, folder);
+               "To make the stand-in set: %s %s%s\n",
+               missing.count, missing.count == 1 ? "" : "s", folder, missing.names, more,
+               generator[0] != '\0' ? generator : GENERATOR, folder,
+               generator[0] != '\0' ? "" : " (the stand-in generator, built beside the game)");
   return missing.count;
 }

@@ -6,5 +6,7 @@
 
 // Looks in the current folder for every data file. When any cannot be read,
 // writes one line to standard error naming them and how to make the
-// stand-in set; the start goes on either way. Returns how many are missing.
+// stand-in set (with the real path of the generator when it is beside the
+// game's executable); the start goes on either way. Returns how many are
+// missing.
 int ReportMissingDataFiles();

@@ -1,6 +1,7 @@
 #include "shell/config.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -34,10 +35,11 @@ int AskFullScreen() {
 }
 
 // Reads the settings file into words; the number of bytes read, or -1 when
-// there is no file to read.
+// there is no file to read. Anything else at that name that cannot be read
+// as a file (a named pipe, a folder) reads as 0 bytes: too short.
 int ReadConfigFile(int32_t* words) {
-  FILE* file = std::fopen(CONFIG_FILE_NAME, "rb");
-  if (file == nullptr) return -1;
+  FILE* file = OpenRegularFile(CONFIG_FILE_NAME);
+  if (file == nullptr) return errno == ENODEV || errno == EISDIR ? 0 : -1;
   size_t got = std::fread(words, 1, CONFIG_FILE_BYTES, file);
   std::fclose(file);
   return static_cast<int>(got);

@@ -44,6 +44,28 @@ bool NameTaken(const char* path) {
   return lstat(path, &info) == 0;
 }
 
+// Creates the temporary file afresh: never through a link planted at its
+// name, never into a file that is already there. Whatever holds the name (a
+// temporary left by a crash, a link) is removed first, once; a folder stays
+// and the save fails. The stream, or nullptr with errno telling why.
+FILE* CreateTemporary(const char* temporary) {
+  constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(temporary, FLAGS, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    if (unlink(temporary) != 0) return nullptr;
+    fd = open(temporary, FLAGS, 0666);
+  }
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int why = errno;
+    close(fd);
+    unlink(temporary);
+    errno = why;
+  }
+  return file;
+}
+
 }  // namespace
 
 int WriteWholeFile(const char* path, const void* data, int bytes) {
@@ -51,7 +73,7 @@ int WriteWholeFile(const char* path, const void* data, int bytes) {
   char temporary[NAME_MAX_BYTES];
   if (!BuildName(temporary, path, ".tmp")) return -1;
 
-  FILE* file = std::fopen(temporary, "wb");
+  FILE* file = CreateTemporary(temporary);
   if (file == nullptr) return -1;
   // The first failure is the one to tell: later steps may change errno.
   int failure = 0;

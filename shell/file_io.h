@@ -2,9 +2,10 @@
 #pragma once
 
 // Writes bytes from data as the whole content of path, safely: a temporary
-// file beside the target is written, checked, flushed to disk and renamed
-// over the target. Returns bytes, or -1 (the old file is then left whole)
-// with errno telling why.
+// file "<path>.tmp" beside the target is created afresh (never through a
+// link at that name), written, checked, flushed to disk and renamed over
+// the target. Returns bytes, or -1 (the old file is then left whole) with
+// errno telling why.
 int WriteWholeFile(const char* path, const void* data, int bytes);
 // The file's size in bytes (low 32 bits), or -1 when it cannot be examined.
 int GetFileSizeByName(const char* path);

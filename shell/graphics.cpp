@@ -29,7 +29,7 @@ void CountLoadStep() {
 
 // The whole file in memory, or false when it cannot be read.
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (file == nullptr) return false;
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   long size = ok ? std::ftell(file) : -1;

@@ -43,8 +43,9 @@ void AppendSortRecord(int n, int word) {
 enum class ReadResult { Missing, Damaged, Read };
 
 ReadResult ReadHiscoreFile() {
-  FILE* file = std::fopen(HISCORE_FILE_NAME, "rb");
-  if (file == nullptr) return ReadResult::Missing;
+  FILE* file = OpenRegularFile(HISCORE_FILE_NAME);
+  // Anything else at that name (a named pipe, a folder) is kept aside too.
+  if (file == nullptr) return errno == ENODEV || errno == EISDIR ? ReadResult::Damaged : ReadResult::Missing;
   // One byte more than an image, to tell a longer file from a whole one.
   static uint8_t bytes[HISCORE_FILE_BYTES + 1];
   size_t got = std::fread(bytes, 1, sizeof bytes, file);

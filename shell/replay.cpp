@@ -39,10 +39,9 @@ void AdvanceCursor() {
   if (ReplayCursor < REPLAY_BUFFER_WORDS) ReplayCursor += 1;
 }
 
-// The missions the challenge offers: 0..47 except the two empty rows.
-bool IsMissionNumber(int32_t n) { return n >= 0 && n <= 47 && n != 5 && n != 13; }
-
 }  // namespace
+
+bool IsMissionNumber(int32_t n) { return n >= 0 && n <= 47 && n != 5 && n != 13; }
 
 void PutReplayWord(int32_t word) {
   WriteWord(ReplayCursor, word);
@@ -181,7 +180,7 @@ int LoadReplayBytes(const void* data, size_t size, bool mission) {
 }
 
 int LoadReplayFile(const char* path, bool mission) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
     ReplayLoadError = "replay file cannot be opened";
     return -1;

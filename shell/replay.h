@@ -116,3 +116,5 @@ int LoadReplayFile(const char* path, bool mission);
 int LoadReplayBytes(const void* data, size_t size, bool mission);
 // The checks of LoadReplayFile on the first `words` words of the buffer.
 bool ValidateReplayStream(int words, bool mission);
+// The missions the challenge offers: 0..47 except the two empty rows (5, 13).
+bool IsMissionNumber(int32_t n);

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
-#include "battle/enemy_engine.h"
-#include "battle/enemy_kinds.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_kinds.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {
@@ -61,6 +62,32 @@ TEST_F(Area1Large, TheTurretsRingOfSparksShowsOnlyOnceItCanBeHit) {
     const int before = LiveShots(OBJ_SPARK);
     DrawEnemy(turret);
     EXPECT_EQ(LiveShots(OBJ_SPARK) - before, radius > 0 ? 4 : 0);
+  }
+}
+
+// Parts that come into view fade in (alpha 8 x age - k below their limit)
+// with one spawn flash 8 frames before the limit.
+TEST_F(Area1Large, PartsFadeInWithOneSpawnFlash) {
+  struct Case { int32_t type, k, limit, sprite; };
+  const Case cases[] = {
+      {525, 0, 32, 2122},   {526, 0, 32, 2123},   {527, 0, 32, 2124},   {536, 256, 80, 2139},
+      {537, 384, 96, 2140}, {538, 256, 48, 2141}, {539, 256, 64, 2142}, {540, 0, 32, 2137},
+  };
+  for (const Case& c : cases) {
+    for (int32_t age : {c.limit - 9, c.limit - 8, c.limit - 7, c.limit}) {
+      SCOPED_TRACE(testing::Message() << c.type << " at age " << age);
+      SetUp();
+      const int e = SpawnEnemy(c.type, 300, 200);
+      A[ACTOR_AGE][e] = age;
+      HeadlessTraceClear();
+      DrawEnemy(e);
+      EXPECT_EQ(LiveShots(OBJ_SPIN_SPRITE), age == c.limit - 8 ? 1 : 0);
+      const std::vector<TraceEntry> body = DrawnCell(c.sprite);
+      ASSERT_EQ(body.size(), 1u);
+      const int32_t alpha = std::clamp(8 * age - c.k, 0, 255);
+      EXPECT_EQ(body[0].blendMode, age < c.limit ? BLEND_ALPHA : BLEND_NONE);
+      EXPECT_EQ(body[0].blendStrength, age < c.limit ? alpha : 255);
+    }
   }
 }
 

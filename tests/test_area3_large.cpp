@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "battle/enemy_bullets.h"
-#include "battle/enemy_engine.h"
-#include "battle/enemy_kinds.h"
-#include "battle/scenery.h"
+#include "battle/area/scenery.h"
+#include "battle/enemies/enemy_bullets.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_kinds.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "battle/area_controller.h"
-#include "battle/hud.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/hud.h"
 #include "shell/hiscore.h"
 #include "support/battle_trace.h"
 
@@ -162,7 +162,7 @@ TEST_F(Controller, StoryPictureByCharactersAndSettingsWaitsFortyOneFrames) {
       {1, "story off in the settings", 1, 0, false, false, true, 0},
       {1, "practice", 1, 0, true, false, false, 0},
       {1, "playback", 1, 0, false, true, false, 0},
-      {2, "no player: the instruction's group", 0, 0, false, false, false, 4002 + 0},
+      {4, "no player: the instruction's group", 0, 0, false, false, false, 4005},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,6 +230,28 @@ TEST_F(Controller, ClockStandsStillAndTimeOverWaitsForATimeStop) {
   SlowMotion = 16;
   UpdateAreaController();
   EXPECT_EQ(F(CTRL_AREA_CLOCK), 1002);
+}
+
+// At the top of a bomb's slow motion the clock runs double, but never steps
+// over the limit: the time over comes once, on the frame at the limit.
+TEST_F(Controller, TimeOverComesOnceWhenTheClockRunsDouble) {
+  for (int32_t start : {2397, 2398, 2399}) {
+    SCOPED_TRACE(start);
+    SetUp();
+    const int32_t player = PlacePlayer(0, 100, 100);
+    F(CTRL_STAGE_PC) = -1;
+    AtClock(start);
+    SlowMotion = 16;
+    int timeOvers = 0;
+    while (F(CTRL_AREA_CLOCK) < 2410) {
+      const int32_t waves = Actors(OBJ_BULLET_CANCEL);
+      UpdateAreaController();
+      timeOvers += Actors(OBJ_BULLET_CANCEL) - waves;
+    }
+    EXPECT_EQ(timeOvers, 1);
+    EXPECT_FALSE(AreaBonusValid);
+    EXPECT_GT(ActorPool.field[PLAYER_INVULNERABLE][player], 0);
+  }
 }
 
 TEST_F(Controller, TimeOverProtectsPlayersAndCostsTheAreaBonusUnlessBreaksRaisedTheLimit) {
@@ -359,6 +381,29 @@ TEST_F(Controller, AreaTitleBandsRunInOppositeDirections) {
   AreaNumber = 1;
 }
 
+// A wave phase plays all of its waves before the time over, even for a
+// player who clears nothing (every WAIT_CLEAR runs its whole count): its
+// last spawn comes within the 2400 frames.
+TEST_F(Controller, EveryWavePhaseSpawnsItsLastWaveBeforeTheTimeOver) {
+  for (int n : {1, 2, 3, 6, 7, 8, 11, 12, 13}) {
+    SCOPED_TRACE(n);
+    SetUp();
+    int32_t pc = FindStageScriptSection(n), wait = 0;
+    int lastSpawn = -1;
+    for (int frame = 0; frame < 2 * PHASE_TIME_LIMIT && StageScriptTable[pc / 4].op != SOP_SECTION; ++frame) {
+      EnemyCount = 1;   // never an empty field
+      const int32_t spawns = AreaSpawns;
+      RunStageScript(StageScriptTable, StageScriptRecords, slot, pc, wait);
+      if (AreaSpawns > spawns) lastSpawn = frame;
+      for (int s = 0; s < ACTOR_SLOTS; s++)
+        if (IsEnemyType(ActorPool.field[ACTOR_TYPE][s])) FreeActor(s);
+    }
+    ASSERT_EQ(StageScriptTable[pc / 4].op, SOP_SECTION);
+    EXPECT_GE(lastSpawn, 0);
+    EXPECT_LT(lastSpawn, PHASE_TIME_LIMIT);
+  }
+}
+
 class Mission : public Controller {
  protected:
   void SetUp() override {
@@ -397,8 +442,10 @@ TEST_F(Mission, BossComesAtClockZeroAndItsDefeatWindsTheClock) {
   ASSERT_EQ(F(CTRL_MISSION_STATE), 1);
   const int32_t boss = F(CTRL_MISSION_BOSS_SLOT);
   EXPECT_EQ(ActorPool.field[ACTOR_TYPE][boss], 534);
-  EXPECT_EQ(ActorPool.field[ACTOR_HP][boss], 1800);
-  EXPECT_EQ(ActorPool.field[ACTOR_MAX_HP][boss], 1800);
+  // A watcher keeps its table's hit points: with the mission's 1800 the
+  // bombs could wear it down.
+  EXPECT_EQ(ActorPool.field[ACTOR_HP][boss], 9999999);
+  EXPECT_EQ(ActorPool.field[ACTOR_MAX_HP][boss], 9999999);
   EXPECT_EQ(ChallengeRecordOf(4).byCharacter[1].tries, 1);
   // Beaten at clock 1000 of 3000: 66 seconds left, the clock jumps to 2940.
   FreeActor(boss);
@@ -414,6 +461,17 @@ TEST_F(Mission, BossComesAtClockZeroAndItsDefeatWindsTheClock) {
   UpdateAreaController();   // state 50
   EXPECT_EQ(ChallengeRecordOf(4).byCharacter[1].clears, 1);
   EXPECT_FALSE(SlowWaitFlag);
+}
+
+// Any other boss has the mission's hit points, also as its maximum.
+TEST_F(Mission, TheBossHasTheMissionsHitPoints) {
+  MissionNumber = 7;   // 546 at (320, 240), 640 hit points
+  AtClock(0);
+  UpdateAreaController();
+  const int32_t boss = F(CTRL_MISSION_BOSS_SLOT);
+  ASSERT_EQ(ActorPool.field[ACTOR_TYPE][boss], 546);
+  EXPECT_EQ(ActorPool.field[ACTOR_HP][boss], 640);
+  EXPECT_EQ(ActorPool.field[ACTOR_MAX_HP][boss], 640);
 }
 
 // A records file may hold any count: a try and a clear stop at the top.
@@ -462,6 +520,31 @@ TEST_F(Mission, RunningOutOfTimeOrPlayersFailsTheMission) {
   FreeActor(F(CTRL_MISSION_BOSS_SLOT));
   UpdateAreaController();
   EXPECT_EQ(F(CTRL_MISSION_STATE), 1);   // no win once failed
+}
+
+// A mission that runs out of time while the clock runs double counts the
+// time-out and has its time over, each once.
+TEST_F(Mission, TheTimeOutCountsOnceWhenTheClockRunsDouble) {
+  for (int32_t start : {2997, 2998, 2999}) {
+    SCOPED_TRACE(start);
+    SetUp();
+    AtClock(0);
+    UpdateAreaController();
+    ASSERT_EQ(F(CTRL_MISSION_STATE), 1);
+    AtClock(start);
+    SlowMotion = 16;
+    int timeOvers = 0;
+    while (F(CTRL_AREA_CLOCK) < 3010) {
+      const int32_t waves = Actors(OBJ_BULLET_CANCEL);
+      UpdateAreaController();
+      timeOvers += Actors(OBJ_BULLET_CANCEL) - waves;
+    }
+    EXPECT_EQ(F(CTRL_MISSION_COUNTER), 1);
+    EXPECT_EQ(timeOvers, 1);
+    FreeActor(F(CTRL_MISSION_BOSS_SLOT));
+    UpdateAreaController();
+    EXPECT_EQ(F(CTRL_MISSION_STATE), 1);   // out of time: no win
+  }
 }
 
 // The authored scripts: the section layout, the given rows and the wave

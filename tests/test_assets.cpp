@@ -217,6 +217,28 @@ TEST_F(LoadedSet, LoadingScreenProgress) {
   EXPECT_EQ(e[1].handle, GraphHandles[SPRITE_LOADING_PICTURE]);
 }
 
+// The status panel's portrait box shows whose panel it is by her face, not
+// by a number that would read as the player's.
+TEST_F(LoadedSet, PanelsShowTheCharactersFace) {
+  for (int sprite : {80, 130, 163}) {   // characters 1, 2, 3
+    SCOPED_TRACE(sprite);
+    int w = 0, h = 0;
+    ASSERT_EQ(GetGraphSize(GraphHandles[sprite], &w, &h), 0);
+    DrawRectangle(0, 0, 640, 480, GetColorValue(0, 0, 0), 1);
+    DrawGraph(0, 0, GraphHandles[sprite], 1);
+    FlipScreen();
+    int skin = 0;
+    for (int y = 3; y < h - 3; y++)
+      for (int x = 3; x < 27; x++) {
+        const int64_t px = HeadlessReadPixel(x, y);
+        const int r = static_cast<int>((px >> 16) & 0xFF), g = static_cast<int>((px >> 8) & 0xFF),
+                  b = static_cast<int>(px & 0xFF);
+        skin += std::abs(r - 255) <= 2 && std::abs(g - 218) <= 2 && std::abs(b - 188) <= 2;
+      }
+    EXPECT_GT(skin, 20);
+  }
+}
+
 // A test card of sprites and a line of text, checked by eye once; the draw
 // trace digest keeps it from changing unnoticed.
 TEST_F(LoadedSet, TestCard) {

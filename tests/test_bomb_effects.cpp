@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/bomb_effects.h"
-#include "battle/enemy_bullets.h"
-#include "battle/enemy_lasers.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/enemies/enemy_bullets.h"
+#include "battle/enemies/enemy_lasers.h"
 #include "battle/gems.h"
+#include "battle/players/bomb_effects.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {

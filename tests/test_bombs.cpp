@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/bomb_effects.h"
-#include "battle/bombs.h"
-#include "battle/enemy_bullets.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/enemies/enemy_bullets.h"
 #include "battle/gems.h"
+#include "battle/players/bomb_effects.h"
+#include "battle/players/bombs.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {
@@ -321,11 +321,18 @@ TEST_F(Bombs, CannonAndStarFountainFireTheirShots) {
   Age(fountain, 64);
   SeedRandom(4);
   UpdateBombObject(fountain);   // age 64: the first burst of five
+  // Each star draws its own direction, in shot order, a fifth of a turn on
+  // from the one before.
+  EXPECT_EQ(DrawsSinceSeed(4), 5);
   SeedRandom(4);
-  const int32_t base = GetRandomInt(1023);
+  std::vector<int32_t> want;
+  for (int32_t i = 0; i < 5; ++i) {
+    const int32_t r = GetRandomInt(1023);
+    want.push_back(r + 205 * i);
+  }
   std::vector<int32_t> angles;
   for (int s : SlotsOf(ShotPool, OBJ_PLAYER_SHOT)) angles.push_back(S[SHOT_ANGLE][s]);
-  EXPECT_EQ(angles, (std::vector<int32_t>{base, base + 205, base + 410, base + 615, base + 820}));
+  EXPECT_EQ(angles, want);
   Age(fountain, 100);
   EXPECT_EQ(LiveShots(OBJ_PLAYER_SHOT), 200);   // even ages 64 .. 142
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/bonus_puzzle.h"
-#include "battle/enemy_engine.h"
-#include "battle/enemy_kinds.h"
+#include "battle/area/bonus_puzzle.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_kinds.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // CONFIG and the key assignment driven by scripted keyboard input and by a
-// controller plugged in through SDL: row limits and effects, values from a
-// damaged settings file, leaving with a save and a restart, the settings
-// read back at the next start, the key masks and their button numbers.
+// controller plugged in through SDL: row limits and effects (the story
+// demo's music stop and restart among them), values from a damaged settings
+// file, leaving with a save and a restart, the settings read back at the
+// next start, the key masks and their button numbers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,6 +105,43 @@ TEST_F(ConfigScreen, VolumesApplyAtOnceAndTheSampleKeepsItsDistance) {
   EXPECT_EQ(HeadlessSoundPlays(SoundHandles[2]) - cursorBefore, 3u + 9u + 1u);   // moves, presses, MANA ACTION
   EXPECT_EQ(HeadlessSoundPlays(SoundHandles[13]) - sampleBefore, 3u);
   EXPECT_NEAR(HeadlessSoundGain(SoundHandles[1]), GainOfVolume(SoundEffectBaseVolume(1) * 59), 1e-9);
+}
+
+// STORY DEMO: RIGHT stops all music (also when the row is OFF already);
+// LEFT starts the current track again from its beginning, or nothing when
+// no track is current.
+TEST_F(ConfigScreen, StoryDemoStopsAndRestartsTheMusic) {
+  const struct {
+    const char* what;
+    int32_t storyDemoOff;
+    int32_t playing;   // the track playing as the screen opens, -1 none
+    uint32_t key;
+    int32_t trackAfter;
+    uint64_t plays;    // of that track (or of any track) while the screen ran
+  } cases[] = {
+      {"RIGHT stops the music", 0, 2, RAW_RIGHT, -1, 0},
+      {"RIGHT at OFF stops it too", 1, 2, RAW_RIGHT, -1, 0},
+      {"LEFT starts the current track again", 1, 2, RAW_LEFT, 2, 1},
+      {"LEFT with no track current starts nothing", 1, -1, RAW_LEFT, -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Config = defaults_;
+    Config.storyDemoOff = c.storyDemoOff;
+    StopAllMusic();
+    if (c.playing >= 0) PlayMusic(c.playing);
+    uint64_t before = 0;
+    for (int t = 0; t < MUSIC_TRACKS; t++) before += HeadlessSoundPlays(MusicHandles[t]);
+    EXPECT_FALSE(RunWith(Join({Repeat(RAW_DOWN, 6), {c.key}})));
+    EXPECT_EQ(Config.storyDemoOff, c.key == RAW_RIGHT ? 1 : 0);
+    EXPECT_EQ(CurrentTrack, c.trackAfter);
+    uint64_t after = 0;
+    for (int t = 0; t < MUSIC_TRACKS; t++) {
+      after += HeadlessSoundPlays(MusicHandles[t]);
+      EXPECT_EQ(IsSoundPlaying(MusicHandles[t]), t == c.trackAfter ? 1 : 0) << "track " << t;
+    }
+    EXPECT_EQ(after - before, c.plays);
+  }
 }
 
 TEST_F(ConfigScreen, DamagedSettingsShowWithinTheirRows) {

@@ -13,14 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "battle/game_state.h"
+#include "battle/pools.h"
 #include "shell/config.h"
 #include "shell/input.h"
 #include "shell/replay.h"
-#include "battle/pools.h"
 #include "support/game_folder.h"
 #include "support/test_files.h"
 
@@ -71,6 +72,17 @@ class Determinism : public GameFolder {
   }
 
   void SetUp() override { GameFolder::SetUp(); }
+
+  // The runner with the renderer (or without, as Run), keeping what it
+  // printed on standard output and on standard error.
+  int RunKeeping(const std::string& arguments, bool render, std::string& out, std::string& errors) {
+    const std::string command = std::string(KV_BUILD_DIR) + "/kvrun" + (render ? "" : " --trace-only") + " --data " +
+                                folder + " " + arguments + " > runner.out 2> runner.err";
+    const int status = std::system(command.c_str());
+    out = ReadText("runner.out");
+    errors = ReadText("runner.err");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
 };
 
 // Every mode the game can start today, recorded with seeded random input
@@ -197,6 +209,40 @@ TEST_F(Determinism, RunnerNamesTheFirstDifferingFrameAndEntries) {
   EXPECT_NE(dump.find(".PLAYER_POS_X = "), std::string::npos);
 }
 
+// Games that reach what a short game does not: a practice game flying off at
+// the area-4 exit (its playback keeps practice's rules, read from the
+// replay), a DEMONIC CHALLENGE puzzle mission after another one (nothing of
+// the first game's puzzle reaches the second), each recorded and played back
+// in a program of its own.
+TEST_F(Determinism, GamesPastAnAreaExitOrAfterAnotherGamePlayBackFrameForFrame) {
+  const struct {
+    const char* what;
+    const char* game;
+    int quitAt;
+    int32_t lastPhase;   // AreaPhase in the game's last frames
+  } cases[] = {
+      {"practice in area 4, past its exit", "--new-game 2:6 --practice --area 4 --random-input 5", 14000, 5},
+      {"a puzzle mission after another", "--mission 22:0 --games 2 --random-input 7", 900, 4},
+  };
+  SaveSettings(0, 1, 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string game = std::string(c.game) + " --quit-at " + std::to_string(c.quitAt);
+    std::string errors;
+    ASSERT_EQ(Run(game + " --save game.rpy --digests game.txt", &errors), 0) << errors;
+    EXPECT_EQ(Run("--play game.rpy --expect game.txt", &errors), 0) << errors;
+    const std::string digests = ReadText("game.txt");
+    const size_t end = digests.rfind("\nend ");
+    ASSERT_NE(end, std::string::npos);
+    const int lastFrame = std::atoi(digests.c_str() + end + 5);
+    ASSERT_EQ(Run("--play game.rpy --dump-at " + std::to_string(lastFrame - 2) + " --dump-file state.txt"), 0);
+    const std::string dump = ReadText("state.txt");
+    const size_t phase = dump.find("\nAreaPhase = ");
+    ASSERT_NE(phase, std::string::npos);
+    EXPECT_EQ(std::atoi(dump.c_str() + phase + 13), c.lastPhase);
+  }
+}
+
 // A stream without its end ends the game where its words end, as a recorded
 // quit does: a recording cut short by the closing window, and a complete
 // file cut at a word boundary.
@@ -226,6 +272,74 @@ TEST_F(Determinism, RunnerQuitsAPausedGame) {
   EXPECT_EQ(Run("--new-game 2:6 --key 30:0x1000 --key 31:0 --quit-at 40 --frames 5000 --digests p.txt"), 0);
   const std::string digests = ReadText("p.txt");
   EXPECT_NE(digests.find("end 40 ended"), std::string::npos) << digests.substr(digests.size() - 100);
+}
+
+// Story pictures show only while recording: a one-player game past its
+// first one (area 5's story, 20 frames after its first director) plays back with
+// the same state in every frame; the picture is a noted entry of the dump.
+TEST_F(Determinism, AOnePlayerGamePlaysBackPastItsStoryPicture) {
+  SaveSettings(0, 1, 3);
+  const std::string game = "--new-game 1:0 --area 5 --random-input 3 --quit-at 600";
+  std::string errors;
+  ASSERT_EQ(Run(game + " --save game.rpy --digests game.txt", &errors), 0) << errors;
+  EXPECT_EQ(Run("--play game.rpy --expect game.txt", &errors), 0) << errors;
+  const std::string digests = ReadText("game.txt");
+  const size_t story = digests.find("\nstory ");
+  ASSERT_NE(story, std::string::npos);
+  const int storyFrame = std::atoi(digests.c_str() + story + 7);
+  EXPECT_GT(storyFrame, 200);   // after the phase intro and the wait
+  EXPECT_LT(storyFrame, 590);
+
+  ASSERT_EQ(Run(game + " --dump-at " + std::to_string(storyFrame + 2) + " --dump-file state.txt"), 0);
+  const std::string dump = ReadText("state.txt");
+  const size_t picture = dump.find(".CTRL_STORY_PICTURE = ");
+  ASSERT_NE(picture, std::string::npos);
+  EXPECT_EQ(dump.substr(dump.rfind('\n', picture) + 1, 11), "~ActorPool[");
+  EXPECT_EQ(std::atoi(dump.c_str() + picture + 22), 4004);
+}
+
+// The runner starts only the missions the game offers, counts the frames of
+// every game it records, and says when it could not take the screenshot
+// asked for.
+TEST_F(Determinism, RunnerOptionsHoldToWhatTheRunCanDo) {
+  std::string out, errors;
+  const struct {
+    const char* mission;
+    int status;
+  } missions[] = {{"5:0", 2}, {"13:1", 2}, {"48:0", 2}, {"-1:0", 2}, {"4:0", 0}, {"14:2", 0}};
+  for (const auto& m : missions) {
+    SCOPED_TRACE(m.mission);
+    EXPECT_EQ(RunKeeping(std::string("--mission ") + m.mission + " --quit-at 20", false, out, errors), m.status)
+        << errors;
+    if (m.status == 2) {
+      EXPECT_NE(errors.find("but 5 and 13"), std::string::npos) << errors;
+    }
+  }
+
+  ASSERT_EQ(RunKeeping("--mission 7:0 --quit-at 100 --games 3", false, out, errors), 0) << errors;
+  EXPECT_NE(out.find("games 3: game frames 100 in the last, 300 in all\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("game frames 300 in "), std::string::npos) << out;
+
+  const struct {
+    const char* what;
+    const char* arguments;
+    bool render;
+    int status;
+    bool written;
+    const char* said;
+  } shots[] = {
+      {"the run ends first", "--frames 50 --screenshot 100:shot.png", true, 1, false,
+       "no screenshot: the run ended after 51 pumps, before pump 100"},
+      {"without a renderer", "--frames 150 --screenshot 100:shot.png", false, 2, false, "needs the renderer"},
+      {"taken", "--frames 150 --screenshot 100:shot.png", true, 0, true, ""},
+  };
+  for (const auto& c : shots) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("shot.png");
+    EXPECT_EQ(RunKeeping(std::string("--new-game 1:0 ") + c.arguments, c.render, out, errors), c.status) << errors;
+    EXPECT_EQ(std::filesystem::exists("shot.png"), c.written);
+    EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+  }
 }
 
 #endif

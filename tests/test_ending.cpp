@@ -1,14 +1,16 @@
 // The ending, its inputs set directly: the pages turned by SHOT (also
-// during a fade-in), the ending picture or none, the music dying away page
-// by page, the clear booked, and a closing window booking nothing.
+// during a fade-in), each fading in from the alpha the page before reached,
+// the ending picture or none, the music dying away page by page, the clear
+// booked, and a closing window booking nothing.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/screens.h"
+#include "shell/bitmap_font.h"
 #include "shell/config.h"
 #include "shell/graphics.h"
 #include "shell/hiscore.h"
@@ -112,6 +114,49 @@ TEST_F(Ending, PagesAndTheBooking) {
     EXPECT_EQ(Config.noContinueClears, c.noContinueClears);
     EXPECT_EQ(Hiscore.missionComplete[DIFFICULTY], 4);
     EXPECT_EQ(AreaNumber, 6);
+  }
+}
+
+// The blend strength of the first draw with this handle at (x, y) in a
+// frame, or -1 when nothing was drawn there.
+int AlphaOf(const std::vector<TraceEntry>& frame, int32_t handle, int x, int y) {
+  for (const TraceEntry& t : frame)
+    if (t.op == TRACE_GRAPH && t.handle == handle && t.coords[0] == x && t.coords[1] == y) return t.blendStrength;
+  return -1;
+}
+
+// A page fades out 8 a frame for 31 frames; the next page fades in from the
+// alpha reached, not from 0: after a page read at full strength it shows at
+// 7 at once, after a page turned during its fade-in it waits a frame.
+TEST_F(Ending, TheNextPageFadesInFromTheAlphaReached) {
+  const struct {
+    const char* what;
+    size_t shotFrame;     // the frame (index) that reads SHOT
+    int lastAlpha;        // the first page in the frame of its turn
+    int nextAlphas[3];    // the second page in the three frames after
+  } cases[] = {
+      {"turned at full strength", 40, 15, {7, 15, 23}},
+      {"turned during its fade-in", 4, -1, {-1, 8, 16}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearGame(1, 0, 0);
+    // The other two pages are turned 40 frames apart.
+    std::vector<uint32_t> input(c.shotFrame + 81, 0);
+    for (size_t f : {c.shotFrame, c.shotFrame + 40, c.shotFrame + 80}) input[f] = RAW_SHOT;
+    HeadlessTraceClear();
+    ArmInput(Frames(input), 500);
+    EXPECT_TRUE(RunEnding(1));
+    const std::vector<std::vector<TraceEntry>> frames = TraceFrames();
+    ASSERT_GE(frames.size(), c.shotFrame + 34);
+    const size_t turn = c.shotFrame + 30;
+    const int32_t picture = GraphHandles[4006];
+    EXPECT_EQ(AlphaOf(frames[turn], picture, 0, 0), c.lastAlpha);
+    const int32_t glyphP = GraphHandles['p' - FONT_FIRST_CODE];   // "project VARGHEIM2" at (160, 160)
+    for (size_t k = 0; k < 3; k++) {
+      EXPECT_EQ(AlphaOf(frames[turn + 1 + k], picture, 0, 0), -1);
+      EXPECT_EQ(AlphaOf(frames[turn + 1 + k], glyphP, 160, 160), c.nextAlphas[k]) << "frame " << turn + 2 + k;
+    }
   }
 }
 

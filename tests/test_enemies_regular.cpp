@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
-#include "battle/enemy_bullets.h"
-#include "battle/enemy_engine.h"
-#include "battle/enemy_kinds.h"
-#include "battle/enemy_lasers.h"
+#include "battle/enemies/enemy_bullets.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_kinds.h"
+#include "battle/enemies/enemy_lasers.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {
@@ -401,6 +403,72 @@ TEST_F(RegularEnemies, EachTypeFliesAndFiresItsProgram) {
       EXPECT_EQ(fired > 0, level == 1 ? c.firesAtLevel1 : c.firesAtLevel21);
       EXPECT_EQ(A[ACTOR_TYPE][e] == c.type && A[ACTOR_SERIAL][e] == serial, c.staysOnScreen);
     }
+  }
+}
+
+
+// The frames between a type's repeated shots, as its row gives them: "n
+// frames apart" and "every n frames" are a wait of n, and a repetition
+// through a loop adds the loop's own frame. At spawn level 21, with every
+// level gate open: the gaps between the frames on which a volley of the
+// graphic (or its spray variant, 16 further) comes out, or a missile.
+TEST_F(RegularEnemies, VolleysRepeatAtTheirPeriod) {
+  constexpr int32_t MISSILE = 0;
+  struct Case {
+    const char* what;
+    int32_t type, x, y, graphic;
+    std::vector<int> gaps;   // the first gaps, in order
+  };
+  const std::vector<int> five11(11, 5), three23(23, 3);
+  const Case cases[] = {
+      {"521: single shots every 4 frames", 521, 640, 240, 864, five11},
+      {"522: missiles 15 apart, a 32-frame pause after each volley", 522, 672, 240, MISSILE, {15, 15, 15, 33, 15, 15, 15}},
+      {"522: twelve rings 4 frames apart", 522, 672, 240, 776, five11},
+      {"523: a fan every 40 frames", 523, 600, 240, 800, {41, 41, 41}},
+      {"541: a spiral of fans 4 frames apart", 541, 672, 200, 796, five11},
+      {"541: flowers 8 frames apart", 541, 672, 200, 824, {9, 9, 9}},
+      // 40 frames of recoil and wait; the line or the spray, whichever its
+      // level shuts out, ends a run of its own.
+      {"542: three shots, 40 frames each", 542, 672, 200, 804, {42, 42}},
+      {"545: three shots, 40 frames each", 545, 672, 200, 804, {42, 42}},
+      {"549: fans 30 frames apart", 549, 672, 200, 816, {31, 31}},
+      {"550: fans 30 frames apart", 550, -32, 200, 816, {31, 31}},
+      {"551: a spray in each 60-frame cycle", 551, -32, 240, 800, {60, 60, 60}},
+      {"570: a fan, then 7 more 3 frames apart", 570, 400, 240, 792, {3, 4, 4, 4, 4, 4, 4}},
+      {"570: a spiral of fans 2 frames apart", 570, 400, 240, 796, three23},
+      {"570: a spray every 8 frames", 570, 400, 240, 800, {9, 9, 9}},
+      {"572: a fan every 15 frames", 572, 400, 240, 792, {16, 16, 16}},
+      {"580: a fan, then 7 more 3 frames apart", 580, 400, 240, 792, {3, 4, 4, 4, 4, 4, 4}},
+      {"580: a spiral of fans 2 frames apart", 580, 400, 240, 796, three23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    PhaseLevel = 21;
+    PlacePlayer(0, 160, 240);
+    A[PLAYER_INVULNERABLE][PlayerSlots[0]] = 99999;
+    ASSERT_GE(SpawnEnemy(c.type, c.x, c.y), 0);
+    std::set<std::pair<int, int32_t>> missiles;   // (slot, serial) seen
+    std::vector<int> volleys;
+    for (int f = 0; f < 1600 && volleys.size() <= c.gaps.size(); ++f) {
+      RunEnemies();
+      bool volley = false;
+      if (c.graphic == MISSILE) {
+        for (int m : SlotsOf(ActorPool, OBJ_ENEMY_MISSILE)) volley |= missiles.insert({m, A[ACTOR_SERIAL][m]}).second;
+      } else {
+        for (int b : SlotsOf(BulletPool, OBJ_ENEMY_BULLET)) {
+          const int32_t g = BulletPool.field[BULLET_GRAPHIC][b];
+          volley |= g == c.graphic || g == c.graphic + 16;
+        }
+      }
+      if (volley) volleys.push_back(f);
+      ResetEnemyBullets();   // each frame's bullets counted, then gone
+      HeadlessTraceClear();
+    }
+    ASSERT_GT(volleys.size(), c.gaps.size());
+    std::vector<int> gaps;
+    for (size_t i = 1; i <= c.gaps.size(); ++i) gaps.push_back(volleys[i] - volleys[i - 1]);
+    EXPECT_EQ(gaps, c.gaps);
   }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "battle/enemy_bullets.h"
+#include "battle/enemies/enemy_bullets.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {
@@ -124,10 +126,14 @@ TEST_F(EnemyBullets, SpraysDrawVariantSpeedAndAngleInThatOrder) {
     }
     EXPECT_EQ(RandomStateDigest(), after);
   }
-  // A spray of speed 1 still draws its speed from 0..1.
+  // A spray of speed 1 still draws its speed from 0..1: both come up.
   ResetEnemyBullets();
-  FireBulletSpray(0, 0, 0, 1, 800, 0, 1, 0, 0);
-  EXPECT_LE(B[BULLET_SPEED][SlotsOf(BulletPool, OBJ_ENEMY_BULLET)[0]], 2);
+  FireBulletSpray(0, 0, 0, 1, 800, 0, 16, 0, 0);
+  std::vector<int32_t> speeds;
+  for (int b : SlotsOf(BulletPool, OBJ_ENEMY_BULLET)) speeds.push_back(B[BULLET_SPEED][b]);
+  ASSERT_EQ(speeds.size(), 16u);
+  EXPECT_EQ(*std::min_element(speeds.begin(), speeds.end()), 1);
+  EXPECT_EQ(*std::max_element(speeds.begin(), speeds.end()), 2);
 }
 
 TEST_F(EnemyBullets, MotionPatterns) {
@@ -155,6 +161,25 @@ TEST_F(EnemyBullets, MotionPatterns) {
       {"28 brakes at 90..101 and speeds up at 156..167", 28, 0, 0, 600, 300, 240, 200, 0, 600},
       {"28 mid-brake", 28, 0, 0, 600, 300, 240, 102, 0, 600 - 12 * 100},
       {"20 slows by L, aims at 60, speeds up", 20, 2, 0, 100, 300, 240, 62, 511, 100 - 2 * 50 + 2 * 2},
+      // 2 and 3: +-2L while 10 < age mod 160 < 50 (ages 11..49), back while 60 < r < 100.
+      {"2 swings by 2L inside the field", 2, 3, 0, 10, 300, 240, 55, 39 * 6, 10},
+      {"2 swings back", 2, 3, 0, 10, 300, 240, 100, 0, 10},
+      {"3 swings the other way", 3, 3, 0, 10, 300, 240, 55, -39 * 6, 10},
+      {"2 holds its course near the top edge", 2, 3, 0, 10, 300, 30, 55, 0, 10},
+      {"2 holds its course at the left edge", 2, 3, 512, 10, 10, 240, 55, 512, 10},
+      {"12 turns back after 30", 12, 4, 0, 10, 300, 240, 40, -9, 10},
+      // 13 at level 2: brakes at ages 70..79 (r 10..19), restarts at r 35..44.
+      {"13 brakes", 13, 2, 0, 160, 300, 240, 71, 0, 160 * 9 / 16},
+      {"13 stands", 13, 2, 0, 160, 300, 240, 90, 0, 0},
+      {"13 restarts", 13, 2, 0, 160, 300, 240, 105, 0, 160 * 10 / 16},
+      {"13 before 61", 13, 2, 0, 160, 300, 240, 61, 0, 160},
+      // 21 and 22 at PhaseLevel 14: q = 4, turning 7 a frame at ages 17..31,
+      // then homing 5 units a frame and 8 faster at 32..47.
+      {"21 turns 7 a frame", 21, 0, 0, 10, 300, 240, 32, 15 * 7, 10},
+      {"22 turns -7 a frame", 22, 0, 0, 10, 300, 240, 32, -15 * 7, 10},
+      {"21 homes and speeds up", 21, 0, 0, 10, 300, 240, 48, 15 * 7 + 16 * 5, 10 + 16 * 8},
+      {"21 flies on after 47", 21, 0, 0, 10, 300, 240, 60, 15 * 7 + 16 * 5, 10 + 16 * 8},
+      {"27 spins the other way", 27, 0, 0, 1000, 300, 240, 40, -160, 8 * (1000 / 16)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,18 +207,23 @@ TEST_F(EnemyBullets, MotionPatterns) {
   }
 }
 
-TEST_F(EnemyBullets, PatternEightEditsTheVelocityItself) {
-  const int b = SpawnEnemyBullet(300, 240, 256, 1000, 800, 8, 0);
-  UpdateEnemyBullet(b);   // age 0: velY x 19/20 too
-  EXPECT_EQ(B[BULLET_VEL_X][b], 0 + 4);
-  EXPECT_EQ(B[BULLET_VEL_Y][b], 949);    // 999 x 19 / 20
-  for (int i = 0; i < 3; ++i) UpdateEnemyBullet(b);
-  EXPECT_EQ(B[BULLET_VEL_X][b], 16);
-  EXPECT_EQ(B[BULLET_VEL_Y][b], 949);
-  UpdateEnemyBullet(b);
-  EXPECT_EQ(B[BULLET_VEL_Y][b], 901);
-  EXPECT_EQ(B[BULLET_ANGLE][b], 256);
-  EXPECT_EQ(B[BULLET_PATTERN_STEP][b], 0);
+TEST_F(EnemyBullets, PatternsEightAndTenEditTheVelocityItself) {
+  for (int32_t pattern : {8, 10}) {
+    SCOPED_TRACE(pattern);
+    const int32_t push = pattern == 8 ? 4 : -4;
+    ResetEnemyBullets();
+    const int b = SpawnEnemyBullet(300, 240, 256, 1000, 800, pattern, 0);
+    UpdateEnemyBullet(b);   // age 0: velY x 19/20 too
+    EXPECT_EQ(B[BULLET_VEL_X][b], 0 + push);
+    EXPECT_EQ(B[BULLET_VEL_Y][b], 949);    // 999 x 19 / 20
+    for (int i = 0; i < 3; ++i) UpdateEnemyBullet(b);
+    EXPECT_EQ(B[BULLET_VEL_X][b], 4 * push);
+    EXPECT_EQ(B[BULLET_VEL_Y][b], 949);
+    UpdateEnemyBullet(b);
+    EXPECT_EQ(B[BULLET_VEL_Y][b], 901);
+    EXPECT_EQ(B[BULLET_ANGLE][b], 256);
+    EXPECT_EQ(B[BULLET_PATTERN_STEP][b], 0);
+  }
 }
 
 TEST_F(EnemyBullets, PatternNineBouncesOffTheFirstEdgeOnly) {
@@ -378,6 +408,49 @@ TEST_F(EnemyBullets, ShieldFamiliarReflectsBulletsAsPlayerShots) {
   const int d = SpawnEnemyBullet(301, 240, 100, 0, 800, 0, 0);
   UpdateEnemyBullet(d);
   EXPECT_EQ(B[BULLET_TYPE][d], OBJ_ENEMY_BULLET);
+}
+
+// What patterns 18 to 22 send back: 18 and 19 always half a turn on; 20
+// while it brakes only when the braking left it moving; 21 and 22 while they
+// home, from the direction they home on.
+TEST_F(EnemyBullets, ShieldFamiliarReflectsTurningPatternsByTheirOwnRules) {
+  constexpr int32_t AIMED = -1;   // the angle from the bullet to the target player
+  struct Case {
+    const char* what;
+    int32_t pattern, level, speed, age;
+    int32_t want;                 // the shot's angle: AIMED (+ 512) or a number
+    int32_t halfTurn;
+  };
+  const Case cases[] = {
+      {"18 turning, standing still", 18, 3, 0, 5, 100, 512},
+      {"19 turning, standing still", 19, 3, 0, 5, 100, 512},
+      {"20 braking and still moving", 20, 2, 10, 5, 100, 512},
+      {"20 braked past 0", 20, 2, 1, 5, 100, 0},
+      {"21 homing", 21, 3, 10, 32, AIMED, 512},
+      {"22 homing", 22, 3, 10, 47, AIMED, 512},
+      {"21 before it homes", 21, 3, 10, 20, 100, 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const int32_t p = PlacePlayer(0, 100, 100);
+    const int fam = AllocActor();
+    A[ACTOR_TYPE][fam] = OBJ_FAMILIAR;
+    A[ACTOR_POS_X][fam] = 300;
+    A[ACTOR_POS_Y][fam] = 240;
+    A[ACTOR_SPIN][fam] = 10;
+    A[ACTOR_OWNER][fam] = p;
+    ShieldFamiliarSlot = fam;
+    const int owner = PlaceOwner(c.level, 77);
+    const int b = SpawnEnemyBullet(320, 240, 100, c.speed, 800, c.pattern, owner);
+    B[BULLET_AGE][b] = c.age;
+    const int32_t aimed = AimAtTargetPlayer(320, 240);
+    UpdateEnemyBullet(b);
+    EXPECT_EQ(B[BULLET_TYPE][b], 0);
+    const std::vector<int> shots = SlotsOf(ShotPool, OBJ_PLAYER_SHOT);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(ShotPool.field[SHOT_ANGLE][shots[0]], (c.want == AIMED ? aimed : c.want) + c.halfTurn);
+  }
 }
 
 TEST_F(EnemyBullets, DrawingPassesFollowSlowMotionAndTimeStop) {

@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <vector>
 
-#include "battle/background.h"
-#include "battle/bonus_puzzle.h"
-#include "battle/enemy_bullets.h"
-#include "battle/enemy_engine.h"
-#include "battle/enemy_kinds.h"
-#include "battle/enemy_programs.h"
-#include "battle/scenery.h"
+#include "battle/area/background.h"
+#include "battle/area/hud.h"
+#include "battle/area/bonus_puzzle.h"
+#include "battle/area/scenery.h"
+#include "battle/enemies/enemy_bullets.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_kinds.h"
+#include "battle/enemies/enemy_programs.h"
 #include "tests/support/battle_fixture.h"
 #include "tools/stress_scene.h"
 
@@ -57,16 +59,21 @@ class EnemyEngine : public BattleTest {
 // --- Spawning -------------------------------------------------------------
 
 TEST_F(EnemyEngine, SpawnFillsTheEnemyFromItsRow) {
-  struct Case { const char* what; int32_t type; int players; int32_t hp; };
+  // A big type (size above 10) takes a boss gauge at its spawn, under its name.
+  struct Case { const char* what; int32_t type; int players; int32_t hp; bool gauge; };
   const Case cases[] = {
-      {"big, one player", BIG, 1, 240},
-      {"big, two players: x 7 / 4", BIG, 2, 420},
-      {"small, two players", SMALL, 2, 4},
+      {"big, one player", BIG, 1, 240, true},
+      {"big, two players: x 7 / 4", BIG, 2, 420, true},
+      {"big, two players, one without a life", BIG, -2, 240, true},
+      {"small, two players", SMALL, 2, 4, false},
+      {"size 10 is not big", MEDIUM_8, 1, EnemyTypeOf(MEDIUM_8).hp, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    for (int p = 0; p < c.players; ++p) PlacePlayer(p, 100, 100 + 50 * p);
+    ClearBossGauges();
+    for (int p = 0; p < std::abs(c.players); ++p) PlacePlayer(p, 100, 100 + 50 * p);
+    if (c.players < 0) A[PLAYER_LIFE][PlayerSlots[1]] = 0;
     PhaseLevel = 7;
     const int32_t serial = SerialCounter;
     const int slot = Spawn(c.type, 300, 200);
@@ -82,6 +89,9 @@ TEST_F(EnemyEngine, SpawnFillsTheEnemyFromItsRow) {
     EXPECT_EQ(SerialCounter, serial + 1);
     EXPECT_EQ(EnemyCount, 1);
     EXPECT_EQ(AreaSpawns, 1);
+    EXPECT_EQ(BossGaugeSlots[0], c.gauge ? slot : 0);
+    EXPECT_EQ(BossGaugeNames[0], c.gauge ? c.type - 512 : 0);
+    EXPECT_EQ(BossGaugeSlots[1], 0);
   }
   // A full pool: nothing spawned, nothing counted.
   SetUp();
@@ -253,6 +263,36 @@ TEST_F(EnemyEngine, AStepSeesTheWorkingValuesAndMayEndTheUpdate) {
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(A[ACTOR_AGE][e], 11);
   EXPECT_EQ(HeadlessTraceCount(), 1);
+}
+
+TEST_F(EnemyEngine, AStepOrProgramThatFreesItsEnemyEndsTheUpdate) {
+  // A step that frees its own slot but says "continue", or lets another
+  // enemy take the slot at once: nothing more is written there.
+  static int32_t reuseAs;
+  EnemyKindTable[SMALL - 512].step = [](int slot, EnemyWork& w) {
+    FreeActor(slot);
+    EnemyCount -= 1;
+    if (reuseAs) SpawnEnemy(reuseAs, 100, 100);
+    w.vx = 9;
+    return STEP_CONTINUE;
+  };
+  EnemyKindTable[SMALL - 512].draw = [](int, int32_t x, int32_t y) { DrawRotaGraph(x, y, 1.0, 0.0, 2096, 1); };
+  for (int32_t reuse : {0, BIG}) {
+    reuseAs = reuse;
+    const int e = Spawn(SMALL, 300, 200);
+    A[ACTOR_SCRIPT_PC][e] = 77;
+    A[ACTOR_AGE][e] = 5;
+    HeadlessTraceClear();
+    UpdateEnemy(e);
+    EXPECT_EQ(A[ACTOR_TYPE][e], reuse) << reuse;
+    EXPECT_NE(A[ACTOR_VEL_X][e], 9) << reuse;
+    EXPECT_EQ(HeadlessTraceCount(), 0) << reuse;
+    // Freed, the slot stays clean; taken, it holds the newcomer as spawned.
+    EXPECT_EQ(A[ACTOR_POS_X][e], reuse ? 100 : 0) << reuse;
+    EXPECT_NE(A[ACTOR_SCRIPT_PC][e], 77) << reuse;
+    EXPECT_EQ(A[ACTOR_AGE][e], 0) << reuse;
+    ResetActors();
+  }
 }
 
 TEST_F(EnemyEngine, HitFlashTintsShakesAndCountsDownOnDrawnFramesOnly) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "battle/enemy_bullets.h"
-#include "battle/enemy_lasers.h"
-#include "battle/player_shots.h"
+#include "battle/enemies/enemy_bullets.h"
+#include "battle/enemies/enemy_lasers.h"
+#include "battle/players/player_shots.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {
@@ -327,6 +327,52 @@ TEST_F(EnemyLasers, RollingBombHopsOverABulletAndGoesWithItsOwner) {
   SetClock(PHASE_TIME_LIMIT + 1, PHASE_TIME_LIMIT);
   UpdateRollingBomb(c);
   EXPECT_EQ(P[POPUP_TYPE][c], 0);
+}
+
+
+// A time stop (or a world standing still, or no touch yet) holds a rolling
+// bomb where it is, though it ages; its removal (its owner gone, or past the
+// time over) comes first, also in a time stop.
+TEST_F(EnemyLasers, RollingBombStandsInATimeStopAndGoesFirst) {
+  struct Case {
+    const char* what;
+    int32_t timeStop;
+    bool worldRunning;
+    int32_t touches, clock, ownerSerial;
+    bool moves, kept;
+  };
+  const Case cases[] = {
+      {"rolling", 0, true, 1, 100, 555, true, true},
+      {"in a time stop", 5, true, 1, 100, 555, false, true},
+      {"the world standing still", 0, false, 1, 100, 555, false, true},
+      {"not touched yet", 0, true, 0, 100, 555, false, true},
+      {"at the time over", 0, true, 1, PHASE_TIME_LIMIT, 555, true, true},
+      {"past the time over, in a time stop", 5, true, 1, PHASE_TIME_LIMIT + 1, 555, false, false},
+      {"its owner gone, in a time stop", 5, true, 1, 100, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const int owner = PlaceEnemy(320, 100, 555);
+    const int b = SpawnRollingBomb(300, 300, STEP, owner);   // rolls right, 10 px an update
+    P[POPUP_TOUCHES][b] = c.touches;
+    P[POPUP_ROLL_TIME][b] = 40;
+    P[POPUP_AGE][b] = 7;
+    A[ACTOR_SERIAL][owner] = c.ownerSerial;
+    TimeStop = c.timeStop;
+    WorldRunning = c.worldRunning;
+    SetClock(c.clock, PHASE_TIME_LIMIT);
+    UpdateRollingBomb(b);
+    WorldRunning = true;
+    ASSERT_EQ(P[POPUP_TYPE][b], c.kept ? OBJ_ROLLING_BOMB : 0);
+    if (!c.kept) {
+      EXPECT_EQ(LiveBullets(), 0);   // no burst
+      continue;
+    }
+    EXPECT_EQ(P[POPUP_AGE][b], 8);
+    EXPECT_EQ(P[POPUP_POS_X][b], c.moves ? 310 : 300);
+    EXPECT_EQ(P[POPUP_ROLL_TIME][b], c.moves ? 41 : 40);
+  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "battle/enemy_engine.h"
-#include "battle/enemy_programs.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_programs.h"
 #include "tests/support/battle_fixture.h"
 
 namespace {
@@ -298,6 +298,54 @@ TEST_F(EnemyFire, EachKindFromTheEnemy) {
     EXPECT_EQ(LiveShots(OBJ_SHELL_CASING), c.casings);
     EXPECT_EQ(LiveActors(OBJ_ENEMY_MISSILE), c.missiles);
     EXPECT_EQ(EnemyCount, 1);   // a missile is not counted
+  }
+}
+
+// A fire setting carrying the contact bit is no setting: it is a fire
+// instruction of the kind its whole code gives (op mod 8, aimed by bit 8),
+// and it costs the enemy its contact damage.
+TEST_F(EnemyFire, AFireSettingWithTheContactBitFiresByItsWholeCode) {
+  PhaseLevel = 10;   // spawn level 10: speed a + 160
+  struct Case {
+    const char* what;
+    int32_t op;
+    int bullets, missiles;
+    bool runGoesOn;
+  };
+  const Case cases[] = {
+      {"SHOT_LEVELS + contact: kind 7, nothing", EOP_SHOT_LEVELS | CONTACT, 0, 0, false},
+      {"MUZZLE + contact: an aimed single", EOP_MUZZLE | CONTACT, 1, 0, true},
+      {"SHOT_LOOK + contact: an aimed missile", EOP_SHOT_LOOK | CONTACT, 0, 1, true},
+      {"SHOT_SETUP + contact: kind 7, nothing", EOP_SHOT_SETUP | CONTACT, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const int32_t player = PlacePlayer(0, 410, 250);   // within its contact reach
+    A[PLAYER_INVULNERABLE][player] = 100;
+    Load(WithSettings({I(c.op, 100, 48, 7)}));
+    F(ACTOR_HP) = 100;
+    Run();
+    EXPECT_EQ(F(ACTOR_HP), 100 - 64);
+    // The settings stay as they were.
+    EXPECT_EQ(F(ACTOR_SHOT_SPEED_PER_LEVEL), 16);
+    EXPECT_EQ(F(ACTOR_SHOT_MAX_LEVEL), 22);
+    EXPECT_EQ(F(ACTOR_MUZZLE_DIST), 0);
+    EXPECT_EQ(F(ACTOR_SHOT_GFX), 816);
+    EXPECT_EQ(F(ACTOR_SHOT_ANGLE), 512);
+    EXPECT_EQ(F(ACTOR_SHOT_FLAGS), 3);
+    EXPECT_EQ(Record(), 3);
+    EXPECT_EQ(run.wait, c.runGoesOn ? 1 : 0);
+    const std::vector<int> bullets = Bullets();
+    ASSERT_EQ(static_cast<int>(bullets.size()), c.bullets);
+    const int32_t aimed = AimAtTargetPlayer(400, 240);
+    for (int b : bullets) {
+      EXPECT_EQ(B[BULLET_ANGLE][b], aimed);
+      EXPECT_EQ(B[BULLET_SPEED][b], 100 + 160);
+    }
+    const std::vector<int> missiles = SlotsOf(ActorPool, OBJ_ENEMY_MISSILE);
+    ASSERT_EQ(static_cast<int>(missiles.size()), c.missiles);
+    for (int m : missiles) EXPECT_EQ(A[ACTOR_HEADING][m], aimed);
   }
 }
 

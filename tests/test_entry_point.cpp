@@ -3,6 +3,10 @@
 // window ending every repetition, and the program's start and end.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -11,6 +15,7 @@
 #include "battle/game_state.h"
 #include "frontend/screens.h"
 #include "frontend/title_menu.h"
+#include "platform/platform_internal.h"
 #include "program/startup.h"
 #include "shell/config.h"
 #include "shell/input.h"
@@ -276,6 +281,43 @@ TEST_F(EntryPoint, ProgramEndsSayingWhyWhenNoRecordsFileCanBeMade) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("\"kvhiscore.dat\" cannot be created: Is a directory"), std::string::npos) << said;
   EXPECT_FALSE(std::filesystem::exists("kvhiscore.dat"));
+}
+
+// With no display to show the window on, a normal run (not headless) does
+// not play on unseen: it says why on standard error, where no box can show
+// the start-up failure message, and ends with -1. Each start runs in a
+// child process; one that plays on is ended by its alarm.
+TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    const std::string folder = testfiles::MakeTempFolder("kv_nodisplay_");
+    ASSERT_FALSE(folder.empty());
+    const std::string errors = folder + "/stderr.txt";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(60);
+      const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, 2) < 0 || chdir(folder.c_str()) != 0) _exit(126);
+      Headless = HeadlessState{};
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("SDL_VIDEODRIVER", driver, 1);
+      const int result = WinMain();
+      std::fflush(nullptr);
+      _exit(result == -1 ? 100 : 101);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the start did not end: signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : 0, 100);   // WinMain gave -1
+    const std::vector<char> bytes = testfiles::ReadFileBytes(errors);
+    const std::string said(bytes.begin(), bytes.end());
+    EXPECT_NE(said.find("no display to show the window on"), std::string::npos) << said;
+    EXPECT_NE(said.find("ズぎゅｰン: だいれくとえっくすのしょきかにしっぱいしましたぁ\n"), std::string::npos) << said;
+    testfiles::RemoveFolder(folder);
+  }
 }
 
 }  // namespace

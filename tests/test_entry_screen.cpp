@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/screens.h"
 #include "shell/config.h"
 #include "shell/input.h"
+#include "shell/sound.h"
 #include "support/game_folder.h"
 #include "support/screen_input.h"
 
@@ -166,6 +167,8 @@ TEST_F(WeaponRing, ChooseConfirmOrBackOut) {
       {"LEFT from the first wraps to the last", false, 0, 0, {RAW_LEFT, 0, RAW_SHOT}, {}, true, 32, 5, 5},
       {"backing out still takes the weapon and keeps the choice", false, 0, 2, {RAW_RIGHT, 0, RAW_MANA}, {}, false,
        32, 3, 3},
+      {"SHOT and MANA ACTION together back out, the fade a step further on", false, 0, 3, {RAW_SHOT | RAW_MANA}, {},
+       false, 29, 3, 3},
       {"relics are weapons 7 to 9, RIGHT from the last wraps", true, 0, 2, {RAW_RIGHT, 0, RAW_SHOT}, {}, true, 32, 7,
        0},
       {"a remembered relic out of range starts on the last", true, 0, 9, {RAW_SHOT}, {}, true, 30, 9, 2},
@@ -179,11 +182,17 @@ TEST_F(WeaponRing, ChooseConfirmOrBackOut) {
     SpawnPlayer(c.player, c.relic ? 3 : 1);
     int32_t& remembered = c.relic ? Config.lastRelic : Config.lastMatrix;
     remembered = c.remembered;
+    const uint64_t starts = HeadlessSoundPlays(SoundHandles[13]), backs = HeadlessSoundPlays(SoundHandles[16]);
     ArmTwoPads(Frames(c.keyboard), Frames(c.pad2), 500);
     EXPECT_EQ(c.relic ? RunRelicSelect(c.player) : RunMatrixSelect(c.player), c.result);
     EXPECT_EQ(PumpsSinceArm(), c.pumps);
     EXPECT_EQ(Weapon(c.player), c.weapon);
     EXPECT_EQ(remembered, c.rememberedAfter);
+    // SHOT's sound, MANA ACTION's sound: both when both were held in the
+    // last frame of the case's input (SHOT is the same bit on both pads).
+    const bool shot = ((c.player == 0 ? c.keyboard : c.pad2).back() & RAW_SHOT) != 0;
+    EXPECT_EQ(HeadlessSoundPlays(SoundHandles[13]) - starts, shot ? 1u : 0u);
+    EXPECT_EQ(HeadlessSoundPlays(SoundHandles[16]) - backs, c.result ? 0u : 1u);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+#include "shell/config.h"
 #include "shell/file_io.h"
+#include "shell/graphics.h"
+#include "shell/hiscore.h"
+#include "shell/replay.h"
+#include "shell/sound.h"
+#include "support/game_folder.h"
 #include "support/test_files.h"
 
 namespace {
@@ -107,6 +115,92 @@ TEST_F(FileIoTest, ReadOnlyFolderRefusesWrite) {
   EXPECT_EQ(WriteWholeFile("locked/kvconfig.cfg", "newer", 5), -1);
   chmod("locked", 0755);
   EXPECT_EQ(ReadFileBytes("locked/kvconfig.cfg").size(), 3u);
+}
+
+// Whatever holds the temporary's name beforehand is replaced, never written
+// through: a link planted there, pointing at a file or at nothing, and a
+// temporary a crash left behind.
+TEST_F(FileIoTest, TheTemporaryIsCreatedAfreshNeverThroughALink) {
+  const struct {
+    const char* what;
+    const char* linkTo;   // nullptr: a plain file at the temporary's name
+  } cases[] = {
+      {"a link to another file", "victim.txt"},
+      {"a link to nothing yet", "created-through-the-link.txt"},
+      {"a temporary left by a crash", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes("victim.txt", "someone else's file");
+    WriteFileBytes("kvconfig.cfg", "old settings");
+    if (c.linkTo) {
+      ASSERT_EQ(symlink(c.linkTo, "kvconfig.cfg.tmp"), 0);
+    } else {
+      WriteFileBytes("kvconfig.cfg.tmp", "half a save");
+    }
+    EXPECT_EQ(WriteWholeFile("kvconfig.cfg", "new settings", 12), 12);
+    std::vector<char> got = ReadFileBytes("kvconfig.cfg");
+    EXPECT_EQ(std::string(got.begin(), got.end()), "new settings");
+    got = ReadFileBytes("victim.txt");
+    EXPECT_EQ(std::string(got.begin(), got.end()), "someone else's file");
+    EXPECT_FALSE(Exists("created-through-the-link.txt"));
+    EXPECT_FALSE(std::filesystem::is_symlink("kvconfig.cfg"));
+    EXPECT_FALSE(Exists("kvconfig.cfg.tmp") || std::filesystem::is_symlink("kvconfig.cfg.tmp"));
+  }
+}
+
+// Opening for reading takes regular files only; a named pipe is refused at
+// once (a blocking open would wait for a writer for ever).
+TEST_F(FileIoTest, OpenRegularFileRefusesAllButFiles) {
+  WriteFileBytes("file.bin", "abc");
+  std::filesystem::create_directory("folder");
+  ASSERT_EQ(symlink("file.bin", "link.bin"), 0);
+  testfiles::PipeWatch pipe({"pipe.rpy"});
+  const struct {
+    const char* path;
+    int error;   // 0: opens
+  } cases[] = {{"file.bin", 0}, {"link.bin", 0}, {"nothing.bin", ENOENT}, {"folder", EISDIR}, {"pipe.rpy", ENODEV}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    errno = 0;
+    std::FILE* f = OpenRegularFile(c.path);
+    EXPECT_EQ(f != nullptr, c.error == 0);
+    if (f == nullptr) {
+      EXPECT_EQ(errno, c.error);
+      continue;
+    }
+    char bytes[4] = {};
+    EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, f), 3u);
+    std::fclose(f);
+  }
+  EXPECT_FALSE(pipe.Blocked());
+}
+
+// Every loader of a file a player can place refuses a named pipe at its
+// name without waiting: the settings and the records keep it aside and
+// start afresh, replays, pictures, sounds and music are not loaded.
+class FileLoaders : public testgame::GameFolder {};
+
+TEST_F(FileLoaders, NamedPipesAreRefusedWithoutWaiting) {
+  StartGame();
+  std::filesystem::create_directories("replay");
+  testfiles::PipeWatch pipes({"kvconfig.cfg", "kvhiscore.dat", "replay/kvrpy001.rpy", ImageFileNames[0],
+                              "picture.png", SoundFileNames[1], MusicFileNames[0]});
+  EXPECT_EQ(LoadConfig(), CONFIG_FILE_BYTES);
+  EXPECT_EQ(LoadHiscore(), HISCORE_FILE_BYTES);
+  EXPECT_EQ(LoadReplayFile("replay/kvrpy001.rpy", false), -1);
+  EXPECT_EQ(LoadMaskedPng(0), -1);
+  EXPECT_EQ(LoadGraphFile("picture.png"), -1);
+  EXPECT_EQ(LoadSoundFile(SoundFileNames[1]), -1);
+  SetSoundLoadMode(SOUND_LOAD_STREAM);
+  EXPECT_EQ(LoadSoundFile(MusicFileNames[0]), -1);
+  SetSoundLoadMode(SOUND_LOAD_MEMORY);
+  EXPECT_FALSE(pipes.Blocked());
+  for (const char* kept : {"kvconfig.cfg", "kvhiscore.dat"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_TRUE(std::filesystem::is_fifo(std::string(kept) + ".bad"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(kept));
+  }
 }
 
 TEST_F(FileIoTest, FileSizeOnlyForFiles) {

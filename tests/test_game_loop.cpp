@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
 #include "battle/game_loop.h"
 #include "battle/game_start.h"
 #include "battle/game_state.h"
@@ -61,6 +61,17 @@ std::vector<PlayerFrame> PlayerFrames;
 void RecordPlayer(int slot) {
   if (slot != PlayerSlots[0]) return;
   PlayerFrames.push_back({PumpsSinceArm(), GetPlayerInput(0), OddFrame, HeadlessTraceCount()});
+}
+
+// The ending as the game loop hands it over: the picture it got, and the
+// area-5 summary words as they were when it began.
+std::vector<int> EndingPictures;
+int32_t AreaFiveStatusAtEnding = 0;
+bool RecordEnding(int picture) {
+  EndingPictures.push_back(picture);
+  AreaFiveStatusAtEnding = ReplayBuffer[RH_AREA_STATUS + 4];
+  BookEnding();
+  return true;
 }
 
 class GameLoop : public GameFolder {
@@ -236,6 +247,48 @@ TEST_F(GameLoop, QuitCombinationWhileRecordingEndsTheStream) {
     EXPECT_EQ(ReplayBuffer[end], REPLAY_END_MARKER);
     EXPECT_EQ(ReplayCursor, end + REPLAY_END_RECORD_WORDS);
     EXPECT_EQ(ReplayBuffer[RH_AREA_STATUS], 0x1100 + BreakCount);   // area 1 left
+  }
+}
+
+TEST_F(GameLoop, AClearedGameRunsTheEndingWithOrWithoutItsPictureAfterStoringItsLastArea) {
+  const struct {
+    const char* what;
+    bool cleared, practice;
+    int32_t picture;
+    bool ending;
+  } cases[] = {
+      {"cleared, no picture", true, false, 0, true},
+      {"cleared, picture 2", true, false, 2, true},
+      {"not cleared", false, false, 0, false},
+      {"cleared in practice", true, true, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameCleared = true;
+    StartRecordedGame(c.practice);
+    EXPECT_FALSE(GameCleared);   // every game start clears it
+    GameScreens.RunEnding = RecordEnding;
+    EndingPictures.clear();
+    AreaFiveStatusAtEnding = 0;
+    AreaNumber = 5;
+    ReplayBuffer[RH_AREA_STATUS + 4] = 0;
+    GameCleared = c.cleared;
+    EndingPicture = c.picture;
+    // No player left: the game fades out and ends by itself, without a quit
+    // that would store the summary on its own.
+    for (int32_t& slot : PlayerSlots) {
+      if (slot > 0) FreeActor(slot);
+      slot = 0;
+    }
+    ArmInput(nullptr, 400);
+    EXPECT_FALSE(RunGameLoop(0));
+    if (!c.ending) {
+      EXPECT_TRUE(EndingPictures.empty());
+      continue;
+    }
+    EXPECT_EQ(EndingPictures, std::vector<int>{c.picture});
+    EXPECT_EQ(AreaFiveStatusAtEnding, 0x1100 + BreakCount);
+    EXPECT_EQ(AreaNumber, 6);
   }
 }
 

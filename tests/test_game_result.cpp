@@ -1,5 +1,6 @@
 // The end of a normal, continued or practice game: the records image and
-// the replay's end block checked word by word, the save-replay question
+// the replay's end block checked word by word, the score records opened on
+// the table the game entered, the save-replay question
 // answered both ways, the page's figures, the total score's carry and the
 // closing window.
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/game_result.h"
 #include "frontend/screens.h"
@@ -121,14 +122,17 @@ TEST_F(GameResult, BooksTheRecordsAndTheEndBlockWordByWord) {
     int32_t weapons;
     int32_t score;
     int32_t areaBest;    // score of the practice best before
+    const char* heading; // of the score records opened afterwards: the table entered
   } cases[] = {
-      {"player 1 alone enters the table of its weapon", {{1, 3, 1250}, {0, 0, 0}}, false, 4, 0x04, 1250, 0},
+      {"player 1 alone enters the table of its weapon", {{1, 3, 1250}, {0, 0, 0}}, false, 4, 0x04, 1250, 0,
+       "ADVANCED sylke dornwick MATRIX EMERALD"},
       {"player 2 alone: its weapon in bits 4-7, a low score stays last", {{0, 0, 0}, {3, 8, 50}}, false, 9, 0x90, 50,
-       0},
-      {"two players enter table 11", {{1, 0, 500}, {2, 6, 650}}, false, 11, 0x71, 1150, 0},
-      {"nobody left names no table: the tables stay as they were", {{0, 0, 0}, {0, 0, 0}}, false, 0, 0, 0, 0},
-      {"practice beats the area best", {{1, 2, 1250}, {0, 0, 0}}, true, 0, 0x03, 1250, 1000},
-      {"practice below the area best", {{1, 2, 1250}, {0, 0, 0}}, true, 0, 0x03, 1250, 2000},
+       0, "ADVANCED ruen sevrin MASAKADO"},
+      {"two players enter table 11", {{1, 0, 500}, {2, 6, 650}}, false, 11, 0x71, 1150, 0, "ADVANCED duet play"},
+      {"nobody left names no table: the tables stay as they were", {{0, 0, 0}, {0, 0, 0}}, false, 0, 0, 0, 0,
+       "ADVANCED"},
+      {"practice beats the area best", {{1, 2, 1250}, {0, 0, 0}}, true, 0, 0x03, 1250, 1000, nullptr},
+      {"practice below the area best", {{1, 2, 1250}, {0, 0, 0}}, true, 0, 0x03, 1250, 2000, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,6 +166,9 @@ TEST_F(GameResult, BooksTheRecordsAndTheEndBlockWordByWord) {
     ArmInput(Frames(Answer(RAW_DOWN)), 500);
     EXPECT_FALSE(RunGameResult());
     EXPECT_EQ(PumpsSinceArm(), PAGE_FRAMES + (c.practice ? 0 : RECORDS_FRAMES));
+    if (c.heading) {
+      EXPECT_EQ(FontTextAt(LastFrameDraws(), 24), c.heading);
+    }
     EXPECT_EQ(FirstDifference(Image(), expected), -1);
     EXPECT_EQ(testfiles::ReadFileWords(HISCORE_FILE_NAME), Image()) << "the records file holds the image";
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "battle/area/bonus_puzzle.h"
 #include "battle/game_start.h"
 #include "battle/game_state.h"
 #include "frontend/screens.h"
@@ -80,6 +81,41 @@ TEST_F(GameStart, CountsStopAtTheTopOfTheirWord) {
     for (int32_t* count : c.counts) *count = INT32_MAX;
     c.play();
     for (int32_t* count : c.counts) EXPECT_EQ(*count, INT32_MAX);
+  }
+}
+
+// The bonus puzzle of one game leaves nothing to the next: every start
+// clears its grid, its kills and its chain.
+TEST_F(GameStart, EveryStartClearsTheLastGamesPuzzle) {
+  const struct {
+    const char* what;
+    std::function<bool()> start;
+  } cases[] = {
+      {"a new game", [] { PresetPlayers[0] = PresetPlayer{1, 2}; AreaNumber = 1; return StartNormalGame(0); }},
+      {"a practice game",
+       [] {
+         PresetPlayers[0] = PresetPlayer{3, 8};
+         PresetArea = 3;
+         PracticeMode = true;
+         return StartNormalGame(0);
+       }},
+      {"a mission", [] { ModeCharacter = 0; MissionNumber = 22; return StartDemonicChallenge(0); }},
+      {"eternal babel", [] { ModeCharacter = 1; MissionNumber = 0; return StartEternalBabel(0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetForChoice();
+    PuzzleGrid[0] = PuzzleGrid[PUZZLE_CELLS - 1] = 40;
+    PuzzleKills = 29;
+    PuzzleChainColour = 2;
+    PuzzleChainCount = 2;
+    PuzzleChainLevel = 5;
+    ASSERT_TRUE(c.start());
+    for (int32_t cell : PuzzleGrid) ASSERT_EQ(cell, 0);
+    EXPECT_EQ(PuzzleKills, 0);
+    EXPECT_EQ(PuzzleChainColour, 0);
+    EXPECT_EQ(PuzzleChainCount, 0);
+    EXPECT_EQ(PuzzleChainLevel, 0);
   }
 }
 

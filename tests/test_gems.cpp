@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "battle/angles.h"
-#include "battle/background.h"
-#include "battle/bomb_effects.h"
+#include "battle/area/background.h"
 #include "battle/gems.h"
 #include "battle/object_dispatch.h"
+#include "battle/players/bomb_effects.h"
 #include "battle/scoring.h"
 #include "shell/config.h"
 #include "shell/menu_texts.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/angles.h"
-#include "battle/hud.h"
+#include "battle/area/hud.h"
 #include "shell/bitmap_font.h"
 #include "shell/menu_texts.h"
 #include "support/battle_trace.h"

@@ -50,9 +50,10 @@ TEST_F(MissingData, OneLineNamesWhatIsMissing) {
     }
     const std::string here = std::filesystem::current_path().string();
     const std::string count = std::to_string(c.missing) + (c.missing == 1 ? " data file" : " data files");
+    // The generator beside this test program is the build's own.
     EXPECT_EQ(said, "kestravan: " + count + " missing in " + here + " " + c.names +
-                        "; the game goes on without them. To make the stand-in set: <build folder>/assetgen " +
-                        here + "\n");
+                        "; the game goes on without them. To make the stand-in set: " + std::string(KV_BUILD_DIR) +
+                        "/assetgen " + here + "\n");
   }
 }
 

@@ -1,14 +1,14 @@
-// The end of a mission game: the mission's best, the eternal babel list,
-// the replay's end block with the mission named in its header, and the
-// silent wait that follows (ended by quiet pads and silence, by a closing
-// window, and never held for ever by a button).
+// The end of a mission game: the mission's best, the totals and times, the
+// eternal babel list, the replay's end block with the mission named in its
+// header, and the silent wait that follows (ended by quiet pads and silence,
+// by a closing window, and never held for ever by a button).
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/screens.h"
 #include "shell/hiscore.h"
@@ -93,6 +93,46 @@ TEST_F(MissionEnd, ChallengeBestAndEndBlock) {
     EXPECT_EQ(testfiles::ReadFileWords(HISCORE_FILE_NAME),
               std::vector<int32_t>(HiscoreWords(), HiscoreWords() + HISCORE_WORDS));
     EXPECT_EQ(ActorPool.field[ACTOR_TYPE][PlayerSlots[0]], 0) << "the objects are cleared";
+  }
+}
+
+// Every mission game adds to the totals and the times, as a game's result
+// does: shoot-downs, gems, the two-word total score with its carry.
+TEST_F(MissionEnd, AddsToTheTotalsAndTheTimes) {
+  const struct {
+    const char* what;
+    int32_t mode;
+    int32_t score;            // -1: player 1 gone
+    int32_t totalScore[2];    // afterwards
+  } cases[] = {
+      {"a mission carries into the billions", GAME_MODE_CHALLENGE, 1500, {2, 1499}},
+      {"an eternal babel run", GAME_MODE_ETERNAL_BABEL, 20, {2, 19}},
+      {"player 1 gone adds no score", GAME_MODE_CHALLENGE, -1, {1, 999999999}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndMission(c.mode, 4, 0, c.score);
+    ShootDowns = 120;
+    GemsCollected = 340;
+    Hiscore.totalShootDowns = 1000;
+    Hiscore.totalGems = 2000;
+    Hiscore.totalScore[0] = 1;
+    Hiscore.totalScore[1] = 999999999;
+    Hiscore.totalTime = 10;
+    Hiscore.playTime = 20;
+    const int32_t now = GetTimeMilliseconds(0);
+    TotalTimeClock = now - 5500;
+    GameStartTime = now - 61000;
+    ArmInput(nullptr, 100);
+    EXPECT_FALSE(FinishMission());
+    EXPECT_EQ(Hiscore.totalShootDowns, 1120);
+    EXPECT_EQ(Hiscore.totalGems, 2340);
+    EXPECT_EQ(Hiscore.totalScore[0], c.totalScore[0]);
+    EXPECT_EQ(Hiscore.totalScore[1], c.totalScore[1]);
+    EXPECT_EQ(Hiscore.totalTime, 15);
+    EXPECT_EQ(Hiscore.playTime, 81);
+    EXPECT_EQ(testfiles::ReadFileWords(HISCORE_FILE_NAME),
+              std::vector<int32_t>(HiscoreWords(), HiscoreWords() + HISCORE_WORDS));
   }
 }
 

@@ -2,6 +2,7 @@
 // looping, restarting, the volume scale and many sounds at once.
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,26 @@
 #include "tools/assetgen_sound.h"
 
 namespace {
+
+// Without a sound device the game plays on silently, and says so once.
+TEST(SoundDevice, WithoutOneTheGameSaysOnceThatItRunsSilent) {
+  const char* was = std::getenv("SDL_AUDIODRIVER");
+  const std::string before = was != nullptr ? was : "";
+  setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
+  testing::internal::CaptureStderr();
+  const bool opened = AudioOpen(false, true);
+  const std::string said = testing::internal::GetCapturedStderr();
+  AudioClose();
+  if (was != nullptr) {
+    setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("no sound device"), std::string::npos) << said;
+  EXPECT_NE(said.find("the game runs silent"), std::string::npos) << said;
+}
 
 constexpr int kRate = 44100;
 

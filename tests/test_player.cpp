@@ -5,18 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "battle/angles.h"
-#include "battle/background.h"
-#include "battle/bombs.h"
-#include "battle/enemy_bullets.h"
-#include "battle/familiars.h"
-#include "battle/hud.h"
-#include "battle/mana_actions.h"
+#include "battle/area/background.h"
+#include "battle/area/hud.h"
+#include "battle/enemies/enemy_bullets.h"
+#include "battle/gems.h"
 #include "battle/object_dispatch.h"
-#include "battle/player.h"
-#include "battle/player_shots.h"
+#include "battle/players/bombs.h"
+#include "battle/players/familiars.h"
+#include "battle/players/mana_actions.h"
+#include "battle/players/player.h"
+#include "battle/players/player_shots.h"
 #include "battle/scoring.h"
 #include "shell/config.h"
 #include "shell/hiscore.h"
@@ -134,6 +136,50 @@ TEST_F(Players, BoundsAndTheEntryGlide) {
   for (int i = 0; i < 100; ++i) Frame(UP | RIGHT);
   EXPECT_EQ(A[PLAYER_POS_X][p], 632);
   EXPECT_EQ(A[PLAYER_POS_Y][p], 4);
+}
+
+// Past the last phase the players fly off to the right, without control and
+// with no right edge, in area 5, in practice (also in a practice replay's
+// playback) and in the missions; elsewhere they stay within the field.
+TEST_F(Players, FlyOffAtTheAreaExit) {
+  struct Case {
+    const char* what;
+    int32_t area, phase;
+    bool practice, practiceReplay;
+    int32_t mode;
+    bool fliesOff;
+  };
+  const Case cases[] = {
+      {"area 1, last phase", 1, 5, false, false, GAME_MODE_NORMAL, false},
+      {"area 4, last phase", 4, 5, false, false, GAME_MODE_NORMAL, false},
+      {"area 5, last phase", 5, 5, false, false, GAME_MODE_NORMAL, true},
+      {"practice, last phase", 4, 5, true, false, GAME_MODE_NORMAL, true},
+      {"practice, the boss phase", 4, 4, true, false, GAME_MODE_NORMAL, false},
+      {"a practice replay, last phase", 4, 5, false, true, GAME_MODE_NORMAL, true},
+      {"a mission, past its phase", 7, 5, false, false, GAME_MODE_CHALLENGE, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    AreaNumber = c.area;
+    AreaPhase = c.phase;
+    PracticeMode = c.practice;
+    PracticeReplay = c.practiceReplay;
+    ReplayPlayback = c.practiceReplay;
+    GameMode = c.mode;
+    const int32_t p = Ready(0, 1, 0, 630, 240);
+    A[PLAYER_AGE][p] = 1;
+    Frame(RIGHT | UP);
+    EXPECT_EQ(A[PLAYER_POS_X][p], c.fliesOff ? 638 : 632);
+    EXPECT_EQ(A[PLAYER_POS_Y][p], c.fliesOff ? 240 : 234);
+    // 8 pixels a frame until it is gone, at 681 or more: nothing moves it then.
+    for (int i = 0; i < 9; ++i) Frame(0);
+    EXPECT_EQ(A[PLAYER_POS_X][p], c.fliesOff ? 630 + 7 * 8 : 632);
+    Frame(LEFT);
+    EXPECT_EQ(A[PLAYER_POS_X][p], c.fliesOff ? 630 + 7 * 8 : 626);
+  }
+  PracticeReplay = false;
+  GameMode = GAME_MODE_NORMAL;
 }
 
 // What holding SHOT for 24 frames from a cold gun makes, by weapon.
@@ -275,12 +321,24 @@ TEST_F(Players, TapGivesBurstsSixFramesApartWhileTheHeatAllows) {
 TEST_F(Players, GemBonusSpendsAGemPerBoostedShot) {
   const int32_t p = Ready(0, 2, 6, 200, 240);
   A[PLAYER_SHOT_COOLDOWN][p] = 4;
-  A[PLAYER_GEM_STOCK][p] = 3;
+  A[PLAYER_GEM_STOCK][p] = 8;
   SlowMotion = 5;
   Frame(SHOT);  // a lance with the bonus
   auto shots = Shots();
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(S[SHOT_DAMAGE][shots[0]], 4);
+  EXPECT_EQ(A[PLAYER_GEM_STOCK][p], 7);
+  // A burst with the bonus: five spread shots of damage 2, a gem each.
+  FreeShotObject(shots[0]);
+  A[PLAYER_SHOT_COOLDOWN][p] = 10;
+  ChargeShot = 1;
+  Frame(SHOT);  // held, no tap
+  shots = Shots();
+  ASSERT_EQ(shots.size(), 5u);
+  for (int s : shots) {
+    EXPECT_EQ(S[SHOT_GRAPHIC][s], SHOT_KIND_SPREAD);
+    EXPECT_EQ(S[SHOT_DAMAGE][s], 2);
+  }
   EXPECT_EQ(A[PLAYER_GEM_STOCK][p], 2);
 }
 
@@ -536,6 +594,26 @@ TEST_F(Players, ManaIsHeldWithinTheGauge) {
   EXPECT_EQ(A[PLAYER_MANA][p], 99);
 }
 
+// While the destruction heat is above 30, a point of mana on every 32nd age
+// (the age before this frame's step), up to 99.
+TEST_F(Players, HeatRefillsManaEvery32Frames) {
+  struct Case { int32_t heat, age, mana, want; };
+  const Case cases[] = {
+      {31, 64, 50, 51}, {30, 64, 50, 50}, {31, 65, 50, 50}, {31, 63, 50, 50}, {31, 0, 98, 99}, {31, 32, 99, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "heat " << c.heat << " age " << c.age << " mana " << c.mana);
+    SetUp();
+    const int32_t p = Ready(0, 1, 0, 300, 240);
+    DestructionHeat = c.heat;
+    A[PLAYER_AGE][p] = c.age;
+    A[PLAYER_MANA][p] = c.mana;
+    Frame(0);
+    EXPECT_EQ(A[PLAYER_MANA][p], c.want);
+  }
+  DestructionHeat = 0;
+}
+
 TEST_F(Players, ThrowCostsThirtyThreeMana) {
   struct Case { int32_t mana, cooldown; bool thrown; };
   const Case cases[] = {{33, 0, true}, {32, 0, false}, {99, 2, false}};  // the drain runs first
@@ -616,6 +694,28 @@ TEST_F(Players, AlterSwitchesSlowMotionAtAManaCost) {
   EXPECT_EQ(A[PLAYER_MANA][p], 0);
 }
 
+// ALTER goes off by itself outside the clock's 0..limit (HitStop left to
+// run out); inside it, it costs a point every other frame and raises HitStop.
+TEST_F(Players, AlterGoesOffOutsideTheClock) {
+  struct Case { int32_t areaTimer, mana; bool stays; };
+  const Case cases[] = {
+      {-1, 50, false}, {0, 50, true}, {PHASE_TIME_LIMIT, 50, true}, {PHASE_TIME_LIMIT + 1, 50, false}, {100, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "AreaTimer " << c.areaTimer << " mana " << c.mana);
+    SetUp();
+    const int32_t p = Ready(0, 2, 6, 300, 240);
+    A[PLAYER_MODE_TIMER][p] = 1;
+    A[PLAYER_MANA][p] = c.mana;
+    HitStop = 10;
+    AreaTimer = c.areaTimer;
+    Frame(0);
+    EXPECT_EQ(A[PLAYER_MODE_TIMER][p], c.stays ? 1 : 0);
+    EXPECT_EQ(HitStop, c.stays ? 12 : 10);
+    EXPECT_EQ(A[PLAYER_MANA][p], c.stays && OddFrame == 0 ? c.mana - 1 : c.mana);
+  }
+}
+
 TEST_F(Players, DodgeAndItsRepeat) {
   const int32_t p = Ready(0, 3, 7, 300, 240);
   GameMode = GAME_MODE_CHALLENGE;  // no familiar
@@ -666,7 +766,64 @@ TEST_F(Players, FamiliarTrailsTheMovementAndComesBackAfterAnyLoss) {
   const int32_t p2 = Ready(1, 3, 9, 300, 400);
   Frame(0);
   EXPECT_EQ(LiveActors(OBJ_FAMILIAR), 1);
-  (void)p2;
+  FreeActor(p2);
+  PlayerSlots[1] = 0;
+  // Lost (to a cleared pool, say), it is back on the player's next frame.
+  FreeActor(f);
+  Frame(0);
+  familiars = SlotsOf(ActorPool, OBJ_FAMILIAR);
+  ASSERT_EQ(familiars.size(), 1u);
+  EXPECT_EQ(A[ACTOR_OWNER][familiars[0]], p);
+  // It leaves with the owner's last life and is back once the owner has one.
+  A[PLAYER_LIFE][p] = 0;
+  Frame(0);
+  Frame(0);
+  EXPECT_EQ(LiveActors(OBJ_FAMILIAR), 0);
+  A[PLAYER_LIFE][p] = 1;
+  A[PLAYER_VEL_Y][p] = 0;
+  Frame(0);
+  EXPECT_EQ(LiveActors(OBJ_FAMILIAR), 1);
+}
+
+// Two character-3 players: the one with no life left keeps no familiar, so
+// the living one has it.
+TEST_F(Players, AFallenCharacter3LeavesTheFamiliarToTheOther) {
+  const int32_t fallen = Ready(0, 3, 7, 300, 240);
+  const int32_t living = Ready(1, 3, 9, 300, 400);
+  A[PLAYER_LIFE][fallen] = 0;
+  for (int i = 0; i < 3; ++i) Frame(0);
+  const auto familiars = SlotsOf(ActorPool, OBJ_FAMILIAR);
+  ASSERT_EQ(familiars.size(), 1u);
+  EXPECT_EQ(A[ACTOR_OWNER][familiars[0]], living);
+  EXPECT_EQ(A[ACTOR_FAMILIAR_KIND][familiars[0]], 3);
+}
+
+// A slot its player left (a continue) may hold an enemy by now: a familiar
+// of that player goes, and a thrown weapon still strikes but scores nothing
+// into the enemy's words.
+TEST_F(Players, FamiliarsAndThrownWeaponsServeOnlyAPlayerStillInItsSlot) {
+  const int32_t p = Ready(0, 3, 7, 300, 240);
+  const int f = SpawnFamiliar(p, FAMILIAR_RAM);
+  A[FAMILIAR_SPIN][f] = 30;                    // swinging hard
+  const int32_t thrower = Ready(1, 1, 0, 100, 100);
+  const int w = SpawnThrownWeapon(200, 400, 1, thrower);
+  FreeActor(p);
+  FreeActor(thrower);
+  for (int32_t gone : {p, thrower}) {
+    A[ACTOR_TYPE][gone] = 530;                 // an enemy took the slots
+    A[ACTOR_HP][gone] = 50;
+    A[ACTOR_MAX_HP][gone] = 50;                // where a player keeps its life
+    A[ACTOR_SHOT_FLAGS][gone] = 0;             // and its score
+    A[ACTOR_POS_X][gone] = 900;
+  }
+  const int32_t target = PlaceEnemy(200, 400, 20, 4000);
+  UpdateFor(OBJ_FAMILIAR)(f);
+  EXPECT_EQ(A[ACTOR_TYPE][f], 0);
+  UpdateFor(OBJ_THROWN_WEAPON)(w);
+  EXPECT_EQ(A[ACTOR_HP][target], 19);
+  EXPECT_EQ(A[ACTOR_SHOT_FLAGS][p], 0);
+  EXPECT_EQ(A[ACTOR_SHOT_FLAGS][thrower], 0);
+  EXPECT_EQ(A[ACTOR_HP][p], 50);
 }
 
 // The shield familiar the player's frame spawns reflects a bullet only while
@@ -738,7 +895,17 @@ TEST_F(Players, RamPowerGrowsWithTheSwing) {
     most = std::max(most, A[FAMILIAR_SPIN][f]);
   }
   EXPECT_EQ(most / 4, 7);
-  (void)p;
+  // Still swinging, it strikes what it sweeps through: the spin after this
+  // frame's turn, divided by 4, off the hit points, and one off the spin.
+  A[ACTOR_POS_X][e] = A[ACTOR_POS_X][f];
+  A[ACTOR_POS_Y][e] = A[ACTOR_POS_Y][f];
+  const int32_t score = A[PLAYER_SCORE][p];
+  Frame(RIGHT);
+  const int32_t power = (A[FAMILIAR_SPIN][f] + 1) / 4;
+  EXPECT_GE(power, 1);
+  EXPECT_EQ(A[ACTOR_HP][e], 500 - power);
+  EXPECT_EQ(A[ACTOR_LAST_HITTER][e], p);
+  EXPECT_EQ(A[PLAYER_SCORE][p], score + 1);
 }
 
 TEST_F(Players, ShotsStrikeOneEnemyAndSkipTheUnhittable) {
@@ -818,6 +985,28 @@ TEST_F(Players, BladesPassingAMasakadoBecomeLances) {
   EXPECT_EQ(ShieldShots[0], blade);
 }
 
+// A lance fades from the first frame its owner does not hold SHOT, 10 points
+// of size a frame, and is gone on the tenth; held again, it fades on.
+TEST_F(Players, LanceFadesOnceShotIsLetGo) {
+  const int32_t p = Ready(0, 2, 6, 100, 240);
+  A[PLAYER_SHOT_COOLDOWN][p] = 99;   // no shots of its own meanwhile
+  const int lance = SpawnPlayerShot(300, 240, 0, 0, SHOT_KIND_LANCE, 3, p);
+  for (int i = 0; i < 5; ++i) Frame(SHOT);
+  EXPECT_EQ(S[SHOT_FADE][lance], 0);
+  for (int fade = 1; fade <= 9; ++fade) {
+    HeadlessTraceClear();
+    Frame(fade == 5 ? SHOT : 0);
+    ASSERT_EQ(S[SHOT_TYPE][lance], OBJ_PLAYER_SHOT) << fade;
+    EXPECT_EQ(S[SHOT_FADE][lance], fade);
+    const std::vector<TraceEntry> drawn = battletest::DrawnCell(SHOT_KIND_LANCE + FrameMod8 / 4);
+    ASSERT_EQ(drawn.size(), 1u) << fade;
+    EXPECT_DOUBLE_EQ(drawn[0].scale, (100 - 10 * fade) / 100.0);
+  }
+  Frame(0);
+  EXPECT_EQ(S[SHOT_TYPE][lance], 0);
+  EXPECT_EQ(ShieldShots[0], 0);
+}
+
 TEST_F(Players, SixtyFifthShieldShotIsNotListed) {
   const int32_t p = Ready(0, 2, 6, 100, 240);
   for (int i = 0; i < 65; ++i) SpawnPlayerShot(100, 100 + i, 0, 0, SHOT_KIND_LANCE, 3, p);
@@ -832,16 +1021,71 @@ TEST_F(Players, SixtyFifthShieldShotIsNotListed) {
 TEST_F(Players, IntroHaloNeverTurnsNegative) {
   const int32_t p = SpawnPlayer(0, 2);
   A[PLAYER_AGE][p] = 0;
+  int halos = 0;
   for (int32_t t = -200; t < -120; ++t) {
     AreaTimer = t;
     HeadlessTraceClear();
     Frame(0);
-    for (const TraceEntry& e : battletest::Drawn()) {
-      if (e.handle != 1096 + 25) continue;
+    for (const TraceEntry& e : battletest::DrawnCell(1096 + 25)) {
+      halos += 1;
       EXPECT_GE(e.scale, 0.0) << t;
+      // From -122 on the late fade takes either halo below 0: it stays at 0.
+      if (t >= -122) {
+        EXPECT_EQ(e.scale, 0.0) << t;
+        EXPECT_EQ(e.blendStrength, 0) << t;
+      }
     }
   }
+  EXPECT_EQ(halos, 2 * 80);   // facing right: both halos, every intro frame
   EXPECT_GT(LiveShots(OBJ_SPIN_SPRITE), 0);
+}
+
+
+// What draws by its age draws the age the object had before this frame's
+// step: on its first frame, age 0.
+TEST_F(Players, DrawingsShowTheAgeBeforeTheFramesStep) {
+  struct Case {
+    const char* what;
+    int32_t sprite;
+    std::function<void()> firstFrame;
+    double angle;                 // of the first drawing of the sprite
+    int32_t strength;             // its blend strength
+  };
+  const Case cases[] = {
+      {"the player's tag, fully opaque", 131,
+       [] {
+         SpawnPlayer(0, 1);
+         Frame(0);
+       },
+       0.0, 255},
+      {"a star, not yet grown", SHOT_KIND_STAR,
+       [] {
+         UpdatePlayerShot(SpawnPlayerShot(300, 200, 0, 0, SHOT_KIND_STAR, 3, Ready(0, 1, 3, 100, 100)));
+       },
+       0.0, 0},
+      {"a thrown weapon, not yet turned", 1073,
+       [] {
+         UpdateFor(OBJ_THROWN_WEAPON)(SpawnThrownWeapon(300, 200, 1, Ready(0, 1, 0, 100, 100)));
+       },
+       0.0, 255},
+      {"a gem, not yet turned", 106, [] { UpdateGem(SpawnGem(300, 200, 0, 0, 106)); }, 0.0, 255},
+      {"a life-up item's halo, not yet turned", 1074, [] { UpdateLifeUpItem(SpawnGem(500, 200, 0, 0, 93)); }, 0.0,
+       255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.firstFrame();
+    const std::vector<TraceEntry> drawn = battletest::DrawnCell(c.sprite);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_DOUBLE_EQ(drawn[0].angle, c.angle);
+    EXPECT_EQ(drawn[0].blendStrength, c.strength);
+  }
+  // The life-up item pulses from the middle of its swing: 28 x 0.05.
+  SetUp();
+  UpdateLifeUpItem(SpawnGem(500, 200, 0, 0, 93));
+  ASSERT_EQ(battletest::DrawnCell(93).size(), 1u);
+  EXPECT_DOUBLE_EQ(battletest::DrawnCell(93)[0].scale, 28 * 0.05);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "battle/enemy_bullets.h"
+#include "battle/enemies/enemy_bullets.h"
 #include "tests/support/battle_fixture.h"
 #include "tools/playtest_field.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battle/player.h"
 #include "battle/game_state.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "shell/config.h"
 

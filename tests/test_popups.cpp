@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle/angles.h"
-#include "battle/background.h"
+#include "battle/area/background.h"
 #include "battle/object_dispatch.h"
 #include "battle/popups.h"
 #include "shell/menu_texts.h"

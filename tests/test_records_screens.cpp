@@ -1,7 +1,8 @@
 // The records screens driven by menu presses: the filters and their wrap
 // (relic tables passed over until the third character is open), rows
 // sliding in, the detail grid with its capped 64-bit sums and totals, words
-// from a damaged records file held to their ranges, and the closing window.
+// from a damaged records file held to their ranges ("?" for a weapon code no
+// weapon has), and the closing window.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -127,8 +128,12 @@ TEST_F(RecordsScreens, DamagedRecordWordsAreHeldToTheirRanges) {
   const std::vector<TraceEntry> frame = LastFrameDraws();
   EXPECT_EQ(FontTextAt(frame, 48, 8 + 168, 8 + 199), "IMP");
   EXPECT_TRUE(DrewSprite(frame, 9, 8 + 112, 48)) << "the continue digit stops at 9";
-  EXPECT_TRUE(DrewSprite(frame, 142, 8 + 132, 48)) << "the weapon icons stop at the last weapon";
-  EXPECT_TRUE(DrewSprite(frame, 142, 8 + 148, 48));
+  // Weapon codes 15 (no weapon has one) show "?", as in the replay browser.
+  EXPECT_EQ(FontTextAt(frame, 48, 8 + 132, 8 + 159), "? ?");
+  for (int id = 133; id <= 147; id++) {
+    EXPECT_FALSE(DrewSprite(frame, id, 8 + 132, 48)) << id;
+    EXPECT_FALSE(DrewSprite(frame, id, 8 + 148, 48)) << id;
+  }
 }
 
 TEST_F(RecordsScreens, DetailGridCapsAndSums) {

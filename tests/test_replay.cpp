@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/background_state.h"
+#include "battle/area/background_state.h"
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "battle/replay_headers.h"
 #include "platform/headless.h"
@@ -585,6 +585,52 @@ TEST_F(Replay, QuitFrameReadsNoButtons) {
   EXPECT_EQ(GetPlayerInput(0), 0x4);
   EXPECT_EQ(GetPlayerInput(1), 0x20);
   ReplayPlayback = false;
+}
+
+
+// A replay tells from what it holds whether it was a practice game: by the
+// areas it played and by how it ends.
+TEST_F(Replay, PracticeIsToldFromTheStream) {
+  struct Case {
+    const char* what;
+    bool practice;
+    std::vector<int32_t> areas;
+    bool quitByCombination;
+    bool expect;
+  };
+  const Case cases[] = {
+      {"practice in area 4, ended by itself", true, {4}, false, true},
+      {"practice in area 1, ended by itself", true, {1}, false, true},
+      {"practice in area 1, quit", true, {1}, true, true},
+      {"a normal game over in area 1", false, {1}, false, false},
+      {"a normal game on to area 2, quit", false, {1, 2}, true, false},
+      // Quit in area 1 it reads as practice, which changes nothing before the
+      // area's last phase.
+      {"a normal game quit in area 1", false, {1}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    PracticeMode = c.practice;
+    MakePlayers(false);
+    AreaNumber = c.areas[0];
+    ASSERT_TRUE(SyncReplayGameHeader());
+    for (size_t i = 0; i < c.areas.size(); ++i) {
+      if (i > 0) StoreReplayAreaSummary(AreaNumber - 1);
+      AreaNumber = c.areas[i];
+      ASSERT_TRUE(SyncReplayAreaHeader(AreaNumber));
+      for (int j = 0; j < 20; ++j) RecordFrame(j);
+    }
+    if (c.quitByCombination) QuitCombination();
+    EndRecordedGame();
+    ReplayRecordedWords = ReplayCursor + REPLAY_SAVED_TAIL_WORDS;
+    PracticeMode = false;
+    ReplayPlayback = true;
+    EXPECT_EQ(IsPracticeReplay(), c.expect);
+    // A stream cut short before its end record holds no such ending.
+    ReplayRecordedWords = ReplayCursor - REPLAY_END_RECORD_WORDS;
+    EXPECT_EQ(IsPracticeReplay(), c.expect && c.areas[0] > 1);
+  }
 }
 
 }  // namespace

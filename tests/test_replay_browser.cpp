@@ -248,6 +248,45 @@ TEST_F(ReplayBrowser, PagesOfTwelveAndBackToTheFirst) {
   EXPECT_EQ(listed(st::FrameAt(6)), first);
 }
 
+// Each page counts the error files met while filling it, a named pipe among
+// them (opened without waiting); UP from the first row wraps to the last
+// and DOWN from the last to the first.
+TEST_F(ReplayBrowser, ErrorsAreCountedPerPageAndTheCursorWraps) {
+  const std::vector<int32_t> words = RecordReplay(1, false);
+  for (int n = 3; n <= 13; n++) Write(n, words);
+  Write(2, std::vector<int32_t>(words.begin(), words.begin() + 20));
+  Write(14, std::vector<int32_t>(words.begin(), words.begin() + 20));
+  Write(16, words);
+  testfiles::PipeWatch pipe({FileName(15)});
+  // Keys read in frames 1, 3, 5, 7 and 9; the second page shows from frame
+  // 8, the first again from frame 11 (after an empty one).
+  EXPECT_TRUE(Browse({RAW_UP, RAW_DOWN, RAW_DOWN, RAW_RIGHT, RAW_RIGHT}, 12));
+  EXPECT_FALSE(pipe.Blocked());
+  const struct {
+    size_t frame;       // FrameAt index: the frame after
+    const char* errors;
+    int cursorRow;
+    const char* firstListed;
+  } frames[] = {
+      {0, "1", 0, "Rep001"},  {1, "1", 11, "Rep001"}, {3, "1", 0, "Rep001"},
+      {5, "1", 1, "Rep001"},  {7, "2", 0, "Rep016"},  {10, "1", 0, "Rep001"},
+  };
+  for (const auto& c : frames) {
+    SCOPED_TRACE(c.frame);
+    const st::Frame& f = st::FrameAt(c.frame);
+    EXPECT_EQ(st::NumberAt(f, 440, 16, 3), c.errors);
+    EXPECT_TRUE(st::StringAt(f, c.firstListed, 16, 160));
+    // Every row listed reads "AR" at x 400, at 255 on the cursor's row.
+    for (int row = 0; row < 12; row++) {
+      const int alpha = st::AlphaAt(f, 400, 160 + 16 * row);
+      if (alpha >= 0) {
+        EXPECT_EQ(alpha, row == c.cursorRow ? 255 : 63) << "row " << row;
+      }
+    }
+    EXPECT_EQ(st::AlphaAt(f, 400, 160 + 16 * c.cursorRow), 255);
+  }
+}
+
 TEST_F(ReplayBrowser, NoDataLeavesOnlyTheWayOut) {
   EXPECT_FALSE(Browse({RAW_DOWN, RAW_RIGHT, RAW_SHOT, RAW_MANA}));
   EXPECT_EQ(PumpsSinceArm(), 7u + 29u);

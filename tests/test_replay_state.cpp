@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,19 @@ std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(' ');
   size_t b = s.find_last_not_of(' ');
   return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+// The source of an object file of the library `folder`: the archive names
+// only the file, which may sit in a room of the folder (battle/enemies/...).
+std::string SourceOf(const std::string& folder, const std::string& file) {
+  namespace fs = std::filesystem;
+  const fs::path top = fs::path(KV_SOURCE_DIR) / folder;
+  std::error_code error;
+  if (!fs::exists(top / file, error))
+    for (const fs::directory_entry& room : fs::directory_iterator(top, error))
+      if (room.is_directory() && fs::exists(room.path() / file, error))
+        return folder + "/" + room.path().filename().string() + "/" + file;
+  return folder + "/" + file;
 }
 
 // The writable data symbols in `nm -A -C -f sysv --defined-only` output of
@@ -61,7 +75,7 @@ std::vector<DataSymbol> WritableSymbols(const std::string& nmOutput, const std::
     if (object.size() > 2 && object.compare(object.size() - 2, 2, ".o") == 0) object.resize(object.size() - 2);
     const std::string name = Trim(head.substr(second + 1));
     if (name.rfind("guard variable for ", 0) == 0 || name.rfind("DW.ref.", 0) == 0) continue;
-    symbols.push_back({name, folder + "/" + object});
+    symbols.push_back({name, SourceOf(folder, object)});
   }
   return symbols;
 }
@@ -193,6 +207,23 @@ TEST(ReplayState, EveryComparedRowReachesTheDigest) {
     }
   }
   EXPECT_EQ(ReplayStateDigest(), before);
+}
+
+// Story pictures show only while recording: the area controller's picture
+// is noted, the same field of any other object is compared.
+TEST(ReplayState, TheControllersStoryPictureIsNoted) {
+  ResetActors();
+  ActorPool.field[CTRL_TYPE][6] = OBJ_AREA_CONTROLLER;
+  ActorPool.field[ACTOR_TYPE][7] = 520;
+  const uint64_t before = ReplayStateDigest();
+  ActorPool.field[CTRL_STORY_PICTURE][6] = 4003;
+  EXPECT_EQ(ReplayStateDigest(), before);
+  ActorPool.field[ACTOR_LAST_HITTER][7] = 5;
+  EXPECT_NE(ReplayStateDigest(), before);
+  const std::string dump = DumpReplayState();
+  EXPECT_NE(dump.find("\n~ActorPool[6].CTRL_STORY_PICTURE = 4003\n"), std::string::npos);
+  EXPECT_NE(dump.find("\nActorPool[7].ACTOR_LAST_HITTER = 5\n"), std::string::npos);
+  ResetActors();
 }
 
 TEST(ReplayState, DumpNamesPoolSlotsByFieldAndTheGeneratorByWord) {

@@ -1,5 +1,6 @@
 // PRACTICE's stage select driven by scripted input: the areas offered by
-// difficulty, the cursor and its wrap, the preview restarts, backing out,
+// difficulty, the cursor and its wrap, the preview and the music following
+// the cursor, the preview restarts, backing out,
 // the practice bests as drawn, and a practice game at a difficulty chosen
 // here that plays back with the same state in every frame.
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
 #include "battle/game_loop.h"
 #include "battle/game_screens.h"
 #include "battle/game_start.h"
@@ -21,6 +22,7 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/replay.h"
+#include "shell/sprite_rects.h"
 #include "support/game_folder.h"
 #include "support/screen_trace.h"
 #include "tools/preset_screens.h"
@@ -97,6 +99,52 @@ TEST_F(StageSelect, EveryMoveRestartsThePreviewWithItsIntro) {
   EXPECT_EQ(PumpsSinceArm(), 36u);
   EXPECT_EQ(AreaTimer, PHASE_INTRO_CLOCK + (36 - 5));
   EXPECT_EQ(AreaNumber, 1);
+}
+
+// The preview shows the background of the area under the cursor at once;
+// the music of the area before fades out at 200 a frame, and the area's own
+// starts once it is silent.
+TEST_F(StageSelect, TheMusicAndThePreviewFollowTheCursor) {
+  // Drawn by the backgrounds of areas 1 and 2 alone: the moon, a strip of the sky.
+  constexpr int MOON = 3074, SKY = STRIPS_SKY, SKY_STRIPS = 16;
+  Config.clearedAreas = Cleared(1, {1, 2});
+  std::map<uint64_t, std::pair<int32_t, int32_t>> music;   // pump: the track and its volume
+  st::ArmCapture([&music](uint64_t n) -> uint32_t {
+    music[n] = {CurrentTrack, MusicVolume};
+    return n == 0 ? RAW_DOWN : 0u;   // DOWN in frame 1
+  }, 80);
+  EXPECT_FALSE(RunStageSelect(5));
+  auto draws = [](size_t frame, int first, int count) {
+    for (const TraceEntry& e : st::FrameAt(frame)) {
+      if (e.op > TRACE_MODI) continue;
+      for (int id = first; id < first + count; id++)
+        if (e.handle == GraphHandles[id]) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(draws(0, MOON, 1));
+  EXPECT_FALSE(draws(0, SKY, SKY_STRIPS));
+  for (size_t frame = 1; frame < 79; frame++) {
+    EXPECT_TRUE(draws(frame, SKY, SKY_STRIPS)) << "frame " << frame + 1;
+    EXPECT_FALSE(draws(frame, MOON, 1)) << "frame " << frame + 1;
+  }
+  // Area 1's track (1) fades out, area 2's (3) follows at its full volume.
+  const int32_t full = music[1].second;
+  EXPECT_EQ(music[1].first, 1);
+  uint64_t started = 0;
+  for (uint64_t n = 2; n < 80 && started == 0; n++) {
+    if (music[n].first == 3) {
+      started = n;
+    } else {
+      EXPECT_EQ(music[n], std::make_pair(1, std::max(0, full - 200 * static_cast<int32_t>(n - 1)))) << "pump " << n;
+    }
+  }
+  ASSERT_GT(started, 2u);
+  // Before it, one more step of 200 took area 1's music to silence.
+  EXPECT_GT(music[started - 1].second, 0);
+  EXPECT_LE(music[started - 1].second, 200);
+  EXPECT_GT(music[started].second, 0);
+  for (uint64_t n = started; n < 80; n++) EXPECT_EQ(music[n], music[started]) << "pump " << n;
 }
 
 TEST_F(StageSelect, BackingOutEndsPractice) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "frontend/title_menu.h"
+#include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/hiscore.h"
-#include "platform/platform.h"
 #include "shell/input.h"
 #include "support/game_folder.h"
 

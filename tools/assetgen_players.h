@@ -252,6 +252,25 @@ inline void Portrait(Canvas& c, int x, int y, int w, int h, int character, int f
     }
 }
 
+// A character's face (her head with its hair and mark, from the upper body
+// she flies with), fitted into the box and centred: for the status panel's
+// portrait box.
+inline void Face(Canvas& c, int x, int y, int w, int h, int character) {
+  Canvas figure;
+  InitCanvas(figure, 80, 80, kKey);
+  const double cx = 40, cy = 44;                  // the head sits at (42, 33)
+  UpperBody(figure, cx, cy, 1, character, 0, false);
+  const int side = 32, left = 23, top = 15;      // the head, the ribbon and the fringe
+  const double k = std::fmin(w / static_cast<double>(side), h / static_cast<double>(side));
+  const int size = static_cast<int>(side * k);
+  const int ox = x + (w - size) / 2, oy = y + (h - size) / 2;
+  for (int j = 0; j < size; j++)
+    for (int i = 0; i < size; i++) {
+      const int si = left + static_cast<int>(i / k), sj = top + static_cast<int>(j / k);
+      if (!IsKey(figure, si, sj)) Plot(c, ox + i, oy + j, Get(figure, si, sj));
+    }
+}
+
 // The player's cells, the shots, casings, relics and the gem that lowers the
 // gem value, by sprite id; false for any other id.
 inline bool DrawPlayerCell(Canvas& c, int id, int x, int y, int w, int h) {

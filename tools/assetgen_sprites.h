@@ -9,6 +9,14 @@
 #include "shell/sprite_rects.h"
 #include "tools/assetgen_backgrounds.h"
 #include "tools/assetgen_bombs.h"
+#include "tools/assetgen_boss_eclipse.h"
+#include "tools/assetgen_boss_katharine.h"
+#include "tools/assetgen_boss_lotus_director.h"
+#include "tools/assetgen_boss_machina13th.h"
+#include "tools/assetgen_boss_mysty.h"
+#include "tools/assetgen_boss_neige.h"
+#include "tools/assetgen_boss_primrose.h"
+#include "tools/assetgen_boss_wendy.h"
 #include "tools/assetgen_draw.h"
 #include "tools/assetgen_enemies.h"
 #include "tools/assetgen_large_enemies.h"
@@ -132,7 +140,9 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       FillRect(c, x, y + h - 2, w, 2, Mix(tint, kBlack, 120));
       FillRect(c, x + 1, y + 1, 28, h - 2, Mix(tint, kBlack, 60));
       FillRect(c, x + 3, y + 3, 24, h - 6, tint);
-      TextInBox(c, f, x + 3, y + 3, 24, h - 6, std::to_string(character).c_str(), 20, kWhite, 1, kOutline);
+      // The portrait box shows whose panel it is: her face, not a number (a
+      // number would read as the player's).
+      players::Face(c, x + 3, y + 3, 24, h - 6, character);
       Text(c, f, x + 32, y + 2, "SCORE", 8, Mix(tint, kWhite, 140));
       Text(c, f, x + 32, y + 19, "FRICT", 8, Mix(tint, kWhite, 140));
       Text(c, f, x + 178, y + 19, "GEM", 8, Mix(tint, kWhite, 140));
@@ -365,7 +375,15 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       DrawSmallEnemyCell(c, row.label, x, y, w, h);
       break;
     case LOOK_LARGE_ENEMY:
-      DrawLargeEnemyCell(c, row.label, x, y, w, h);
+      if (DrawLargeEnemyCell(c, row.label, x, y, w, h)) break;
+      if (DrawKatharineCell(c, row.label, x, y, w, h)) break;
+      if (DrawMachina13thCell(c, row.label, x, y, w, h)) break;
+      if (DrawBossWendyCell(c, row.label, x, y, w, h)) break;
+      if (DrawBossMystyCell(c, row.label, x, y, w, h)) break;
+      if (DrawBossEclipseCell(c, row.label, x, y, w, h)) break;
+      if (DrawBossNeigeCell(c, row.label, x, y, w, h)) break;
+      if (DrawPrimroseCell(c, row.label, x, y, w, h)) break;
+      DrawLotusBitCell(c, row.label, x, y, w, h);
       break;
     case LOOK_FPS:   // the decimal point of the frame rate drawn under it
       FillRect(c, x, y + h - 5, 2, 2, kWhite);

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/background_state.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/area/background_state.h"
 #include "battle/game_state.h"
-#include "battle/hud.h"
+#include "battle/area/hud.h"
 #include "battle/object_dispatch.h"
 #include "battle/pools.h"
 #include "platform/headless.h"

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/bomb_effects.h"
-#include "battle/bombs.h"
+#include "battle/players/bomb_effects.h"
+#include "battle/players/bombs.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/graphics.h"

@@ -6,13 +6,15 @@
 //
 //   bench_enemies [frames] [trace]   measured frames after a warm-up of 60 (default 600);
 //                                    "trace": the trace-only run alone (for profiling)
-//   bench_enemies --phase A:P [--difficulty D] [--frames N]
+//   bench_enemies --phase A:P [--difficulty D] [--frames N] [--player C:W]
 //                                    a real area phase in place of the scene: a practice
 //                                    game of area A played by the playtests' good player
 //                                    (tools/playtest_player.h) is recorded, then played
 //                                    back, and the first N frames (default 1200) of
 //                                    phase P's scripted part are measured the same ways;
-//                                    difficulty default 3 (DEMONIC)
+//                                    difficulty default 3 (DEMONIC); the player's character
+//                                    1..3 and weapon 0..9 default 1:0 (area 4's phase 4
+//                                    picks its rival by them)
 //   bench_enemies --mission N:C [--frames N]
 //                                    the same with the boss fight of demonic-challenge
 //                                    mission N played with character C (0..2) by the
@@ -108,6 +110,7 @@ struct PhaseRun {
   int area = 3, phase = 1, difficulty = 3;
   int frames = 1200;
   int mission = -1, character = 0;   // a mission's boss fight in place of a practice phase
+  int playerCharacter = 1, playerWeapon = 0;   // the practice game's player
 };
 
 playtest_player::GoodPlayer Player;
@@ -130,7 +133,7 @@ bool RecordPhase(const PhaseRun& r, const std::string& path) {
   HeadlessSetFrameHook(PlayerHook, nullptr);
   Config.difficulty = r.difficulty;
   Config.storyDemoOff = 1;
-  const PresetPlayer players[2] = {{1, 0}, {0, 0}};
+  const PresetPlayer players[2] = {{r.playerCharacter, r.playerWeapon}, {0, 0}};
   Player = {};
   Recording = true;
   if (r.mission >= 0) {
@@ -211,8 +214,9 @@ int RunPhase(const PhaseRun& r, const std::string& folder) {
     std::printf("mission %d with character %d, played by the good player, %d frames of its fight\n", r.mission,
                 r.character, r.frames);
   else
-    std::printf("area %d phase %d at difficulty %d, played by the good player, %d frames of its scripted part\n",
-                r.area, r.phase, r.difficulty, r.frames);
+    std::printf("area %d phase %d at difficulty %d, played by the good player (character %d, weapon %d), %d frames "
+                "of its scripted part\n",
+                r.area, r.phase, r.difficulty, r.playerCharacter, r.playerWeapon, r.frames);
   if (PlayPhase(r, path, true).fps == 0) {   // warms the renderer up
     if (r.mission >= 0)
       std::fprintf(stderr, "bench_enemies: the good player's mission %d ended before its fight\n", r.mission);
@@ -246,6 +250,10 @@ int main(int argc, char** argv) {
       if (a == "--mission" && std::sscanf(argv[i + 1], "%d:%d", &r.mission, &r.character) == 2) {
         if (r.mission < 0 || r.mission > 47 || r.character < 0 || r.character > 2) return 2;
         r.phase = 4;   // a mission's fight is the boss phase of its area
+        continue;
+      }
+      if (a == "--player" && std::sscanf(argv[i + 1], "%d:%d", &r.playerCharacter, &r.playerWeapon) == 2) {
+        if (r.playerCharacter < 1 || r.playerCharacter > 3 || r.playerWeapon < 0 || r.playerWeapon > 9) return 2;
         continue;
       }
       if (a == "--difficulty") r.difficulty = std::atoi(argv[i + 1]);

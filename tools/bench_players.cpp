@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "shell/input.h"
 #include "shell/random.h"
 #include "tools/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins

@@ -10,6 +10,19 @@
 #     headless controls and the library's insides stay with the tools, tests
 #     and the library itself);
 #   - the game never includes from tools/ or tests/, which may include anything.
+# Inside battle/, the rooms:
+#   battle/            pools, state, start, frame, dispatch, replay headers and
+#                      registry, and what both sides share (angles, popups,
+#                      gems, scoring, contacts.h)
+#   battle/area/       the area controller, watchers, backgrounds, scenery, HUD, puzzle
+#   battle/players/    the players, their shots, mana actions, familiars and bombs
+#   battle/enemies/    the enemy engine, programs, bullets, lasers, types and kinds
+#   battle/bosses/     one file per boss family
+# and besides:
+#   - the players and the enemies (with the bosses) meet only through the pools
+#     and battle/contacts.h: neither includes the other's room;
+#   - the enemy engine never includes a boss file: the bosses reach it only
+#     through the kind table (battle/enemies/enemy_kinds.cpp lists the families).
 # A folder of .cpp or .h files that is not in the list above fails the check
 # until it is given its place.
 #
@@ -20,6 +33,8 @@ set -uo pipefail
 
 LAYERS=(platform shell battle frontend program)
 FREE=(tools tests)   # outside the layers: may include anything
+BATTLE_ROOMS=(area players enemies bosses data)
+KIND_TABLE=battle/enemies/enemy_kinds.cpp
 LIBRARY_HEADER='^(SDL2?/|SDL[_.]|begin_code\.h|close_code\.h|png\.h|pngconf\.h|pnglibconf\.h|vorbis/|ogg/|jpeglib\.h|jerror\.h|jconfig\.h|jmorecfg\.h)'
 
 INCLUDE_LINE='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
@@ -59,6 +74,19 @@ resolve() {
   TARGET=$(IFS=/; echo "${parts[*]}")
 }
 
+# ROOM: the room of a path inside battle/ ("" for battle/ itself, "?" for a
+# folder that is not a room); "-" outside battle/.
+room_of() {
+  local rest r
+  ROOM=-
+  [[ $1 == battle/* ]] || return
+  rest=${1#battle/}
+  ROOM=""
+  [[ $rest == */* ]] || return
+  ROOM="?"
+  for r in "${BATTLE_ROOMS[@]}"; do [ "${rest%%/*}" = "$r" ] && ROOM=$r; done
+}
+
 # The top folder of a path from the root ("." for a file at the root).
 top_of() {
   TOP=${1%%/*}
@@ -79,6 +107,13 @@ check_tree() {
     rank=$RANK
     if [ "$rank" -lt 0 ]; then
       echo "$file: the folder $top/ has no place in the layers (tools/check_layers.sh)"
+      faults=$((faults + 1))
+      continue
+    fi
+    room_of "$file"
+    local room=$ROOM troom
+    if [ "$room" = "?" ]; then
+      echo "$file: the folder $dir/ is not a room of battle/ (tools/check_layers.sh)"
       faults=$((faults + 1))
       continue
     fi
@@ -105,6 +140,23 @@ check_tree() {
         faults=$((faults + 1))
         continue
       fi
+      room_of "$TARGET"
+      troom=$ROOM
+      if [ "$room" = players ] && { [ "$troom" = enemies ] || [ "$troom" = bosses ]; }; then
+        echo "$file:$num: includes $TARGET: the players meet the enemies only through the pools and battle/contacts.h"
+        faults=$((faults + 1))
+        continue
+      fi
+      if { [ "$room" = enemies ] || [ "$room" = bosses ]; } && [ "$troom" = players ]; then
+        echo "$file:$num: includes $TARGET: the enemies meet the players only through the pools and battle/contacts.h"
+        faults=$((faults + 1))
+        continue
+      fi
+      if [ "$room" = enemies ] && [ "$troom" = bosses ] && [ "$file" != "$KIND_TABLE" ]; then
+        echo "$file:$num: includes $TARGET: the enemy engine reaches the bosses only through the kind table"
+        faults=$((faults + 1))
+        continue
+      fi
       rank_of "$ttop"
       if [ "$RANK" -gt "$rank" ]; then
         echo "$file:$num: includes $TARGET: $ttop/ lies above ${top/#./main.cpp}"
@@ -119,7 +171,7 @@ check_tree() {
   [ "$faults" -eq 0 ] || return 1
 }
 
-# Each case: the expected result (pass or fail), a file and the line it holds.
+# Each case: the expected result (battle/game_loop.cpp or fail), a file and the line it holds.
 SELF_TEST_CASES='
 fail|platform/window.cpp|#include "shell/random.h"
 fail|shell/loading_screen.cpp|#include "frontend/menu_texts.h"
@@ -129,11 +181,11 @@ fail|shell/startup.cpp|#include "frontend/screens.h"
 fail|battle/game_loop.cpp|#include "frontend/screens.h"
 fail|battle/game_start.cpp|#include "frontend/screens.h"
 fail|frontend/title_menu.cpp|#include "program/startup.h"
-fail|battle/hud.h|  #  include "program/startup.h"
-fail|battle/hud.cpp|#include "../frontend/screens.h"
+fail|battle/area/hud.h|  #  include "program/startup.h"
+fail|battle/area/hud.cpp|#include "../../frontend/screens.h"
 fail|shell/graphics.cpp|#include <SDL2/SDL.h>
 fail|shell/graphics.cpp|#include "SDL.h"
-fail|battle/hud.cpp|#include <png.h>
+fail|battle/area/hud.cpp|#include <png.h>
 fail|shell/sound.cpp|#include <vorbis/vorbisfile.h>
 fail|frontend/ending.cpp|#include <jpeglib.h>
 fail|main.cpp|#include <SDL2/SDL.h>
@@ -150,11 +202,23 @@ pass|platform/audio.cpp|#include "audio_decode.h"
 pass|shell/replay.cpp|#include "platform/platform.h"
 pass|shell/replay.cpp|#include "replay.h"
 pass|battle/game_loop.cpp|#include "shell/replay.h"
-pass|battle/hud.cpp|#include "../shell/graphics.h"
+pass|battle/area/hud.cpp|#include "../../shell/graphics.h"
 pass|frontend/title_menu.cpp|#include "battle/pools.h"
 pass|program/startup.cpp|#include "frontend/screens.h"
 pass|main.cpp|#include "program/startup.h"
 pass|battle/angles.cpp|#include <cmath>
+fail|battle/players/player_shots.cpp|#include "battle/enemies/enemy_bullets.h"
+fail|battle/players/bombs.cpp|#include "../bosses/boss_area1.h"
+fail|battle/enemies/enemy_lasers.cpp|#include "battle/players/player.h"
+fail|battle/bosses/boss_area1.cpp|#include "battle/players/familiars.h"
+fail|battle/enemies/enemy_engine.cpp|#include "battle/bosses/boss_area1.h"
+fail|battle/attic/old.cpp|#include "battle/pools.h"
+pass|battle/enemies/enemy_kinds.cpp|#include "battle/bosses/boss_area1.h"
+pass|battle/bosses/boss_area2.cpp|#include "battle/enemies/enemy_engine.h"
+pass|battle/players/player.cpp|#include "battle/contacts.h"
+pass|battle/area/area_controller.cpp|#include "battle/players/player.h"
+pass|battle/area/area_controller.cpp|#include "battle/enemies/enemy_engine.h"
+pass|battle/game_loop.cpp|#include "battle/bosses/boss_area1.h"
 pass|tools/kvrun.cpp|#include "platform/headless.h"
 pass|tools/assetgen_draw.h|#include <SDL.h>
 pass|tests/test_replay.cpp|#include "program/startup.h"

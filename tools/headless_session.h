@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/area_controller.h"
+#include "battle/area/area_controller.h"
 #include "battle/game_loop.h"
 #include "battle/game_start.h"
 #include "battle/game_state.h"
@@ -91,6 +91,7 @@ struct Session {
   uint64_t stopAfterFrame = 0;     // the window closes after this game frame; 0: never
   uint64_t screenshotAtPump = 0;   // 0: none
   std::string screenshotPath;
+  bool screenshotWritten = false;
   // Digests.
   bool keepFrames = true;          // keep every frame's digests in `frames`
   bool keepTraceEntries = true;    // keep every draw for HeadlessTraceEntries
@@ -110,6 +111,10 @@ struct Session {
   int32_t lastPhase = -1;
   FrameDigest last{};
   bool ended = false;              // the game ended on its own course (not by a closing window)
+  // The first game frame that showed a story picture (0: none). Story
+  // pictures show only while recording: a playback draws other frames from
+  // there on (the picture, and the clock readings after its hold).
+  uint64_t storyFrame = 0;
 };
 
 inline Session* Current = nullptr;
@@ -233,13 +238,21 @@ inline void FrameHook(uint64_t pump, void*) {
     HeadlessSetRawInput(step.device, step.rawBits);
   }
   if (!ApplyQuit(*s, holding) && s->random.seed != 0) ApplyRandomInput(s->random, holding);
-  if (s->screenshotAtPump != 0 && pump == s->screenshotAtPump) HeadlessSaveScreenshot(s->screenshotPath.c_str());
+  if (s->screenshotAtPump != 0 && pump == s->screenshotAtPump)
+    s->screenshotWritten = HeadlessSaveScreenshot(s->screenshotPath.c_str()) == 0;
   if (s->stopAtPump != 0 && pump >= s->stopAtPump) HeadlessRequestClose();
 }
 
 // ---------------------------------------------------------------------------
 // Digests
 // ---------------------------------------------------------------------------
+
+// A story picture shows in this frame.
+inline bool ShowsStoryPicture() {
+  const int slot = AreaControllerSlot;
+  return GameMode != GAME_MODE_ETERNAL_BABEL && slot > 0 && slot < ACTOR_SLOTS &&
+         ActorPool.field[CTRL_TYPE][slot] == OBJ_AREA_CONTROLLER && ActorPool.field[CTRL_STORY_PICTURE][slot] > 0;
+}
 
 // Called at the end of every game frame.
 inline void OnGameFrame() {
@@ -248,6 +261,7 @@ inline void OnGameFrame() {
   s->frameCount += 1;
   const FrameDigest d{s->frameCount, ReplayStateDigest(), HeadlessTraceDigest(), StreamDigest()};
   s->last = d;
+  if (s->storyFrame == 0 && ShowsStoryPicture()) s->storyFrame = d.frame;
   if (s->keepFrames) s->frames.push_back(d);
   if (AreaNumber != s->lastArea || AreaPhase != s->lastPhase) {
     s->lastArea = AreaNumber;
@@ -268,6 +282,7 @@ inline void BeginGame(Session& s) {
   s.framesAtLastPump = 0;
   s.lastArea = s.lastPhase = -1;
   s.ended = false;
+  s.storyFrame = 0;
   Stream = StreamHash{};
   HeadlessTraceClear();
 }

@@ -22,7 +22,8 @@
 //     --practice            ... a practice game, of the area --area names
 //     --area A              the area of the new game (1..5)
 //     --continue CODE       a game continued with this continue code (hex or decimal)
-//     --mission N:C         DEMONIC CHALLENGE mission N with character 0..2
+//     --mission N:C         DEMONIC CHALLENGE mission N (one the challenge offers: 0..47 but 5 and 13)
+//                           with character 0..2
 //     --eternal-babel C     eternal babel with character 0..2
 //     --play FILE           play a replay file as the replay browser does
 //     --stress-scene        the enemy stress scene (tools/stress_scene.h) in place of a game, for
@@ -31,9 +32,11 @@
 //     --games N             the recorded game N times over in this program, one after the other, each
 //                           with the live input from its own start (--random-input from its seed,
 //                           --quit-at by its own frames; --key, --pad and --frames count pumps of the
-//                           whole run); --digests, --expect, --dump-at and --save are the last game's
+//                           whole run); --digests, --expect, --dump-at and --save are the last game's;
+//                           the frames are counted for the last game and for all
 //   Output:
-//     --screenshot P:FILE   write the frame presented last before pump P to FILE (PNG)
+//     --screenshot P:FILE   write the frame presented last before pump P to FILE (PNG); a run that ends
+//                           before pump P, or without a renderer, writes none and exits 1
 //     --digests FILE        write every game frame's digests (state, draw trace, stream consumed) to FILE,
 //                           with how the run was made and the first frame's state
 //     --expect FILE         compare every game frame with FILE; on a difference name the first frame
@@ -54,7 +57,9 @@
 // line gives settings of its own: the settings are part of the state, and a
 // replay does not hold them.
 // A playback compared with its recording may differ in the game's last
-// frame only: that frame reads the input word the end record replaced.
+// frame only: that frame reads the input word the end record replaced. Story
+// pictures show only while recording: a playback's draw trace is compared
+// up to the recording's first story picture, its state in every frame.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,7 +210,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--mission") {
       const char* v = value();
       int n = -1, c = 0;
-      if (std::sscanf(v, "%d:%d", &n, &c) != 2 || n < 0 || n > 47 || c < 0 || c > 2) Usage("--mission takes N:C");
+      if (std::sscanf(v, "%d:%d", &n, &c) != 2 || c < 0 || c > 2) Usage("--mission takes N:C");
+      if (!IsMissionNumber(n)) Usage("--mission: the challenge offers missions 0..47 but 5 and 13");
       o.start.mode = hs::GameStart::MISSION;
       o.start.mission = n;
       o.start.character = c;
@@ -248,6 +254,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (o.stress && (records || !o.playPath.empty())) Usage("--stress-scene runs no game");
   if (o.stress && o.frames == 0) o.frames = 600;
   if (o.games > 1 && !records) Usage("--games goes with a recorded game");
+  if (o.screenshotAtPump != 0 && !o.render) Usage("--screenshot needs the renderer (not --trace-only)");
   return o;
 }
 
@@ -273,6 +280,7 @@ struct DigestFile {
   std::vector<hs::FrameDigest> frames;
   std::string firstDump;                 // the state at the end of frame 1
   uint64_t endFrame = 0;
+  uint64_t storyFrame = 0;               // the first frame that showed a story picture (0: none)
   bool ended = false;                    // the game ended on its own course
   bool recorded = false;                 // the run recorded its game
 };
@@ -291,6 +299,8 @@ bool ReadDigestFile(const std::string& path, DigestFile& file) {
       while (words >> w) file.run.push_back(w);
     } else if (line.rfind("dump ", 0) == 0) {
       file.firstDump += line.substr(5) + "\n";
+    } else if (line.rfind("story ", 0) == 0) {
+      file.storyFrame = std::strtoull(line.c_str() + 6, nullptr, 10);
     } else if (line.rfind("end ", 0) == 0) {
       char how[32] = {};
       unsigned long long f = 0;
@@ -310,6 +320,7 @@ bool ReadDigestFile(const std::string& path, DigestFile& file) {
 struct Comparison {
   const DigestFile* expected = nullptr;
   bool tolerateLastFrame = false;   // a playback compared with its recording
+  uint64_t traceUntil = 0;          // traces compared only in frames before this one (0: in all)
   uint64_t stateFrame = 0, traceFrame = 0, inputFrame = 0;   // first differing frames, 0 none
   uint64_t compared = 0;
   std::string actualDump;           // this run's state at stateFrame
@@ -322,7 +333,7 @@ void CompareFrame(Comparison& c, const hs::FrameDigest& d) {
   if (c.tolerateLastFrame && d.frame == c.expected->endFrame) return;
   c.compared = d.frame;
   if (c.inputFrame == 0 && e.input != d.input) c.inputFrame = d.frame;
-  if (c.traceFrame == 0 && e.trace != d.trace) c.traceFrame = d.frame;
+  if (c.traceFrame == 0 && (c.traceUntil == 0 || d.frame < c.traceUntil) && e.trace != d.trace) c.traceFrame = d.frame;
   if (c.stateFrame == 0 && e.state != d.state) {
     c.stateFrame = d.frame;
     c.actualDump = DumpReplayState();
@@ -407,6 +418,9 @@ bool Report(const Comparison& c, const std::string& expectPath, uint64_t framesR
   }
   if (same) return true;
   std::fprintf(stderr, "kvrun: the run differs from %s\n", expectPath.c_str());
+  if (c.traceUntil)
+    std::fprintf(stderr, "  draw trace: compared up to frame %llu (the recording showed a story picture from there)\n",
+                 static_cast<unsigned long long>(c.traceUntil - 1));
   if (c.inputFrame) std::fprintf(stderr, "  stream consumed: first differs at frame %llu\n", static_cast<unsigned long long>(c.inputFrame));
   if (c.traceFrame) std::fprintf(stderr, "  draw trace: first differs at frame %llu\n", static_cast<unsigned long long>(c.traceFrame));
   if (!c.stateFrame) {
@@ -509,6 +523,7 @@ int main(int argc, char** argv) {
   Comparison comparison;
   comparison.expected = &expected;
   comparison.tolerateLastFrame = expected.recorded && expected.ended && !o.playPath.empty();
+  if (expected.recorded && !o.playPath.empty()) comparison.traceUntil = expected.storyFrame;
   bool lastGame = true;   // the game whose digests count
   session.onFrame = [&](const hs::FrameDigest& d) {
     if (!lastGame) return;
@@ -538,6 +553,7 @@ int main(int argc, char** argv) {
 
   auto begin = std::chrono::steady_clock::now();
   const uint64_t framesBefore = GameFrames;
+  uint64_t allGamesFrames = 0;   // --games: the frames of every game
   int status = 0;
   const bool records = o.newGame || o.start.mode != hs::GameStart::NORMAL;
   if (o.stress) {
@@ -561,6 +577,7 @@ int main(int argc, char** argv) {
     hs::EndGame(session, IsWindowClosing());
   } else if (records) {
     bool finished = true;
+    allGamesFrames = 0;
     const uint64_t firstGameMicros = HeadlessClockMicros();
     for (int g = 1; g <= o.games && finished; ++g) {
       // Every game begins with the run's live input afresh, and at the point
@@ -577,6 +594,7 @@ int main(int argc, char** argv) {
       session.stopAfterFrame = lastGame ? o.dumpAt : 0;
       session.digests.clear();
       finished = hs::RecordGameAs(session, o.start);
+      allGamesFrames += session.frameCount;
     }
     if (!o.savePath.empty() && !hs::SaveStream(o.savePath.c_str(), finished)) {
       std::fprintf(stderr, "kvrun: could not write %s\n", o.savePath.c_str());
@@ -603,6 +621,7 @@ int main(int argc, char** argv) {
   hs::Stop();
 
   if (digestOut.is_open()) {
+    if (session.storyFrame) digestOut << "story " << session.storyFrame << "\n";
     digestOut << "end " << session.last.frame << (session.ended ? " ended" : " closed") << "\n";
     digestOut.close();
   }
@@ -619,10 +638,24 @@ int main(int argc, char** argv) {
   if (!o.dumpAt || !o.dumpPath.empty()) {
     std::fputs(hs::FormatDigests(session).c_str(), stdout);
     std::printf("level data %016llx\n", static_cast<unsigned long long>(LevelDataDigest));
-    if (seconds > 0 && gameFrames > 0) {
-      std::printf("game frames %llu in %.3f s: %.0f frames per second\n", static_cast<unsigned long long>(gameFrames),
-                  seconds, gameFrames / seconds);
+    if (o.games > 1) {
+      std::printf("games %d: game frames %llu in the last, %llu in all\n", o.games,
+                  static_cast<unsigned long long>(gameFrames), static_cast<unsigned long long>(allGamesFrames));
     }
+    const uint64_t framesTimed = o.games > 1 ? allGamesFrames : gameFrames;
+    if (seconds > 0 && framesTimed > 0) {
+      std::printf("game frames %llu in %.3f s: %.0f frames per second\n", static_cast<unsigned long long>(framesTimed),
+                  seconds, framesTimed / seconds);
+    }
+  }
+  if (o.screenshotAtPump != 0 && !session.screenshotWritten) {
+    if (session.pumps <= o.screenshotAtPump) {
+      std::fprintf(stderr, "kvrun: no screenshot: the run ended after %llu pumps, before pump %llu\n",
+                   static_cast<unsigned long long>(session.pumps), static_cast<unsigned long long>(o.screenshotAtPump));
+    } else {
+      std::fprintf(stderr, "kvrun: could not write the screenshot %s\n", o.screenshotPath.c_str());
+    }
+    status = 1;
   }
   if (!o.expectPath.empty() && status == 0 && !Report(comparison, o.expectPath, session.last.frame, session.ended))
     status = 3;

@@ -38,9 +38,11 @@
 //                           kvrun --data DATA --play DIR/<game>.rpy --expect DIR/<game>.txt
 //
 // Area phases 4 and 5 are listed too (the boss phase and the story), then one
-// line per boss: the frames from its spawn to its end and from the first frame
-// it could be hit, the most bullets and the lives lost while it lived, and how
-// it ended, in one word as the line's last: killed, timeout or left.
+// line per boss (and per wreck form of area 3's third phase): the phase
+// clock at its spawn and whether another was alive then, the frames from its
+// spawn to its end and from the first frame it could be hit, the most
+// bullets, the lives lost while it lived, its hit points left, and how it
+// ended, in one word as the line's last: killed, timeout or left.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -52,8 +54,8 @@
 #include <vector>
 
 #include "battle/angles.h"
-#include "battle/bonus_puzzle.h"
-#include "battle/enemy_types.h"
+#include "battle/area/bonus_puzzle.h"
+#include "battle/enemies/enemy_types.h"
 #include "tools/headless_session.h"
 #include "tools/playtest_player.h"
 
@@ -102,22 +104,36 @@ struct BossFight {
   bool hittable = false, ended = false;
   bool timeOver = false;          // its time had run out by its last frame
   bool shotDown = false;          // a player's kill was booked in the frame it went
-  int32_t hp = 0, lastHitter = 0;
+  int32_t hp = 0, lastHitter = 0, maxHp = 0;
   int peakBullets = 0;
   int missesAtStart = 0, bombsAtStart = 0, livesLost = 0, bombs = 0;
   int busiest = -1;
+  int32_t spawnClock = 0;   // the phase clock at its first frame
+  int othersAtSpawn = 0;    // bosses (or wreck forms) alive beside it then
 };
 
-// The bosses: those of areas 1 to 3 and the puzzle's host, and the boss
-// forms of areas 4 and 5.
+constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589,
+                                   592, 593, 594, 595, 596, 597,               // area 4
+                                   602, 603, 604, 605, 606, 607, 608, 609, 610,
+                                   616, 617, 618, 619, 620, 621, 622, 626};   // area 5
+
+// The four forms that carry the wreck of area 3's third phase, each meant to
+// hold it alone.
+constexpr int32_t WRECK_FORMS[] = {579, 581, 582, 583};
+
 bool IsBossType(int32_t type) {
-  switch (type) {
-    case 535: case 540: case 565: case 568: case OBJ_PUZZLE_HOST: case 589:
-      return true;
-    default:
-      return (type >= 592 && type <= 597) || (type >= 602 && type <= 610) || (type >= 616 && type <= 622) ||
-             type == 626;
-  }
+  for (int32_t b : BOSS_TYPES)
+    if (b == type) return true;
+  for (int32_t b : WRECK_FORMS)
+    if (b == type) return true;
+  return false;
+}
+
+// The wreck forms are listed beside the bosses, not counted among them.
+bool IsWreckForm(int32_t type) {
+  for (int32_t b : WRECK_FORMS)
+    if (b == type) return true;
+  return false;
 }
 
 // How a boss fight ended, in one word: "killed" (the players destroyed it;
@@ -251,6 +267,8 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
       f.firstFrame = frame;
       f.missesAtStart = MissCount;
       f.bombsAtStart = BombCount + AutoBombCount;
+      f.spawnClock = AreaTimer;
+      for (int o = 0; o < ACTOR_SLOTS; ++o) f.othersAtSpawn += o != s && IsBossType(A[ACTOR_TYPE][o]);
       run.bosses.push_back(f);
       b = &run.bosses.back();
     }
@@ -259,6 +277,7 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
     b->lastFrame = frame;
     b->timeOver = AreaTimer >= AreaTimeLimit();
     b->hp = A[ACTOR_HP][s];
+    b->maxHp = A[ACTOR_MAX_HP][s];
     b->lastHitter = A[ACTOR_LAST_HITTER][s];
     if (!b->hittable && A[ACTOR_HIT_RADIUS][s] > 0) {
       b->hittable = true;
@@ -504,10 +523,17 @@ void PrintBosses(const Run& run) {
   for (const BossFight& b : run.bosses) {
     const unsigned long long frames = b.lastFrame - b.firstFrame + 1;
     const unsigned long long fight = b.hittable ? b.lastFrame - b.hittableFrame + 1 : 0;
+    char met[32];
+    if (b.othersAtSpawn == 0) {
+      std::snprintf(met, sizeof met, "alone");
+    } else {
+      std::snprintf(met, sizeof met, "with %d more", b.othersAtSpawn);
+    }
     const char* name = BossNames[b.type - OBJ_ENEMY_FIRST];
-    std::printf("%d/%d %d %-20s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, bombs %d; %s\n", b.area,
-                b.phase, b.type, name[0] ? name : "(puzzle host)", frames, fight, b.peakBullets, b.livesLost, b.bombs,
-                BossEnd(b));
+    std::printf("%d/%d %d %-21s at clock %5d %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, "
+                "bombs %d; hp left %d of %d; %s\n",
+                b.area, b.phase, b.type, name[0] ? name : "(puzzle host)", b.spawnClock, met, frames, fight,
+                b.peakBullets, b.livesLost, b.bombs, b.hp, b.maxHp, BossEnd(b));
   }
   if (run.puzzle.seen)
     std::printf("puzzle blocks %d, %zu of them burst in lines\n", run.puzzle.blocks, run.puzzle.bursting.size());
@@ -516,7 +542,12 @@ void PrintBosses(const Run& run) {
 // The closing line: the game in one line for a script.
 void PrintGame(const Run& run, const GameChoice& g, const hs::Session& session) {
   int killed = 0, areas = 0, lastArea = 0;
-  for (const BossFight& b : run.bosses) killed += !std::strcmp(BossEnd(b), "killed");
+  size_t bosses = 0;
+  for (const BossFight& b : run.bosses) {
+    if (IsWreckForm(b.type)) continue;
+    bosses += 1;
+    killed += !std::strcmp(BossEnd(b), "killed");
+  }
   for (const PhaseStats& p : run.phases)
     if (p.area != lastArea) {
       lastArea = p.area;
@@ -537,7 +568,7 @@ void PrintGame(const Run& run, const GameChoice& g, const hs::Session& session) 
   std::printf("game %s %s %dfps %s: areas %d, phases %zu, bosses killed %d/%zu, lives lost %d, bombs %d, "
               "puzzle blocks %s, frames %llu, %s\n",
               mode, DIFFICULTY_NAMES[g.difficulty], g.fps, who, areas,
-              run.phases.size(), killed, run.bosses.size(), MissCount - run.missesAtStart,
+              run.phases.size(), killed, bosses, MissCount - run.missesAtStart,
               BombCount + AutoBombCount - run.bombsAtStart, puzzle, static_cast<unsigned long long>(session.last.frame),
               run.quitting ? "quit" : session.ended ? "over" : "closed");
 }

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "battle/angles.h"
-#include "battle/area_controller.h"
-#include "battle/enemy_types.h"
-#include "battle/familiars.h"
+#include "battle/area/area_controller.h"
+#include "battle/enemies/enemy_types.h"
 #include "battle/game_state.h"
-#include "battle/player_shots.h"
+#include "battle/players/familiars.h"
+#include "battle/players/player_shots.h"
 #include "battle/pools.h"
 #include "battle/script_ops.h"
 
@@ -464,41 +464,34 @@ inline void ReadField(int playerNo, Field& f, FrameMemory& memory) {
   }
 }
 
-// The enemy a shot flying level at height y from fromX toward `dir` (+1
-// right, -1 left) meets first, as the enemies stand now: an index into
-// f.foes, -1 for none. `extraRadiusSq` widens every enemy's reach (the bomb
-// cannon's 14400); `halfWidth` is how far above and below y the shots fly.
-// Whether the shots surely hit that enemy is SurelyHits.
-inline bool SurelyHits(const Foe& e, double y, double halfWidth, double extraRadiusSq = 0) {
-  const double r = std::sqrt(static_cast<double>(e.hitRadiusSq) + extraRadiusSq);
-  return std::abs(e.y - y) + halfWidth < r - 5;
-}
-
-inline int FirstInLine(const Field& f, double y, int dir, double fromX, double halfWidth = 0,
-                       double extraRadiusSq = 0) {
-  int best = -1;
-  double bestEntry = 1e9;
+// The enemy a shot fired now from (startX, y) straight toward `dir` (+1
+// right, -1 left) would strike first, as the enemies stand: the shot moves
+// 4000/256 pixels a frame and is tested after each move, in whole pixels,
+// against the enemies in slot order, as the game tests it; `steps` tests at
+// most (a blade lives for two). An index into f.foes, -1 for none.
+inline int ShotStrikes(const Field& f, int32_t startX, int32_t y, int dir, int steps = 64) {
+  const int32_t vx = CosLength(dir > 0 ? 0 : 512, 4000);
+  int near[ACTOR_SLOTS];
+  int n = 0;
   for (size_t i = 0; i < f.foes.size(); ++i) {
     const Foe& e = f.foes[i];
-    if (e.hitRadiusSq <= 0 || e.x < -32 || e.x > 672) continue;
-    // A few pixels beyond the edge: the game tests whole pixels, and what
-    // might stop a shot is to be counted.
-    const double r = std::sqrt(static_cast<double>(e.hitRadiusSq) + extraRadiusSq) + 2;
-    const double r2 = r * r;
-    const double dy = std::max(std::abs(e.y - y) - halfWidth, 0.0);
-    if (dy * dy >= r2) continue;
-    const double half = std::sqrt(r2 - dy * dy);
-    // How far along the line the shot first overlaps it.
-    const double entry = dir > 0 ? e.x - half - fromX : fromX - (e.x + half);
-    const double exit = dir > 0 ? e.x + half - fromX : fromX - (e.x - half);
-    if (exit < 0) continue;
-    const double at = std::max(entry, 0.0);
-    if (at < bestEntry) {
-      bestEntry = at;
-      best = static_cast<int>(i);
+    if (e.hitRadiusSq <= 0) continue;
+    const double dy = e.y - y;
+    if (dy * dy >= e.hitRadiusSq || (e.x - startX) * dir < -std::sqrt(static_cast<double>(e.hitRadiusSq)) - 16) continue;
+    near[n++] = static_cast<int>(i);
+  }
+  if (n == 0) return -1;
+  const int32_t fix = startX * 256;
+  for (int k = 1; k <= steps; ++k) {
+    const int32_t px = (fix + k * vx) / 256;
+    if (px < -32 || px > 672) break;
+    for (int j = 0; j < n; ++j) {
+      const Foe& e = f.foes[near[j]];
+      const int32_t dx = px - static_cast<int32_t>(e.x), dy = y - static_cast<int32_t>(e.y);
+      if (dx * dx + dy * dy < e.hitRadiusSq) return near[j];
     }
   }
-  return best;
+  return -1;
 }
 
 }  // namespace playtest_player

@@ -39,11 +39,11 @@
 #include <cstdint>
 
 #include "battle/angles.h"
-#include "battle/bonus_puzzle.h"
-#include "battle/enemy_types.h"
-#include "battle/familiars.h"
+#include "battle/area/bonus_puzzle.h"
+#include "battle/enemies/enemy_types.h"
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/familiars.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "shell/config.h"
 #include "shell/input.h"
@@ -127,16 +127,37 @@ struct Aim {
 
 inline bool IsBig(const Foe& e) { return e.sizeClass > BIG_SIZE_CLASS; }
 
-// Where a shot is first tested against the enemies, ahead of the player
-// facing `dir` (+1 right, -1 left): it leaves the gun (character 1's right
-// gun stands 48 pixels ahead, its left one 80) and moves one step (4000/256
-// pixels) before its test.
-inline double MuzzleOf(const Self& me, int dir = 1) {
+// Where a shot leaves the gun, ahead of the player facing `dir` (+1 right,
+// -1 left): character 1's gun stands 48 pixels ahead facing right and 80
+// facing left; then it moves 4000/256 pixels before its first test.
+inline int32_t GunOf(const Self& me, int dir) {
   switch (me.character) {
-    case 2: return 32 + 15.6;
-    case 3: return 80 + 15.6;
-    default: return (dir > 0 ? 48 : 80) + 15.6;
+    case 2: return 32 * dir;
+    case 3: return 80 * dir;
+    default: return dir > 0 ? 48 : -80;
   }
+}
+inline double MuzzleOf(const Self& me, int dir = 1) { return std::abs(GunOf(me, dir)) + 15.6; }
+
+// The heights character 1's two guns fire at (it alternates them); the
+// others fire level with the player.
+inline int LinesOf(const Self& me) { return me.character == 1 ? 2 : 1; }
+
+// What the shots fired from (x, y) toward dir strike first: an index into
+// f.foes, -1 for nothing, -2 when one of them would strike an armoured enemy
+// (a wasted shot, or one that heals what it guards).
+inline int LineOfFire(const Field& f, double x, double y, int dir) {
+  const Self& me = f.me;
+  const int32_t start = static_cast<int32_t>(x) + GunOf(me, dir);
+  const int steps = me.character == 3 ? 2 : 64;   // a blade lives for two updates
+  int hit = -1;
+  for (int line = 0; line < LinesOf(me); ++line) {
+    const int first = ShotStrikes(f, start, static_cast<int32_t>(y) + 8 * line, dir, steps);
+    if (first < 0) continue;
+    if (f.foes[first].armoured) return -2;
+    if (hit < 0) hit = first;
+  }
+  return hit;
 }
 
 // The distance at which the character likes to stand from a target: far
@@ -154,10 +175,6 @@ inline double RangeOf(const Self& me, const Foe& e, bool ram) {
 inline bool RamsWithFamiliar(const Field& f) {
   return f.me.character == 3 && f.familiarSlot && ActorPool.field[ACTOR_FAMILIAR_KIND][f.familiarSlot] == FAMILIAR_RAM;
 }
-
-// How far shots reach beyond their first test (character 3's blades live
-// for two updates).
-inline double ReachOf(const Self& me) { return me.character == 3 ? 16 : 700; }
 
 inline void Observe(GoodPlayer& run, const Field& f) {
   for (const Foe& e : f.foes) {
@@ -268,7 +285,7 @@ inline bool PostFor(const Self& me, const Foe& e, int32_t radiusSq, int side, do
     if (gap < MuzzleOf(me, side) - 20) return false;
   }
   a.postX = x;
-  a.postY = std::clamp(e.y - (me.character == 1 ? 4.0 : 0.0), 16.0, 464.0);
+  a.postY = std::clamp(e.y - (me.character == 1 ? 4.0 : 0.0), 16.0, 464.0);   // character 1: both guns
   a.face = side > 0 ? 0 : 1;
   const double r = std::sqrt(static_cast<double>(std::max(radiusSq, 64)));
   a.slackY = std::clamp(r * 0.45 - 6, 0.0, 30.0);
@@ -299,16 +316,13 @@ inline Aim ChooseAim(GoodPlayer& run, const Field& f, bool kindling = false) {
         const double at = k < 2 ? ranges[k] : std::min(range, MuzzleOf(me, side) + 12);
         if (!PostFor(me, e, radiusSq, side, at, a)) continue;
         a.foe = static_cast<int>(i);
-        // The line of fire from the post: the first enemy it meets.
-        const double muzzle = a.postX + side * MuzzleOf(me, side);
-        const int first = FirstInLine(f, a.postY + (me.character == 1 ? 4 : 0), side, muzzle,
-                                      me.character == 1 ? 4 : 0);
+        // The line of fire from the post: what the shots strike first.
+        const int first = LineOfFire(f, a.postX, a.postY, side);
+        if (first == -2) continue;
         double score = value;
-        if (first >= 0 && first != static_cast<int>(i)) {
-          const Foe& in = f.foes[first];
-          if (in.armoured) continue;
-          score = 0.5 * value + 0.5 * ValueOf(run, in);
-        }
+        if (first >= 0 && first != static_cast<int>(i)) score = 0.5 * value + 0.5 * ValueOf(run, f.foes[first]);
+        // Out of reach from there as things stand (it may still come into reach).
+        if (first < 0 && e.hitRadiusSq > 0) score -= 0.25 * value;
         const double travel = std::hypot(a.postX - me.x, a.postY - me.y);
         score -= 0.15 * travel + 4.0 * k;
         // Going round the target to its far side takes long and runs close.
@@ -341,20 +355,10 @@ inline Aim ChooseAim(GoodPlayer& run, const Field& f, bool kindling = false) {
   return best;
 }
 
-// Whether shots fired now, from where the player stands and as it faces,
-// would hit an enemy worth hitting (and no armoured one first).
+// What shots fired now, from where the player stands and as it faces,
+// would strike first (LineOfFire).
 inline int InLineNow(const Field& f) {
-  const Self& me = f.me;
-  const int dir = me.facing == 0 ? 1 : -1;
-  const double muzzle = me.x + dir * MuzzleOf(me, dir);
-  const double y = me.y + (me.character == 1 ? 4 : 0), half = me.character == 1 ? 4 : 0;
-  const int first = FirstInLine(f, y, dir, muzzle, half);
-  if (first < 0) return -1;
-  const Foe& e = f.foes[first];
-  if (e.armoured) return -2;
-  if (!SurelyHits(e, y, half)) return -1;
-  if (std::abs(e.x - muzzle) > ReachOf(me) + std::sqrt(static_cast<double>(e.hitRadiusSq))) return -1;
-  return first;
+  return LineOfFire(f, f.me.x, f.me.y, f.me.facing == 0 ? 1 : -1);
 }
 
 // Break gems still to be caught: lean the post toward the heights they fly at.

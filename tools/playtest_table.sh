@@ -71,7 +71,8 @@ summary() {   # the fields of one report, tab-separated
       match($0, /puzzle blocks [^,]+/); blocks = substr($0, RSTART + 14, RLENGTH - 14)
     }
     /^[0-9]\/[0-9] [0-9]+ / && / frames / {
-      name = substr($0, 9, 20); sub(/ +$/, "", name)
+      if ($2 == 579 || $2 == 581 || $2 == 582 || $2 == 583) next   # the wreck forms: not bosses
+      name = substr($0, length($1) + length($2) + 3); sub(/ +at clock .*$/, "", name)
       if ($2 == 586) name = "puzzle"   # the host, which falls as the blocks do
       match($0, /frames +[0-9]+/); lived = substr($0, RSTART, RLENGTH); sub(/frames +/, "", lived)
       match($0, /hittable for +[0-9]+/); took = substr($0, RSTART, RLENGTH); sub(/hittable for +/, "", took)

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "battle/game_screens.h"
-#include "battle/familiars.h"
+#include "battle/players/familiars.h"
 #include "battle/game_state.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "frontend/game_result.h"
 #include "frontend/screens.h"

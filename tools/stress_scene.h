@@ -10,13 +10,13 @@
 
 #include <cstdint>
 
-#include "battle/area_controller.h"
-#include "battle/enemy_bullets.h"
-#include "battle/enemy_engine.h"
-#include "battle/enemy_lasers.h"
+#include "battle/area/area_controller.h"
+#include "battle/enemies/enemy_bullets.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_lasers.h"
 #include "battle/game_state.h"
 #include "battle/object_dispatch.h"
-#include "battle/player.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"

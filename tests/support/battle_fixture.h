@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "battle/angles.h"
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/enemy_types.h"
-#include "battle/familiars.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/enemies/enemy_types.h"
 #include "battle/game_state.h"
 #include "battle/object_dispatch.h"
-#include "battle/player.h"
+#include "battle/players/familiars.h"
+#include "battle/players/player.h"
 #include "battle/pools.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

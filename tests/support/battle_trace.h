@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/area_controller.h"
-#include "battle/background.h"
-#include "battle/background_state.h"
+#include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/area/background_state.h"
+#include "battle/area/scenery.h"
 #include "battle/game_state.h"
 #include "battle/pools.h"
-#include "battle/scenery.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/config.h"

@@ -4,8 +4,16 @@
 // its records and replays.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <climits>
 #include <cstdint>
@@ -146,5 +154,53 @@ inline bool WriteFileWords(const std::string& path, const std::vector<int32_t>& 
   if (!words.empty()) std::memcpy(bytes.data(), words.data(), words.size() * 4);
   return WriteFileBytes(path, bytes);
 }
+
+// Named pipes made for a test, with a watch that lets a reader go which
+// waits on one of them: after a long grace the watch opens each pipe for
+// writing and closes it again, over and over, so that a blocked open
+// returns (the reader then sees an empty file) and the test fails on
+// Blocked() instead of hanging.
+class PipeWatch {
+ public:
+  explicit PipeWatch(std::vector<std::string> pipes) : pipes_(std::move(pipes)) {
+    for (const std::string& p : pipes_) {
+      std::error_code ignored;
+      std::filesystem::remove(p, ignored);
+      if (mkfifo(p.c_str(), 0644) != 0) ADD_FAILURE() << "cannot make the named pipe " << p;
+    }
+    thread_ = std::thread([this] { Watch(); });
+  }
+  ~PipeWatch() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  // Some reader waited on a pipe.
+  bool Blocked() const { return blocked_; }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) return;
+    blocked_ = true;
+    while (!done_) {
+      for (const std::string& p : pipes_) {
+        const int fd = open(p.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+      }
+      wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; });
+    }
+  }
+
+  std::vector<std::string> pipes_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::atomic<bool> blocked_{false};
+  std::thread thread_;
+};
 
 }  // namespace testfiles

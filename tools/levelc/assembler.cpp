@@ -28,6 +28,7 @@ enum class Kind {
   Pos,      // a coordinate, or RANDOM (9999)
   Divisor,  // an integer that is never 0
   Story,    // a story demonstration 1..5
+  Frames,   // a wait that ends: 1 frame or more
 };
 
 struct OpSpec {
@@ -40,10 +41,12 @@ struct OpSpec {
 };
 
 constexpr Kind U = Kind::Unused, I = Kind::Int, F = Kind::Field, T = Kind::Type, J = Kind::Jump,
-               P = Kind::Pos, D = Kind::Divisor, S = Kind::Story;
+               P = Kind::Pos, D = Kind::Divisor, S = Kind::Story, W = Kind::Frames;
 
 const OpSpec STAGE_OPS[] = {
-    {"WAIT", SOP_WAIT, {U, U, I}, "frames", false, false},
+    // A wait counts up until it equals its frames: 0 or less would hold the
+    // section until the time over.
+    {"WAIT", SOP_WAIT, {U, U, W}, "frames", false, false},
     {"WAIT_CLEAR", SOP_WAIT_CLEAR, {U, U, I}, "frames", false, false},
     {"SPAWN", SOP_SPAWN, {T, P, P}, "type x y", false, false},
     {"SET", SOP_SET, {F, I, U}, "field value", false, false},
@@ -372,7 +375,8 @@ class Assembler {
       case Kind::Unused:
       case Kind::Int:
       case Kind::Divisor:
-      case Kind::Story: {
+      case Kind::Story:
+      case Kind::Frames: {
         std::optional<int32_t> v = ParseNumber(t);
         if (!v) {
           Error(p.file, p.line, what + ": '" + t + "' is not a number");
@@ -380,6 +384,10 @@ class Assembler {
         }
         if (kind == Kind::Divisor && *v == 0) {
           Error(p.file, p.line, what + " divides PhaseLevel: it must not be 0");
+          return false;
+        }
+        if (kind == Kind::Frames && *v < 1) {
+          Error(p.file, p.line, what + ": a wait of " + std::to_string(*v) + " frames never ends (at least 1)");
           return false;
         }
         if (kind == Kind::Story && (*v < 1 || *v > 5)) {

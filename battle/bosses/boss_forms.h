@@ -1,0 +1,40 @@
+// What the two directors of area 5 (types 624 and 623) share: an invisible
+// director sends boss forms one after the other and keeps the form it is
+// running in two of its fields, the form's type (relX) and its slot (relY).
+// A form is alive while that slot still holds that type. A director whose
+// form type is 0 has its first form still to send.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/area/area_controller.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/pools.h"
+
+// The form the director runs, while its slot still holds the form's type.
+inline bool BossFormAlive(int director) {
+  const int32_t type = ActorPool.field[ACTOR_REL_X][director];
+  const int32_t form = ActorPool.field[ACTOR_REL_Y][director];
+  return type >= OBJ_ENEMY_FIRST && form > 0 && form < ACTOR_SLOTS && ActorPool.field[ACTOR_TYPE][form] == type;
+}
+
+// Sends a form of the type at (x, y), its offsets cleared, and records it.
+// False when the pool is full: nothing is written, and the director sends the
+// same form again on its next update.
+inline bool SendBossForm(int director, int32_t type, int32_t x, int32_t y) {
+  const int form = SpawnEnemy(type, x, y);
+  if (form < 0) return false;
+  auto& f = ActorPool.field;
+  f[ACTOR_REL_X][form] = 0;
+  f[ACTOR_REL_Y][form] = 0;
+  f[ACTOR_REL_X][director] = type;
+  f[ACTOR_REL_Y][director] = form;
+  return true;
+}
+
+// The area clock of the controller, for the directors that restart or hold it
+// (nullptr without a controller).
+inline int32_t* AreaClockField() {
+  const int32_t slot = AreaControllerSlot;
+  return slot > 0 && slot < ACTOR_SLOTS ? &ActorPool.field[CTRL_AREA_CLOCK][slot] : nullptr;
+}

@@ -1,0 +1,112 @@
+// Area 5 of a new game played to its end through the real game loop by
+// players who cannot be hurt and never press a button: the first director's
+// forms, the watcher it becomes, the last boss's director and its forms
+// (each removed when its time runs out), the ending chosen by the players'
+// characters, the players flying off, and the ending booking the clear.
+// (The forms are whatever the game has; the fluobits leave at once.)
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/area/area_controller.h"
+#include "battle/enemies/enemy_kinds.h"
+#include "battle/game_loop.h"
+#include "battle/game_start.h"
+#include "battle/game_state.h"
+#include "battle/pools.h"
+#include "frontend/screens.h"
+#include "program/startup.h"
+#include "shell/config.h"
+#include "shell/hiscore.h"
+#include "shell/replay.h"
+#include "support/game_folder.h"
+
+namespace {
+
+using namespace testgame;
+
+// Stand-in fluobits: they leave the field at once, as the real ones leave it
+// soon (they fly off or burst), so that the field can clear between the two
+// directors while nobody shoots.
+StepResult LeaveAtOnce(int slot, EnemyWork&) {
+  FreeActor(slot);
+  EnemyCount -= 1;
+  return STEP_END_UPDATE;
+}
+
+// Whether a story picture step ever ran once the last boss's director came
+// (AreaPhase 4): the script's story 5 follows it, but the watcher it turns
+// into lets the time run out before the field is ever clear.
+void (*ChainedObserver)() = nullptr;
+bool StoryAfterLastBoss = false;
+void WatchStories() {
+  if (AreaPhase >= 4 && AreaControllerSlot > 0 && ActorPool.field[CTRL_STORY_STEP][AreaControllerSlot] > 0)
+    StoryAfterLastBoss = true;
+  if (ChainedObserver) ChainedObserver();
+}
+
+std::vector<int> EndingPictures;
+bool RecordEnding(int picture) {
+  EndingPictures.push_back(picture);
+  BookEnding();
+  return true;
+}
+
+class AreaFiveEnding : public GameFolder {
+ protected:
+  void SetUp() override {
+    GameFolder::SetUp();
+    StartGame();
+    EnemyKindTable[599 - OBJ_ENEMY_FIRST] = EnemyKind{599, LeaveAtOnce, nullptr, nullptr};
+    ChainedObserver = GameFrameObserver;
+    GameFrameObserver = WatchStories;
+  }
+  void TearDown() override {
+    GameFrameObserver = ChainedObserver;
+    InitEnemyKinds();
+    PresetPlayers[0] = PresetPlayers[1] = PresetPlayer{0, 0};
+    GameFolder::TearDown();
+  }
+};
+
+TEST_F(AreaFiveEnding, TheLastBossLeadsToTheEndingWhichBooksTheClear) {
+  const struct {
+    PresetPlayer players[2];
+    int32_t picture;
+    int32_t clearedBits;
+  } cases[] = {
+      {{{1, 0}, {0, 0}}, 1, 0b001},
+      {{{3, 8}, {0, 0}}, 2, 0b100},
+      {{{1, 0}, {3, 8}}, 0, 0b101},   // no picture: the credits and the booking all the same
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    UsePresetScreens();
+    GameScreens.RunEnding = RecordEnding;
+    EndingPictures.clear();
+    ResetForChoice();
+    PresetPlayers[0] = c.players[0];
+    PresetPlayers[1] = c.players[1];
+    Config.clearedCharacters = 0;
+    Config.noContinueClears = 0;
+    AreaNumber = 5;
+    ASSERT_TRUE(StartNormalGame(0));
+    const int32_t difficulty = Difficulty;
+    const int32_t completed = Hiscore.missionComplete[difficulty];
+    for (int32_t slot : PlayerSlots)
+      if (HoldsPlayer(slot)) ActorPool.field[PLAYER_INVULNERABLE][slot] = 1 << 30;
+    StoryAfterLastBoss = false;
+    ArmInput(nullptr, 60000);
+    EXPECT_FALSE(RunGameLoop(0));   // the game ended by itself
+    EXPECT_EQ(EndingPictures, std::vector<int>{c.picture});
+    EXPECT_EQ(Config.clearedCharacters, c.clearedBits);
+    EXPECT_EQ(Config.noContinueClears, 1);
+    EXPECT_EQ(Hiscore.missionComplete[difficulty], completed + 1);
+    EXPECT_EQ(AreaNumber, 6);
+    EXPECT_EQ(CreditsLeft, 0);
+    EXPECT_NE(ReplayBuffer[RH_AREA_STATUS + 4], 0);   // area 5's summary
+    EXPECT_FALSE(StoryAfterLastBoss);
+  }
+}
+
+}  // namespace
