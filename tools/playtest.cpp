@@ -18,7 +18,7 @@
 //     --player C:W        character 1..3 and weapon 0..9 (default 1:0)
 //     --practice A        a practice game of area A (default: a new game from area 1)
 //     --last-area A       a new game ends (the player quits) as area A + 1 begins
-//                         (default 3); a practice game once its boss phase is tallied
+//                         (default 3)
 //     --types             after each phase line, its enemies by type: spawned, shot
 //                         down, gone off screen, still there at its end, and the
 //                         average frames each lived
@@ -316,16 +316,13 @@ void OpenPhase(Run& run, uint64_t frame) {
 
 void WatchPhase(Run& run, uint64_t frame) {
   // The areas to play are over: the player quits (the game books its end and
-  // the replay its end record, as a person's quit would). A practice game
-  // quits once its boss phase is tallied: after that its players fly off,
-  // which a playback, not knowing it replays a practice game, does not do.
-  const bool practiceDone = PracticeMode && AreaPhase >= 4 && AreaClockNow() > AreaTimeLimit() + 150;
-  if (AreaNumber > run.options.lastArea || practiceDone) {
+  // the replay its end record, as a person's quit would).
+  if (AreaNumber > run.options.lastArea) {
     if (!run.quitting && hs::Current) {
       run.quitting = true;
       hs::Current->quitAtFrame = frame + 3;
     }
-    if (AreaNumber > run.options.lastArea) return;
+    return;
   }
   if (run.phases.empty() || run.phases.back().area != AreaNumber || run.phases.back().phase != AreaPhase)
     OpenPhase(run, frame);

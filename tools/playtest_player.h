@@ -663,8 +663,11 @@ inline uint32_t GoodInput(GoodPlayer& run) {
   req.immuneFrames = me.invulnerable;
   // Character 3 by a big enemy it rams: a dodge's invulnerability lets it
   // stay in reach (and graze the mana back) while the mana is plenty.
+  // With little time left it spends the last of its mana so.
+  const bool hurry = bossFight && f.timeLimit - f.areaTimer < 600;
   bool attackDodge = false;
-  if (me.character == 3 && RamsWithFamiliar(f) && bossFight && scripted && me.invulnerable < 2 && me.mana >= 52 &&
+  if (me.character == 3 && RamsWithFamiliar(f) && bossFight && scripted && me.invulnerable < 2 &&
+      me.mana >= (hurry ? 26 : 52) &&
       me.manaCooldown < 10 && std::hypot(target->x - me.x, target->y - me.y) < RangeOf(me, *target, true) + 60) {
     attackDodge = true;
     req.immuneFrames = 36;
