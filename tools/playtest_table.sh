@@ -104,10 +104,11 @@ for g in "${games[@]}"; do
     na = split(a, x, "\t"); split(b, y, "\t")
     nx = split(x[7], bx, ","); ny = split(y[7], by, ",")
     bosses = ""
-    for (i = 1; i <= nx; i++) {
-      split(bx[i], p, "="); q = "?"
-      if (i <= ny) { split(by[i], r, "="); q = r[2] }
-      bosses = bosses (i > 1 ? ", " : "") p[1] " " p[2] " / " q
+    for (i = 1; i <= (nx > ny ? nx : ny); i++) {
+      name = ""; p = "-"; q = "-"
+      if (i <= nx) { split(bx[i], u, "="); name = u[1]; p = u[2] }
+      if (i <= ny) { split(by[i], v, "="); if (name == "") name = v[1]; q = v[2] }
+      bosses = bosses (i > 1 ? ", " : "") name " " p " / " q
     }
     printf "| %s | %s | %s | %s / %s | %s / %s: %s | %s / %s | %s / %s | %s / %s | %s / %s |\n", label, diff, player,
            x[1], y[1], x[2], y[2], bosses, x[3], y[3], x[4], y[4], x[5], y[5], x[6], y[6]
