@@ -221,15 +221,25 @@ TEST_F(Determinism, GamesPastAnAreaExitOrAfterAnotherGamePlayBackFrameForFrame) 
     int quitAt;
     int32_t lastPhase;   // AreaPhase in the game's last frames
   } cases[] = {
-      {"practice in area 4, past its exit", "--new-game 2:6 --practice --area 4 --random-input 5", 14000, 5},
+      // Area 4's bosses outlive random input: the playtest's skilled player flies it.
+      {"practice in area 4, past its exit", "playtest --practice 4 --player 1:0 --difficulty 0", 0, 5},
       {"a puzzle mission after another", "--mission 22:0 --games 2 --random-input 7", 900, 4},
   };
   SaveSettings(0, 1, 3);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string game = std::string(c.game) + " --quit-at " + std::to_string(c.quitAt);
     std::string errors;
-    ASSERT_EQ(Run(game + " --save game.rpy --digests game.txt", &errors), 0) << errors;
+    if (c.quitAt == 0) {
+      const std::string command = std::string(KV_BUILD_DIR) + "/" + c.game + " --data " + folder +
+                                  " --save saved > /dev/null 2> runner.err";
+      ASSERT_EQ(std::system(("mkdir -p saved && " + command).c_str()), 0) << ReadText("runner.err");
+      ASSERT_EQ(std::system("cp saved/practice4-d0-60fps-1-0.rpy game.rpy && cp saved/practice4-d0-60fps-1-0.txt "
+                            "game.txt"),
+                0);
+    } else {
+      const std::string game = std::string(c.game) + " --quit-at " + std::to_string(c.quitAt);
+      ASSERT_EQ(Run(game + " --save game.rpy --digests game.txt", &errors), 0) << errors;
+    }
     EXPECT_EQ(Run("--play game.rpy --expect game.txt", &errors), 0) << errors;
     const std::string digests = ReadText("game.txt");
     const size_t end = digests.rfind("\nend ");
