@@ -111,7 +111,7 @@ const StateRow ReplayStateRows[] = {
     STATE_ROW(ReplayCursor), STATE_ROW(QuitFrameTaken),
 
     // The game.
-    STATE_ROW(WorldRunning), STATE_ROW(GameMode), STATE_ROW(MissionNumber), STATE_ROW(MissionCharacter),
+    STATE_ROW(WorldRunning), STATE_ROW(GameMode), STATE_ROW(MissionNumber),
     STATE_ROW(Difficulty), STATE_ROW(StartLives), STATE_ROW(NoAutoBomb),
     STATE_ROW(PhaseLevel), STATE_ROW(AreaPhase), STATE_ROW(AreaNumber), STATE_ROW(GemValue),
     STATE_ROW(GemValueMax), STATE_ROW(EndingPicture), STATE_ROW(BombCount), STATE_ROW(AutoBombCount),
@@ -164,6 +164,8 @@ const StateRow ReplayStateRows[] = {
     STATE_NOTE(PracticeReplay, STARTED_AS),
     STATE_NOTE(AttractDemo, STARTED_AS), STATE_NOTE(ContinuesUsed, STARTED_AS),
     STATE_NOTE(ModeCharacter, STARTED_AS),
+    STATE_NOTE(MissionCharacter, "a mission's character, set as the mission starts; any other game leaves it as "
+                                 "the last mission did and never reads it"),
 
     STATE_NOTE(FrameStartTime, CLOCK), STATE_NOTE(FrameClock, CLOCK), STATE_NOTE(FpsClock, CLOCK),
     STATE_NOTE(FpsFrameCount, CLOCK), STATE_NOTE(LoadingStep, CLOCK) /* FpsX100 in a game */,

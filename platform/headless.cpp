@@ -43,7 +43,7 @@ uint64_t Pair(int32_t low, int32_t high) {
   return static_cast<uint64_t>(static_cast<uint32_t>(low)) | static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32;
 }
 
-void DigestEntry(const TraceEntry& e) {
+void DigestEntry(uint64_t& digest, const TraceEntry& e) {
   const uint64_t state = static_cast<uint64_t>(e.op) | static_cast<uint64_t>(e.blendMode) << 8 |
                          static_cast<uint64_t>(e.blendStrength) << 16 | static_cast<uint64_t>(e.filter) << 24 |
                          static_cast<uint64_t>(e.brightR) << 32 | static_cast<uint64_t>(e.brightG) << 40 |
@@ -58,8 +58,8 @@ void DigestEntry(const TraceEntry& e) {
                              Bits(e.angle)};
   uint64_t sum = 0;
   for (int i = 0; i < 8; ++i) sum += words[i] * ENTRY_MULTIPLIERS[i];
-  Digest = (Digest ^ sum) * 0x100000001B3ull;
-  Digest ^= Digest >> 29;
+  digest = (digest ^ sum) * 0x100000001B3ull;
+  digest ^= digest >> 29;
 }
 
 bool ReadFrame() {
@@ -211,7 +211,7 @@ void TraceDraw(TraceOp op, int32_t handle, int transparentOrFill, const int32_t*
   e.angle = angle;
   e.textHash = textHash;
   if (Headless.options.keepTraceEntries) Trace.push_back(e);
-  DigestEntry(e);
+  DigestEntry(Digest, e);
 }
 
 void HeadlessTraceEnable(bool on) { TraceOnFlag = on; }
@@ -224,6 +224,12 @@ void HeadlessTraceClear() {
 }
 
 uint64_t HeadlessTraceDigest() { return Digest; }
+
+uint64_t HeadlessTraceDigestFrom(int first) {
+  uint64_t digest = 14695981039346656037ull;
+  for (size_t i = first < 0 ? 0 : static_cast<size_t>(first); i < Trace.size(); ++i) DigestEntry(digest, Trace[i]);
+  return digest;
+}
 
 // --- screen ------------------------------------------------------------------
 

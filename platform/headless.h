@@ -118,6 +118,9 @@ const TraceEntry* HeadlessTraceEntries();                 // valid until the nex
 void HeadlessTraceClear();
 // A 64-bit digest of every entry recorded so far (order included).
 uint64_t HeadlessTraceDigest();
+// The same digest over the kept entries from index `first` on (as if the
+// trace had been cleared before it); needs keepTraceEntries.
+uint64_t HeadlessTraceDigestFrom(int first);
 
 // --- images ------------------------------------------------------------------
 // Where a graphic handle's pixels lie: the loaded image they belong to (the

@@ -28,16 +28,6 @@ namespace {
 
 constexpr int LOADING_SETTLE_MS = 240;
 
-struct DemoStart {
-  int32_t area;
-  int32_t mission;
-  int32_t character;
-};
-// Where each stored demonstration starts: area 7 is a DEMONIC CHALLENGE mission.
-constexpr DemoStart DEMO_STARTS[DEMO_FILES] = {
-    {1, -1, 0}, {7, 7, 0}, {2, -1, 0}, {1, -1, 0}, {7, 17, 1}, {4, -1, 0},
-};
-
 // The window is closing: every repetition of a title choice stops at once.
 bool WindowClosing() { return IsWindowClosing(); }
 

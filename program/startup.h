@@ -9,6 +9,17 @@ extern int32_t DemoCounter;
 
 constexpr int DEMO_FILES = 6;
 
+// Where each stored demonstration starts: area 7 is a DEMONIC CHALLENGE
+// mission, of the mission number and character given (-1: a normal game).
+struct DemoStart {
+  int32_t area;
+  int32_t mission;
+  int32_t character;
+};
+inline constexpr DemoStart DEMO_STARTS[DEMO_FILES] = {
+    {1, -1, 0}, {7, 7, 0}, {2, -1, 0}, {1, -1, 0}, {7, 17, 1}, {4, -1, 0},
+};
+
 // -1 when the settings or records cannot be loaded or the library cannot
 // start; 0 otherwise.
 int WinMain();
