@@ -117,7 +117,7 @@ const StateRow ReplayStateRows[] = {
     STATE_ROW(GemValueMax), STATE_ROW(EndingPicture), STATE_ROW(BombCount), STATE_ROW(AutoBombCount),
     STATE_ROW(TotalFrict), STATE_ROW(MissCount), STATE_ROW(GemsCollected), STATE_ROW(MaxCombo),
     STATE_ROW(MaxMultiplier), STATE_ROW(BreakCount), STATE_ROW(ShootDowns), STATE_ROW(GameFrames),
-    STATE_ROW(ContinueCountdown), STATE_ROW(CreditsLeft),
+    STATE_ROW(ContinueCountdown),
     STATE_ROW(TimeStop), STATE_ROW(HitStop), STATE_ROW(SlowMotion), STATE_ROW(SlowWaitFlag),
     STATE_ROW(ImpactPause), STATE_ROW(DestructionHeat), STATE_ROW(ScreenFlash), STATE_ROW(PauseRequest),
     STATE_ROW(PhaseLevelShowTimer),
@@ -164,6 +164,8 @@ const StateRow ReplayStateRows[] = {
     STATE_NOTE(PracticeReplay, STARTED_AS),
     STATE_NOTE(AttractDemo, STARTED_AS), STATE_NOTE(ContinuesUsed, STARTED_AS),
     STATE_NOTE(ModeCharacter, STARTED_AS),
+    STATE_NOTE(CreditsLeft, "the continues the title offered, less the players who joined: read only while "
+                            "recording (a playback offers no continue)"),
     STATE_NOTE(MissionCharacter, "a mission's character, set as the mission starts; any other game leaves it as "
                                  "the last mission did and never reads it"),
 

@@ -32,9 +32,7 @@
 #include "battle/game_state.h"
 #include "battle/gems.h"
 #include "battle/pools.h"
-#include "frontend/title_menu.h"
 #include "program/startup.h"
-#include "shell/hiscore.h"
 #include "shell/config.h"
 #include "shell/file_io.h"
 #include "shell/frame_pacing.h"
@@ -243,14 +241,14 @@ inline bool Record(int n, const DemoPlan& plan, Recording& out, std::string& err
   }
   ApplyDemoSettings();
   // The game starts as a demonstration starts, from the title: the pools
-  // emptied, the title's music, the credits a fresh program's title offers
-  // (a playback never offers a continue).
+  // emptied, the title's music. No continue is offered: a player out of
+  // lives ends the game, as in its playback.
   ResetActors();
   ResetObjectPools();
   BlendModeCache = 0;
   FadeTrack = 0;
   PlayMusic(0);
-  CreditsLeft = CreditsForPlayTime(Hiscore.playTime);
+  CreditsLeft = 0;
   const uint64_t target = static_cast<uint64_t>(plan.clockMs) * 1000;
   if (HeadlessClockMicros() < target) HeadlessAdvanceMicros(target - HeadlessClockMicros());
   // As in a fresh program: words the recorder leaves unwritten (one behind
@@ -294,15 +292,18 @@ inline std::string FileName(int n) {
 // One line about a recording, as assetgen prints it.
 inline std::string Describe(int n, const DemoPlan& plan, const Recording& r) {
   const DemoStart& table = DEMO_STARTS[n];
-  char who[64];
+  char who[96];
   if (table.area == 7) {
     std::snprintf(who, sizeof who, "mission %d, character %d", table.mission, table.character);
-  } else if (plan.players[1].character > 0) {
-    std::snprintf(who, sizeof who, "area %d, players %d:%d and %d:%d", table.area, plan.players[0].character,
-                  plan.players[0].weapon, plan.players[1].character, plan.players[1].weapon);
   } else {
-    std::snprintf(who, sizeof who, "area %d, player %d:%d", table.area, plan.players[0].character,
-                  plan.players[0].weapon);
+    const char* game = table.area > 1 ? "practice of area" : "new game from area";
+    if (plan.players[1].character > 0) {
+      std::snprintf(who, sizeof who, "%s %d, players %d:%d and %d:%d", game, table.area, plan.players[0].character,
+                    plan.players[0].weapon, plan.players[1].character, plan.players[1].weapon);
+    } else {
+      std::snprintf(who, sizeof who, "%s %d, player %d:%d", game, table.area, plan.players[0].character,
+                    plan.players[0].weapon);
+    }
   }
   char line[256];
   std::snprintf(line, sizeof line,
