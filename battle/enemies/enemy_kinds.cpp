@@ -92,3 +92,8 @@ void DrawEnemySprite(int32_t x, int32_t y, double scale, int32_t turn, int32_t i
 }
 
 void DrawEnemySpritePlaced(int32_t left, int32_t top, int32_t id) { DrawGraph(left, top, SpriteHandle(id), 1); }
+
+void DrawEnemySpriteFacing(int32_t left, int32_t top, bool facesLeft, int32_t id) {
+  if (facesLeft) DrawGraph(left, top, SpriteHandle(id), 1);
+  else DrawMirroredGraph(left, top, SpriteHandle(id), 1);
+}

@@ -89,6 +89,9 @@ inline int32_t CosWobble(double a, double v, double period) { return static_cast
 void DrawEnemySprite(int32_t x, int32_t y, double scale, int32_t turn, int32_t id);
 // A sprite with its top-left corner at (left, top), transparent.
 void DrawEnemySpritePlaced(int32_t left, int32_t top, int32_t id);
+// The same sprite as drawn facing left, or mirrored to face right: a body
+// that turns to the player.
+void DrawEnemySpriteFacing(int32_t left, int32_t top, bool facesLeft, int32_t id);
 
 // The death effects of the engine (battle/enemies/enemy_deaths.cpp).
 extern const EnemyFamily EnemyDeathCases;
