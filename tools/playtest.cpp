@@ -137,14 +137,16 @@ bool IsWreckForm(int32_t type) {
 }
 
 // How a boss fight ended, in one word: "killed" (the players destroyed it;
-// the puzzle host falls to the blocks they destroy), "timeout" (its time ran
+// the puzzle host falls to the blocks they destroy, neige to its neigebits), "timeout" (its time ran
 // out while it was there) or "left" (it went another way: culled, or taken
 // along by another enemy's end); "on" while it is still there.
 const char* BossEnd(const BossFight& b) {
   if (!b.ended) return b.timeOver ? "timeout" : "on";
   const bool byPlayer = b.lastHitter > 0 && b.lastHitter < ACTOR_SLOTS &&
                         (b.lastHitter == PlayerSlots[0] || b.lastHitter == PlayerSlots[1]);
-  if ((b.hp < 1 || b.shotDown) && (byPlayer || b.type == OBJ_PUZZLE_HOST)) return "killed";
+  // neige is the sum of its neigebits, which also go when they drift off after the time over.
+  const bool fallsWithItsParts = b.type == OBJ_PUZZLE_HOST || (b.type == 597 && !b.timeOver);
+  if ((b.hp < 1 || b.shotDown) && (byPlayer || fallsWithItsParts)) return "killed";
   return b.timeOver ? "timeout" : "left";
 }
 
