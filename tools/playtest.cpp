@@ -281,7 +281,8 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
     b->hp = A[ACTOR_HP][s];
     b->maxHp = A[ACTOR_MAX_HP][s];
     b->lastHitter = A[ACTOR_LAST_HITTER][s];
-    if (!b->hittable && A[ACTOR_HIT_RADIUS][s] > 0) {
+    // neige itself is never hit, but its neigebits can be from their spawn on.
+    if (!b->hittable && (A[ACTOR_HIT_RADIUS][s] > 0 || type == 597)) {
       b->hittable = true;
       b->hittableFrame = frame;
     }
