@@ -9,6 +9,7 @@
 #include "shell/sprite_rects.h"
 #include "tools/assetgen_backgrounds.h"
 #include "tools/assetgen_bombs.h"
+#include "tools/assetgen_boss_lotus.h"
 #include "tools/assetgen_boss_lotus_director.h"
 #include "tools/assetgen_boss_primrose.h"
 #include "tools/assetgen_draw.h"
@@ -371,6 +372,7 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
     case LOOK_LARGE_ENEMY:
       if (DrawPrimroseCell(c, row.label, x, y, w, h)) break;
       if (DrawLotusBitCell(c, row.label, x, y, w, h)) break;
+      if (DrawLotusCell(c, row.label, x, y, w, h)) break;
       DrawLargeEnemyCell(c, row.label, x, y, w, h);
       break;
     case LOOK_FPS:   // the decimal point of the frame rate drawn under it

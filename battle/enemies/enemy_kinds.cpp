@@ -5,6 +5,7 @@
 #include "battle/bosses/boss_area1.h"
 #include "battle/bosses/boss_area2.h"
 #include "battle/bosses/boss_area3.h"
+#include "battle/bosses/boss_lotus.h"
 #include "battle/bosses/boss_lotus_director.h"
 #include "battle/bosses/boss_primrose.h"
 #include "battle/enemies/enemies_area1_large.h"
@@ -32,6 +33,7 @@ const EnemyFamily* const EnemyFamilies[] = {
     &Area3Boss,
     &PrimroseBosses,
     &LotusDirector,
+    &LotusForms,
 };
 const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
 
@@ -47,7 +49,7 @@ const int32_t TypesAwaitingFamily[] = {
     // the bosses of areas 4 and 5 and their parts
     591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602,
     603, 604, 605, 606, 607, 608, 609, 610, 612, 613, 614,
-    615, 619, 620, 621, 622, 626,
+    615,
     627,
 };
 const int TypesAwaitingFamilyCount = static_cast<int>(std::size(TypesAwaitingFamily));
