@@ -1,9 +1,10 @@
 // Area 5 of a new game played to its end through the real game loop by
 // players who cannot be hurt and never press a button: the first director's
 // forms, the watcher it becomes, the last boss's director and its forms
-// (each removed when its time runs out), the hidden boss for players who
-// earned it, the ending chosen by the players' characters, the players flying
-// off, and the ending booking the clear. (The fluobits leave at once.)
+// (shot down in turn, or stand-ins removed as their time runs out), the
+// hidden boss for players who earned it, the ending chosen by the players'
+// characters, the players flying off, and the ending booking the clear. (The
+// fluobits leave at once.)
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -34,13 +35,17 @@ StepResult LeaveAtOnce(int slot, EnemyWork&) {
   return STEP_END_UPDATE;
 }
 
-// The last boss's forms in the order they came (each type once).
+// The last boss's forms in the order they came (each type once); with
+// ShootFormsDown, each form is shot down at its age 300, once the director
+// no longer shields it.
 std::vector<int32_t> FormsMet;
+bool ShootFormsDown = false;
 void WatchForms() {
   for (int s = 0; s < ACTOR_SLOTS; ++s) {
     const int32_t type = ActorPool.field[ACTOR_TYPE][s];
     if ((type < 619 || type > 622) && type != 626) continue;
     if (FormsMet.empty() || FormsMet.back() != type) FormsMet.push_back(type);
+    if (ShootFormsDown && ActorPool.field[ACTOR_AGE][s] >= 300) ActorPool.field[ACTOR_HP][s] = 0;
   }
 }
 
@@ -96,10 +101,10 @@ TEST_F(AreaFiveEnding, TheLastBossLeadsToTheEndingWhichBooksTheClear) {
     int32_t picture;
     int32_t clearedBits;
     bool earned;   // the hidden boss: no continue, PhaseLevel 11 or more, BreakCount + PhaseLevel 21 or more
-    bool realForms;
+    bool realForms;   // shot down one after the other; stand-ins go as their time runs out
   } cases[] = {
       {{{1, 0}, {0, 0}}, 1, 0b001, false, false},
-      {{{3, 8}, {0, 0}}, 2, 0b100, true, true},     // each form fights until its time runs out
+      {{{3, 8}, {0, 0}}, 2, 0b100, true, true},
       {{{1, 0}, {3, 8}}, 0, 0b101, false, false},   // no picture: the credits and the booking all the same
   };
   for (const auto& c : cases) {
@@ -107,6 +112,7 @@ TEST_F(AreaFiveEnding, TheLastBossLeadsToTheEndingWhichBooksTheClear) {
     InitEnemyKinds();
     EnemyKindTable[599 - OBJ_ENEMY_FIRST] = EnemyKind{599, LeaveAtOnce, nullptr, nullptr};
     if (!c.realForms) StandInForms();
+    ShootFormsDown = c.realForms;
     UsePresetScreens();
     GameScreens.RunEnding = RecordEnding;
     EndingPictures.clear();
