@@ -238,11 +238,15 @@ const int NotReplayStateCount = static_cast<int>(sizeof NotReplayStateGlobals / 
 
 namespace {
 
-// Each run of words (a row, 256 words at a time) is summed as 64-bit
+// Each run of words (a row, 256 words at a time) is summed as 32-bit
 // products with odd constants, one per position, and the sums are chained.
-// A single changed word always changes its product and so the result; the
-// sums have no chain from word to word, so the compiler runs them in
-// vector registers (this digest is taken every frame).
+// A single changed word always changes its product (an odd factor is a
+// one-to-one map of 32-bit words) and so the result; the sums have no chain
+// from word to word, so the compiler runs them in vector registers: with
+// AVX2 where the processor has it, eight words at a time (the sums are the
+// same either way). This digest is taken every frame over every word of the
+// pools, free slots included: a stray write through a stale slot number
+// shows in the frame it happens.
 constexpr int HASH_BLOCK = 256;
 
 struct Multipliers {
@@ -261,25 +265,29 @@ constexpr Multipliers MakeMultipliers() {
 }
 constexpr Multipliers MULTIPLIERS = MakeMultipliers();
 
+uint64_t ChainSum(uint64_t h, uint64_t sum) {
+  h = (h ^ sum) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
+}
+
+__attribute__((target_clones("avx2", "default")))
+uint64_t HashWords(uint64_t h, const uint32_t* w, size_t n) {
+  const uint32_t* m = MULTIPLIERS.at;
+  size_t i = 0;
+  for (; i + HASH_BLOCK <= n; i += HASH_BLOCK) {
+    uint32_t sum = 0;
+    for (int j = 0; j < HASH_BLOCK; j++) sum += w[i + j] * m[j];
+    h = ChainSum(h, sum);
+  }
+  uint32_t sum = 0;
+  for (size_t j = 0; i < n; i++, j++) sum += w[i] * m[j];
+  return ChainSum(h, sum);
+}
+
 struct WordHash {
   uint64_t h = 0xCBF29CE484222325ull;
-  void Chain(uint64_t sum) {
-    h = (h ^ sum) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-  }
-  void Words(const uint32_t* w, size_t n) {
-    const uint32_t* m = MULTIPLIERS.at;
-    size_t i = 0;
-    for (; i + HASH_BLOCK <= n; i += HASH_BLOCK) {
-      uint64_t sum = 0;
-      for (int j = 0; j < HASH_BLOCK; j++) sum += static_cast<uint64_t>(w[i + j]) * m[j];
-      Chain(sum);
-    }
-    uint64_t sum = 0;
-    for (size_t j = 0; i < n; i++, j++) sum += static_cast<uint64_t>(w[i]) * m[j];
-    Chain(sum);
-  }
-  void Word(uint32_t w) { Chain(static_cast<uint64_t>(w) * MULTIPLIERS.at[0]); }
+  void Words(const uint32_t* w, size_t n) { h = HashWords(h, w, n); }
+  void Word(uint32_t w) { h = ChainSum(h, w * MULTIPLIERS.at[0]); }
   uint64_t Value() const { return h; }
 };
 

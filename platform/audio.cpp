@@ -18,6 +18,7 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -43,7 +44,7 @@ struct Sound {
 
   // Streams: the decoder (game's thread only) and a single-reader,
   // single-writer ring of decoded frames.
-  OggVorbis_File vf{};
+  OggVorbis_File* vf = nullptr;   // its own allocation: the decoder's parts point into it
   std::vector<int16_t> ring;
   std::atomic<uint64_t> written{0};   // frames ever put into the ring
   std::atomic<uint64_t> consumed{0};  // frames ever taken out by the mixer
@@ -104,7 +105,7 @@ void RefillStream(Sound& s) {
     if (s.decoderAtEnd.load(std::memory_order_relaxed)) {
       // A file that yields nothing even from its start must not spin here.
       if (!s.looping || seekedWithoutData) return;
-      if (ov_pcm_seek(&s.vf, 0) != 0) return;
+      if (ov_pcm_seek(s.vf, 0) != 0) return;
       s.decoderAtEnd.store(false, std::memory_order_release);
       seekedWithoutData = true;
     }
@@ -113,10 +114,10 @@ void RefillStream(Sound& s) {
     if (run > freeFrames) run = freeFrames;
     if (run > 4096) run = 4096;
     int bitstream = 0;
-    long got = ov_read(&s.vf, reinterpret_cast<char*>(&s.ring[index * frameSamples]),
+    long got = ov_read(s.vf, reinterpret_cast<char*>(&s.ring[index * frameSamples]),
                        int(run * frameSamples * sizeof(int16_t)), OggHostBigEndian(), 2, 1, &bitstream);
     if (got == OV_HOLE) continue;
-    vorbis_info* info = got > 0 ? ov_info(&s.vf, bitstream) : nullptr;
+    vorbis_info* info = got > 0 ? ov_info(s.vf, bitstream) : nullptr;
     if (got <= 0 || !info || info->channels != s.channels) {
       // The end of the file, a decoding error or a chained stream of another
       // shape: the music ends here (or loops).
@@ -269,45 +270,68 @@ bool AnyPlaying() {
   return false;
 }
 
-bool OpenDevice() {
-  // A machine without a working sound device still plays on, silently: the
-  // dummy driver keeps time like a real device. The player is told once.
-  char why[160] = "";
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt == 1) {
-      std::snprintf(why, sizeof why, "%s", SDL_GetError());
-      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
-    SDL_AudioSpec want{};
-    SDL_AudioSpec have{};
-    want.freq = kDeviceRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = AudioCallback;
-    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (Device != 0) {
-      if (attempt == 1) {
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        std::fprintf(stderr, "game library: no sound device (%s); the game runs silent\n",
-                     why[0] != '\0' ? why : "none found");
-      }
-      SDL_PauseAudioDevice(Device, 0);
-      return true;
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// The sound device is opened on a thread of its own while the game starts
+// (a sound server can take a tenth of a second to answer), and left paused:
+// the game's thread takes it over, and starts it, at its next message pump
+// or first sound to play, so the mixer never runs while the game's thread
+// still believes there is no device to lock.
+std::thread Opener;
+std::atomic<bool> OpenerDone{false};
+SDL_AudioDeviceID OpenedDevice = 0;   // written by the opener before OpenerDone
+bool OpenedDirect = false;            // its driver started without the subsystem's count
+char OpenedSilentWhy[160] = "";       // the real device's refusal, when the dummy one stands in
+bool DeviceDirect = false;
+
+void OpenDevice() {
+  SDL_AudioSpec want{};
+  SDL_AudioSpec have{};
+  want.freq = kDeviceRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = AudioCallback;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    OpenedDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (OpenedDevice == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  return false;
+  // A machine without a working sound device still plays on, silently: the
+  // dummy driver keeps time like a real device. (Started by name: a hint
+  // set here could be read by the game's thread at the same time.)
+  if (OpenedDevice == 0) {
+    const char* why = SDL_GetError();
+    std::snprintf(OpenedSilentWhy, sizeof OpenedSilentWhy, "%s", why != nullptr && why[0] != '\0' ? why : "none found");
+  }
+  if (OpenedDevice == 0 && SDL_AudioInit("dummy") == 0) {
+    OpenedDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    OpenedDirect = OpenedDevice != 0;
+    if (OpenedDevice == 0) SDL_AudioQuit();
+  }
+  OpenerDone.store(true, std::memory_order_release);
+}
+
+// Takes the opened device over (waiting for the opener when wait) and
+// starts it.
+void TakeOverDevice(bool wait) {
+  if (!Opener.joinable() || (!wait && !OpenerDone.load(std::memory_order_acquire))) return;
+  Opener.join();
+  Device = OpenedDevice;
+  DeviceDirect = OpenedDirect;
+  if (Device != 0) SDL_PauseAudioDevice(Device, 0);
+  else ReportOnce("cannot open the sound device: the game goes on without sound");
+  // The player is told once when the game plays on the silent dummy device.
+  if (Device != 0 && DeviceDirect)
+    std::fprintf(stderr, "game library: no sound device (%s); the game runs silent\n", OpenedSilentWhy);
 }
 
 void FreeSound(Sound& s) {
-  if (s.kind == SOUND_STREAM) ov_clear(&s.vf);  // also closes the file
+  if (s.vf) {
+    ov_clear(s.vf);  // also closes the file
+    delete s.vf;
+  }
   s.kind = SOUND_NONE;
   std::vector<int16_t>().swap(s.pcm);
   std::vector<int16_t>().swap(s.ring);
-  s.vf = OggVorbis_File{};
+  s.vf = nullptr;
   s.written.store(0);
   s.consumed.store(0);
   s.decoderAtEnd.store(false);
@@ -342,7 +366,7 @@ bool RewindStream(Sound& s) {
   s.finished = false;
   // Nothing taken from the ring yet: it still begins at the first frame.
   if (s.consumed.load() == 0 && s.written.load() > 0) return true;
-  if (ov_pcm_seek(&s.vf, 0) != 0) return false;
+  if (ov_pcm_seek(s.vf, 0) != 0) return false;
   s.written.store(0);
   s.consumed.store(0);
   s.decoderAtEnd.store(false);
@@ -362,16 +386,24 @@ bool AudioOpen(bool headless, bool mix) {
   AudioMixes = !headless || mix;
   VirtualMicros = 0;
   VirtualFramesMixed = 0;
-  if (!headless && !OpenDevice()) return false;
+  if (!headless) {
+    OpenerDone.store(false);
+    OpenedDevice = 0;
+    OpenedDirect = false;
+    OpenedSilentWhy[0] = '\0';
+    Opener = std::thread(OpenDevice);
+  }
   AudioIsOpen = true;
   return true;
 }
 
 void AudioClose() {
+  TakeOverDevice(true);
   if (Device != 0) {
     SDL_CloseAudioDevice(Device);
     Device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (DeviceDirect) SDL_AudioQuit();
+    else SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   for (Sound& s : Sounds) FreeSound(s);
   AudioIsOpen = false;
@@ -381,6 +413,7 @@ void AudioClose() {
 }
 
 void AudioPump() {
+  TakeOverDevice(false);
   if (!AudioIsOpen || !AudioMixes) return;
   for (Sound& s : Sounds)
     if (s.kind == SOUND_STREAM) RefillStream(s);
@@ -420,59 +453,125 @@ int SetSoundLoadMode(int mode) {
   return 0;
 }
 
-int LoadSoundFile(const char* path) {
-  if (!AudioIsOpen || !path) return -1;
-  int slot = -1;
-  for (int i = 0; i < kMaxSounds; ++i) {
-    if (Sounds[i].kind == SOUND_NONE) {
-      slot = i;
-      break;
-    }
-  }
-  if (slot < 0) return -1;
-  Sound& s = Sounds[slot];
+namespace {
 
+// Reads a sound file into s (a free voice): decoded whole, or, an Ogg
+// Vorbis file asked for as a stream, opened with its ring filled when mix.
+// Touches nothing but s, so the loading thread may run it.
+bool ReadSound(Sound& s, const char* path, int loadMode, bool mix) {
   FILE* file = OpenRegularFile(path);
-  if (!file) return -1;
+  if (!file) return false;
   uint8_t head[12];
   size_t headSize = std::fread(head, 1, sizeof head, file);
   SoundFileKind kind = DetectSoundFile(head, headSize);
 
-  if (kind == SOUND_FILE_OGG && LoadMode == SOUND_LOAD_STREAM) {
+  if (kind == SOUND_FILE_OGG && loadMode == SOUND_LOAD_STREAM) {
     if (fseeko(file, 0, SEEK_SET) != 0) {
       std::fclose(file);
-      return -1;
+      return false;
     }
     int channels = 0, rate = 0;
-    if (!OpenOggFile(file, &s.vf, &channels, &rate)) return -1;
-    ogg_int64_t total = ov_pcm_total(&s.vf, -1);
+    OggVorbis_File* vf = new OggVorbis_File{};
+    if (!OpenOggFile(file, vf, &channels, &rate)) {
+      delete vf;
+      return false;
+    }
+    s.vf = vf;
+    ogg_int64_t total = ov_pcm_total(s.vf, -1);
     InitVoice(s, channels, rate, total > 0 ? int64_t(total) : 0);
     s.written.store(0);
     s.consumed.store(0);
     s.decoderAtEnd.store(false);
     s.kind = SOUND_STREAM;
-    if (AudioMixes) {
+    if (mix) {
       s.ring.assign(size_t(kRingFrames) * size_t(channels), 0);
       RefillStream(s);
     }
-    return slot + 1;
+    return true;
   }
 
   // Everything else is decoded whole. A WAV asked for as a stream is read
   // whole as well: it is already raw samples.
   std::fclose(file);
-  if (kind == SOUND_FILE_UNKNOWN) return -1;
+  if (kind == SOUND_FILE_UNKNOWN) return false;
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return -1;
+  if (!ReadWholeFile(path, bytes)) return false;
   PcmSound decoded;
-  if (!DecodeSoundBytes(bytes.data(), bytes.size(), decoded)) return -1;
+  if (!DecodeSoundBytes(bytes.data(), bytes.size(), decoded)) return false;
   InitVoice(s, decoded.channels, decoded.rate, decoded.frames);
   s.pcm.swap(decoded.samples);
   s.kind = SOUND_MEMORY;
-  return slot + 1;
+  return true;
+}
+
+int FreeSoundSlot() {
+  for (int i = 0; i < kMaxSounds; ++i)
+    if (Sounds[i].kind == SOUND_NONE) return i;
+  return -1;
+}
+
+// Sounds read ahead by the loading thread, each waiting for its handle.
+Sound Staged[MAX_PRELOADS];
+
+// Moves a read sound (not playing) into a free voice.
+void MoveSound(Sound& to, Sound& from) {
+  to.kind = from.kind;
+  to.channels = from.channels;
+  to.rate = from.rate;
+  to.frames = from.frames;
+  to.step = from.step;
+  to.pcm.swap(from.pcm);
+  to.vf = from.vf;
+  from.vf = nullptr;
+  to.ring.swap(from.ring);
+  to.written.store(from.written.load());
+  to.consumed.store(from.consumed.load());
+  to.decoderAtEnd.store(from.decoderAtEnd.load());
+  FreeSound(from);
+}
+
+}  // namespace
+
+bool StageSound(int job, const char* path, int loadMode, bool mix) {
+  if (job < 0 || job >= MAX_PRELOADS) return false;
+  FreeSound(Staged[job]);
+  if (ReadSound(Staged[job], path, loadMode, mix)) return true;
+  FreeSound(Staged[job]);
+  return false;
+}
+
+void DropStagedSound(int job) {
+  if (job >= 0 && job < MAX_PRELOADS) FreeSound(Staged[job]);
+}
+
+int LoadSoundFile(const char* path) {
+  if (!AudioIsOpen || !path) return -1;
+  const int job = TakePreload(PRELOAD_SOUND, path, nullptr, LoadMode);
+  if (job >= 0) {
+    // Read ahead (its result is kept whether or not it worked, as a load
+    // here would have had it).
+    const int slot = Staged[job].kind != SOUND_NONE ? FreeSoundSlot() : -1;
+    if (slot < 0) {
+      FreeSound(Staged[job]);
+      return -1;
+    }
+    MoveSound(Sounds[slot], Staged[job]);
+    if (Sounds[slot].kind == SOUND_STREAM && AudioMixes && Sounds[slot].ring.empty()) {
+      // Read ahead for a run that mixes nothing: the ring is filled now.
+      Sounds[slot].ring.assign(size_t(kRingFrames) * size_t(Sounds[slot].channels), 0);
+      RefillStream(Sounds[slot]);
+    }
+    return slot + 1;
+  }
+  const int slot = FreeSoundSlot();
+  if (slot < 0) return -1;
+  if (ReadSound(Sounds[slot], path, LoadMode, AudioMixes)) return slot + 1;
+  FreeSound(Sounds[slot]);
+  return -1;
 }
 
 int PlaySoundHandle(int handle, int playType, int fromStart) {
+  TakeOverDevice(true);
   Sound* s = FindSound(handle);
   if (!s || (playType != PLAY_BACK && playType != PLAY_LOOP)) return -1;
   bool loop = playType == PLAY_LOOP;

@@ -70,13 +70,47 @@ bool PrepareShapes(uint32_t colour) {
          Check(SDL_SetRenderDrawColor(Lib.renderer, r, g, b, Strength()), "draw colour");
 }
 
+// The four corners of dst turned by degrees about dst's point `centre`
+// (relative to dst), as the renderer turns them.
+void TurnedCorners(const SDL_FRect& dst, const SDL_FPoint& centre, double degrees, float* xs, float* ys) {
+  const double radians = degrees * PI / 180.0;
+  const double c = std::cos(radians), s = std::sin(radians);
+  const double ox = dst.x + centre.x, oy = dst.y + centre.y;
+  const double px[4] = {-centre.x, dst.w - centre.x, dst.w - centre.x, -centre.x};
+  const double py[4] = {-centre.y, -centre.y, dst.h - centre.y, dst.h - centre.y};
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = static_cast<float>(ox + px[i] * c - py[i] * s);
+    ys[i] = static_cast<float>(oy + px[i] * s + py[i] * c);
+  }
+}
+
 int CopyGraph(int handle, int transparent, const SDL_FRect& dst, double degrees, SDL_RendererFlip flip) {
   GraphSource src;
   if (!HasRenderer() || !ResolveGraph(handle, transparent != 0, &src)) return -1;
   if (!PrepareTexture(src)) return -1;
+  if (src.shownW <= 0 || src.shownH <= 0) return 0;  // nothing of the cell shows
   SDL_Rect from{src.x, src.y, src.w, src.h};
-  if (degrees == 0.0 && flip == SDL_FLIP_NONE) return Check(SDL_RenderCopyF(Lib.renderer, src.texture, &from, &dst), "draw") ? 0 : -1;
-  return Check(SDL_RenderCopyExF(Lib.renderer, src.texture, &from, &dst, degrees, nullptr, flip), "draw") ? 0 : -1;
+  SDL_FRect to = dst;
+  SDL_FPoint centre{dst.w / 2, dst.h / 2};
+  if (src.shownW < src.w || src.shownH < src.h) {
+    // Only the part that shows, placed where it lies in the whole cell's
+    // draw and turned about the whole cell's centre.
+    const float sx = dst.w / src.w, sy = dst.h / src.h;
+    const int left = (flip & SDL_FLIP_HORIZONTAL) ? src.w - src.shownX - src.shownW : src.shownX;
+    from = SDL_Rect{src.x + src.shownX, src.y + src.shownY, src.shownW, src.shownH};
+    to = SDL_FRect{dst.x + left * sx, dst.y + src.shownY * sy, src.shownW * sx, src.shownH * sy};
+    centre = SDL_FPoint{dst.w / 2 - left * sx, dst.h / 2 - src.shownY * sy};
+  }
+  if (degrees == 0.0 && flip == SDL_FLIP_NONE) {
+    if (Headless.on) CountFillRect(to.x, to.y, to.w, to.h);
+    return Check(SDL_RenderCopyF(Lib.renderer, src.texture, &from, &to), "draw") ? 0 : -1;
+  }
+  if (Headless.on) {
+    float xs[4], ys[4];
+    TurnedCorners(to, centre, degrees, xs, ys);
+    CountFill(xs, ys, 4);
+  }
+  return Check(SDL_RenderCopyExF(Lib.renderer, src.texture, &from, &to, degrees, &centre, flip), "draw") ? 0 : -1;
 }
 
 uint32_t HashText(const char* text) {
@@ -92,6 +126,12 @@ int RectBatchCount = 0;
 bool RectBatchOk = true;
 
 void FlushRects() {
+  if (RectBatchCount > 0 && Headless.on) {
+    for (int i = 0; i < RectBatchCount; ++i) {
+      const SDL_Rect& r = RectBatch[i];
+      CountFillRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h));
+    }
+  }
   if (RectBatchCount > 0 && !Check(SDL_RenderFillRects(Lib.renderer, RectBatch, RectBatchCount), "fill")) RectBatchOk = false;
   RectBatchCount = 0;
 }
@@ -248,6 +288,13 @@ int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
       {{static_cast<float>(x4), static_cast<float>(y4)}, colour, {u0, v1}},
   };
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  if (Headless.on) {
+    for (int t = 0; t < 2; ++t) {
+      const float xs[3] = {v[0].position.x, v[1 + t].position.x, v[2 + t].position.x};
+      const float ys[3] = {v[0].position.y, v[1 + t].position.y, v[2 + t].position.y};
+      CountFill(xs, ys, 3);
+    }
+  }
   return Check(SDL_RenderGeometry(Lib.renderer, src.texture, v, 4, indices, 6), "geometry") ? 0 : -1;
 }
 

@@ -114,7 +114,7 @@ SDL_Texture* RenderText(const char* text, uint32_t colour, uint32_t edge, int ed
 }  // namespace
 
 bool FontStart() {
-  if (!HasRenderer()) return true;
+  if (!Lib.renderer) return true;
   if (TTF_Init() != 0) {
     ReportOnce("cannot start the font renderer");
     return false;
@@ -188,6 +188,7 @@ int DrawStringDefaultFont(int x, int y, const char* utf8Text, uint32_t colour, u
   if (!PrepareTextTexture(hit->texture)) return -1;
   // The glyphs start at (x, y); the edge reaches one pixel beyond.
   SDL_Rect dst{edged ? x - 1 : x, edged ? y - 1 : y, hit->w, hit->h};
+  if (Headless.on) CountFillRect(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w), static_cast<float>(dst.h));
   if (SDL_RenderCopy(Lib.renderer, hit->texture, nullptr, &dst) != 0) {
     ReportOnce("cannot draw a text");
     return -1;

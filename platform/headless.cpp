@@ -24,19 +24,42 @@ uint64_t Digest = 14695981039346656037ull;
 std::vector<uint32_t> FramePixels;
 uint64_t FramePixelsFlip = ~0ull;
 
-void DigestBytes(const void* data, size_t n) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < n; ++i) Digest = (Digest ^ p[i]) * 1099511628211ull;
+// One entry as eight 64-bit words, each times its own odd constant, summed
+// and chained into the digest: a change of any single word always changes
+// its product and so the result, and the products have no chain between
+// them (a byte at a time cost more than the rest of a trace-only frame).
+constexpr uint64_t ENTRY_MULTIPLIERS[8] = {
+    0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull,
+    0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull, 0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull,
+};
+
+uint64_t Bits(double d) {
+  uint64_t u;
+  memcpy(&u, &d, sizeof u);
+  return u;
+}
+
+uint64_t Pair(int32_t low, int32_t high) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(low)) | static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32;
 }
 
 void DigestEntry(const TraceEntry& e) {
-  const uint8_t bytes[8] = {e.op, e.blendMode, e.blendStrength, e.filter, e.brightR, e.brightG, e.brightB, e.transparentOrFill};
-  DigestBytes(bytes, sizeof bytes);
-  DigestBytes(&e.handle, sizeof e.handle);
-  DigestBytes(e.coords, sizeof e.coords);
-  DigestBytes(&e.scale, sizeof e.scale);
-  DigestBytes(&e.angle, sizeof e.angle);
-  DigestBytes(&e.textHash, sizeof e.textHash);
+  const uint64_t state = static_cast<uint64_t>(e.op) | static_cast<uint64_t>(e.blendMode) << 8 |
+                         static_cast<uint64_t>(e.blendStrength) << 16 | static_cast<uint64_t>(e.filter) << 24 |
+                         static_cast<uint64_t>(e.brightR) << 32 | static_cast<uint64_t>(e.brightG) << 40 |
+                         static_cast<uint64_t>(e.brightB) << 48 | static_cast<uint64_t>(e.transparentOrFill) << 56;
+  const uint64_t words[8] = {state,
+                             Pair(e.handle, static_cast<int32_t>(e.textHash)),
+                             Pair(e.coords[0], e.coords[1]),
+                             Pair(e.coords[2], e.coords[3]),
+                             Pair(e.coords[4], e.coords[5]),
+                             Pair(e.coords[6], e.coords[7]),
+                             Bits(e.scale),
+                             Bits(e.angle)};
+  uint64_t sum = 0;
+  for (int i = 0; i < 8; ++i) sum += words[i] * ENTRY_MULTIPLIERS[i];
+  Digest = (Digest ^ sum) * 0x100000001B3ull;
+  Digest ^= Digest >> 29;
 }
 
 bool ReadFrame() {
@@ -92,6 +115,59 @@ void HeadlessSetFrameHook(HeadlessFrameHook hook, void* context) {
 void HeadlessRequestClose() { Headless.closeRequested = true; }
 
 uint64_t HeadlessBlendCallCount() { return Headless.blendCalls; }
+
+void HeadlessSetRendering(bool on) { Headless.renderingOff = !on; }
+
+uint64_t HeadlessFilledPixels() { return static_cast<uint64_t>(Headless.filledPixels + 0.5); }
+
+void CountFill(const float* xs, const float* ys, int n) {
+  // The polygon clipped to the screen one edge at a time, then its area.
+  constexpr int MAX_POINTS = 16;
+  double px[MAX_POINTS], py[MAX_POINTS], qx[MAX_POINTS], qy[MAX_POINTS];
+  int count = n < 8 ? n : 8;
+  for (int i = 0; i < count; ++i) {
+    px[i] = xs[i];
+    py[i] = ys[i];
+  }
+  for (int edge = 0; edge < 4 && count > 0; ++edge) {
+    const bool vertical = edge < 2;
+    const double limit = edge == 0 || edge == 2 ? 0.0 : (vertical ? SCREEN_WIDTH : SCREEN_HEIGHT);
+    const double sign = edge == 0 || edge == 2 ? 1.0 : -1.0;
+    auto inside = [&](int i) { return sign * ((vertical ? px[i] : py[i]) - limit) >= 0; };
+    int out = 0;
+    for (int i = 0; i < count && out + 2 <= MAX_POINTS; ++i) {
+      const int j = (i + 1) % count;
+      const bool a = inside(i), b = inside(j);
+      if (a) {
+        qx[out] = px[i];
+        qy[out++] = py[i];
+      }
+      if (a != b) {
+        const double ai = vertical ? px[i] : py[i], aj = vertical ? px[j] : py[j];
+        const double t = (limit - ai) / (aj - ai);
+        qx[out] = px[i] + (px[j] - px[i]) * t;
+        qy[out++] = py[i] + (py[j] - py[i]) * t;
+      }
+    }
+    count = out;
+    for (int i = 0; i < count; ++i) {
+      px[i] = qx[i];
+      py[i] = qy[i];
+    }
+  }
+  double twice = 0;
+  for (int i = 0; i < count; ++i) {
+    const int j = (i + 1) % count;
+    twice += px[i] * py[j] - px[j] * py[i];
+  }
+  Headless.filledPixels += (twice < 0 ? -twice : twice) / 2;
+}
+
+void CountFillRect(float x, float y, float w, float h) {
+  double x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+  double x1 = x + w > SCREEN_WIDTH ? SCREEN_WIDTH : x + w, y1 = y + h > SCREEN_HEIGHT ? SCREEN_HEIGHT : y + h;
+  if (x1 > x0 && y1 > y0) Headless.filledPixels += (x1 - x0) * (y1 - y0);
+}
 
 void HeadlessEndLibrary() {
   Headless.closeRequested = false;

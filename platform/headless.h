@@ -38,6 +38,14 @@ struct HeadlessOptions {
   // MB_RESULT_NO or MB_RESULT_CANCEL; 0 leaves each box its own headless
   // answer.
   int questionAnswer = 0;
+  // Every flip presents the frame as a window does (the back buffer scaled
+  // into the window, shown) and waits until the renderer has finished it,
+  // so that timing a frame times all of its drawing. false: a flip only
+  // sends the frame's draws on (the renderer may still be at work on them).
+  bool presentFrames = false;
+  // The hidden window's size in whole multiples of 640x480 (1..4), as a
+  // window on a larger desktop is made.
+  int windowScale = 1;
 };
 
 // Must be called before StartDxLib. After EndDxLib the library may be
@@ -76,6 +84,15 @@ int HeadlessSetVirtualPadAxis(int pad, int axis, int value);
 void HeadlessRequestClose();
 // Calls of SetBlendingMode that reached the library since HeadlessStart.
 uint64_t HeadlessBlendCallCount();
+// With a renderer: false sends the draws and flips from now on to the trace
+// only, as a run without a renderer does (a tool plays the frames before
+// those it measures that way); true sends them to the renderer again.
+void HeadlessSetRendering(bool on);
+// Pixels of the 640x480 back buffer that the draws sent to the renderer
+// since HeadlessStart covered (each draw's shape clipped to the screen,
+// counted once per draw however it blends): the fill the renderer shades.
+// 0 without a renderer.
+uint64_t HeadlessFilledPixels();
 
 // --- draw trace ------------------------------------------------------------
 enum TraceOp : uint8_t {

@@ -34,12 +34,19 @@ struct ImageSlot {
   uint8_t* encoded;     // the file, kept (malloc'd) until plain is made
   size_t encodedSize;
   bool plainFailed;     // plain could not be made: such draws show nothing
+  // One bit a pixel of the keyed texture, set where it shows (alpha above
+  // 0), row by row (malloc'd); nullptr when every pixel shows.
+  uint8_t* shown;
 };
 
 struct GraphSlot {
   bool used;
   int image;
   int x, y, w, h;
+  // The part of the cell the keyed texture shows, relative to the cell: a
+  // keyed draw covers only that (with one clear pixel around it, so that a
+  // smoothed draw blends its edge with the same clear pixels as before).
+  int shownX, shownY, shownW, shownH;
 };
 
 ImageSlot Images[MAX_IMAGES];
@@ -183,17 +190,17 @@ SDL_Texture* MakeTexture(const Decoded& d) {
   return t;
 }
 
-bool IsKey(const uint8_t* p) { return p[0] == Lib.key[0] && p[1] == Lib.key[1] && p[2] == Lib.key[2]; }
+bool IsKey(const uint8_t* p, const uint8_t* key) { return p[0] == key[0] && p[1] == key[1] && p[2] == key[2]; }
 
 // Keyed pixels become transparent. Their colour is taken from a neighbour
 // that is drawn, so bilinear filtering does not bleed the key colour into
 // the edges of a sprite.
-bool ApplyColourKey(Decoded& d) {
+bool ApplyColourKey(Decoded& d, const uint8_t* key) {
   const int w = d.width, h = d.height;
   std::vector<uint8_t> keyed(static_cast<size_t>(w) * h, 0);
   bool any = false;
   for (size_t i = 0; i < keyed.size(); ++i) {
-    if (IsKey(d.pixels + 4 * i)) {
+    if (IsKey(d.pixels + 4 * i, key)) {
       keyed[i] = 1;
       any = true;
     }
@@ -220,10 +227,13 @@ bool ApplyColourKey(Decoded& d) {
   return true;
 }
 
+void TrimCell(GraphSlot& g);
+
 int NewGraph(int image, int x, int y, int w, int h) {
   for (int i = 0; i < MAX_GRAPHS; ++i) {
     if (Graphs[i].used) continue;
-    Graphs[i] = GraphSlot{true, image, x, y, w, h};
+    Graphs[i] = GraphSlot{true, image, x, y, w, h, 0, 0, w, h};
+    TrimCell(Graphs[i]);
     return i + 1;
   }
   ReportOnce("graphic handle table full");
@@ -240,7 +250,57 @@ void FreeImage(ImageSlot& s) {
   if (s.plain && s.plain != s.keyed) SDL_DestroyTexture(s.plain);
   if (s.keyed) SDL_DestroyTexture(s.keyed);
   free(s.encoded);
+  free(s.shown);
   s = ImageSlot{};
+}
+
+// The bits of the pixels that show (alpha above 0), or nullptr when all do
+// (or when there is no memory for them: then nothing is trimmed).
+uint8_t* ShownBits(const Decoded& d) {
+  const size_t count = static_cast<size_t>(d.width) * d.height;
+  bool anyClear = false;
+  for (size_t i = 0; i < count && !anyClear; ++i) anyClear = d.pixels[4 * i + 3] == 0;
+  if (!anyClear) return nullptr;
+  uint8_t* bits = static_cast<uint8_t*>(calloc((count + 7) / 8, 1));
+  if (!bits) return nullptr;
+  for (size_t i = 0; i < count; ++i)
+    if (d.pixels[4 * i + 3] != 0) bits[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+  return bits;
+}
+
+// Sets a cell's shown part from its image's bits: the smallest rectangle
+// holding every pixel that shows, grown by one pixel on each side and kept
+// inside the cell; empty when nothing shows.
+void TrimCell(GraphSlot& g) {
+  g.shownX = g.shownY = 0;
+  g.shownW = g.w;
+  g.shownH = g.h;
+  const ImageSlot& img = Images[g.image];
+  if (!img.shown || g.w <= 0 || g.h <= 0) return;
+  int left = g.w, right = -1, top = g.h, bottom = -1;
+  for (int y = 0; y < g.h; ++y) {
+    const size_t row = static_cast<size_t>(g.y + y) * img.width + g.x;
+    for (int x = 0; x < g.w; ++x) {
+      const size_t i = row + x;
+      if (!(img.shown[i / 8] & (1u << (i % 8)))) continue;
+      if (x < left) left = x;
+      if (x > right) right = x;
+      if (y < top) top = y;
+      bottom = y;
+    }
+  }
+  if (right < 0) {
+    g.shownW = g.shownH = 0;
+    return;
+  }
+  left = left > 0 ? left - 1 : 0;
+  top = top > 0 ? top - 1 : 0;
+  right = right + 1 < g.w ? right + 1 : g.w - 1;
+  bottom = bottom + 1 < g.h ? bottom + 1 : g.h - 1;
+  g.shownX = left;
+  g.shownY = top;
+  g.shownW = right - left + 1;
+  g.shownH = bottom - top + 1;
 }
 
 // The unkeyed texture of an image with keyed pixels, made from its file.
@@ -298,41 +358,92 @@ void ImagesEnd() {
   for (GraphSlot& g : Graphs) g = GraphSlot{};
 }
 
-int LoadGraphFromMemory(const void* data, int size) {
-  if (!Lib.started || !data || size <= 0) return -1;
-  int slot = -1;
-  for (int i = 0; i < MAX_IMAGES; ++i) {
-    if (!Images[i].used) {
-      slot = i;
-      break;
-    }
+namespace {
+
+// An image read and decoded, keyed when it is to get textures: all of a
+// load that needs no renderer, which the loading thread may do.
+struct StagedImage {
+  bool ok;
+  uint8_t* encoded;       // the file's bytes (malloc'd)
+  size_t encodedSize;
+  Decoded pixels;
+  bool keyApplied;        // pixels keyed with `key`
+  uint8_t key[3];
+  bool anyKeyed;
+  uint8_t* shown;         // ShownBits of the keyed pixels
+};
+
+StagedImage Staged[MAX_PRELOADS];
+
+void DropStaged(StagedImage& st) {
+  free(st.encoded);
+  FreeDecodedImage(&st.pixels);
+  free(st.shown);
+  st = StagedImage{};
+}
+
+// Decodes bytes (malloc'd; st takes them) and keys the pixels when keyIt.
+bool StageBytes(uint8_t* bytes, size_t size, const uint8_t key[3], bool keyIt, StagedImage& st) {
+  st = StagedImage{};
+  st.encoded = bytes;
+  st.encodedSize = size;
+  if (!bytes || size == 0 || size > 0x7FFFFFFF || !DecodeImage(bytes, static_cast<int>(size), &st.pixels)) {
+    DropStaged(st);
+    return false;
   }
+  if (keyIt) {
+    st.keyApplied = true;
+    memcpy(st.key, key, sizeof st.key);
+    st.anyKeyed = ApplyColourKey(st.pixels, key);
+    st.shown = ShownBits(st.pixels);
+  }
+  st.ok = true;
+  return true;
+}
+
+// A free image slot, or -1 (reported).
+int FreeImageSlot() {
+  for (int i = 0; i < MAX_IMAGES; ++i)
+    if (!Images[i].used) return i;
+  ReportOnce("image table full");
+  return -1;
+}
+
+// Makes a staged image's textures and handle; st is left empty.
+int InstallStaged(StagedImage& st) {
+  const int slot = st.ok ? FreeImageSlot() : -1;
   if (slot < 0) {
-    ReportOnce("image table full");
+    DropStaged(st);
     return -1;
   }
-  Decoded d;
-  if (!DecodeImage(data, size, &d)) return -1;
+  if (Lib.renderer && (!st.keyApplied || memcmp(st.key, Lib.key, sizeof st.key) != 0)) {
+    // Staged for another key (or for no textures): keyed again from the file.
+    uint8_t* bytes = st.encoded;
+    const size_t size = st.encodedSize;
+    st.encoded = nullptr;
+    DropStaged(st);
+    if (!StageBytes(bytes, size, Lib.key, true, st)) return -1;
+  }
   ImageSlot img{};
   img.used = true;
-  img.width = d.width;
-  img.height = d.height;
+  img.width = st.pixels.width;
+  img.height = st.pixels.height;
   bool ok = true;
-  if (HasRenderer()) {
-    if (ApplyColourKey(d)) {
-      img.keyed = MakeTexture(d);
-      img.encoded = static_cast<uint8_t*>(malloc(static_cast<size_t>(size)));
-      if (img.encoded) {
-        memcpy(img.encoded, data, static_cast<size_t>(size));
-        img.encodedSize = static_cast<size_t>(size);
-      }
-      ok = img.keyed != nullptr && img.encoded != nullptr;
+  if (Lib.renderer) {  // textures even while a headless run draws nothing
+    img.shown = st.shown;
+    st.shown = nullptr;
+    if (st.anyKeyed) {
+      img.keyed = MakeTexture(st.pixels);
+      img.encoded = st.encoded;   // for the unkeyed texture, made when first needed
+      img.encodedSize = st.encodedSize;
+      st.encoded = nullptr;
+      ok = img.keyed != nullptr;
     } else {
-      img.keyed = img.plain = MakeTexture(d);
+      img.keyed = img.plain = MakeTexture(st.pixels);
       ok = img.keyed != nullptr;
     }
   }
-  FreeDecodedImage(&d);
+  DropStaged(st);
   if (ok) {
     Images[slot] = img;
     int handle = NewGraph(slot, 0, 0, img.width, img.height);
@@ -343,19 +454,87 @@ int LoadGraphFromMemory(const void* data, int size) {
   return -1;
 }
 
-int LoadGraphFile(const char* path) {
-  if (!Lib.started || !path) return -1;
+// The whole file (malloc'd) and its size; nullptr when it cannot be read,
+// is empty or is larger than an image can be.
+uint8_t* ReadImageFile(const char* path, size_t* size) {
   FILE* f = OpenRegularFile(path);
-  if (!f) return -1;
-  std::vector<uint8_t> bytes;
+  if (!f) return nullptr;
+  uint8_t* bytes = nullptr;
+  size_t used = 0, capacity = 0;
   uint8_t buffer[65536];
   size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  bool readError = ferror(f) != 0;
+  bool ok = true;
+  while (ok && (n = fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (used + n > 0x7FFFFFFF) {
+      ok = false;
+      break;
+    }
+    if (used + n > capacity) {
+      capacity = (used + n) * 2;
+      uint8_t* grown = static_cast<uint8_t*>(realloc(bytes, capacity));
+      if (!grown) {
+        ok = false;
+        break;
+      }
+      bytes = grown;
+    }
+    memcpy(bytes + used, buffer, n);
+    used += n;
+  }
+  ok = ok && ferror(f) == 0 && used > 0;
   fclose(f);
-  if (readError || bytes.empty() || bytes.size() > 0x7FFFFFFF) return -1;
-  return LoadGraphFromMemory(bytes.data(), static_cast<int>(bytes.size()));
+  if (!ok) {
+    free(bytes);
+    return nullptr;
+  }
+  *size = used;
+  return bytes;
 }
+
+}  // namespace
+
+void StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt) {
+  if (job < 0 || job >= MAX_PRELOADS) return;
+  size_t size = 0;
+  uint8_t* bytes = ReadImageFile(path, &size);
+  if (bytes && prepare) prepare(bytes, size);
+  StageBytes(bytes, size, key, keyIt, Staged[job]);
+}
+
+void DropStagedImage(int job) {
+  if (job >= 0 && job < MAX_PRELOADS) DropStaged(Staged[job]);
+}
+
+int LoadGraphFromMemory(const void* data, int size) {
+  if (!Lib.started || !data || size <= 0) return -1;
+  bool room = false;
+  for (int i = 0; i < MAX_IMAGES && !room; ++i) room = !Images[i].used;
+  if (!room) {
+    ReportOnce("image table full");
+    return -1;
+  }
+  uint8_t* bytes = static_cast<uint8_t*>(malloc(static_cast<size_t>(size)));
+  if (!bytes) return -1;
+  memcpy(bytes, data, static_cast<size_t>(size));
+  StagedImage st;
+  if (!StageBytes(bytes, static_cast<size_t>(size), Lib.key, Lib.renderer != nullptr, st)) return -1;
+  return InstallStaged(st);
+}
+
+int LoadPreparedGraphFile(const char* path, PrepareImageBytes prepare) {
+  if (!Lib.started || !path) return -1;
+  const int job = TakePreload(PRELOAD_IMAGE, path, prepare, 0);
+  if (job >= 0) return InstallStaged(Staged[job]);
+  size_t size = 0;
+  uint8_t* bytes = ReadImageFile(path, &size);
+  if (!bytes) return -1;
+  if (prepare) prepare(bytes, size);
+  StagedImage st;
+  if (!StageBytes(bytes, size, Lib.key, Lib.renderer != nullptr, st)) return -1;
+  return InstallStaged(st);
+}
+
+int LoadGraphFile(const char* path) { return LoadPreparedGraphFile(path, nullptr); }
 
 int DeriveGraph(int x, int y, int width, int height, int srcHandle) {
   GraphSlot* src = FindGraph(srcHandle);
@@ -401,7 +580,13 @@ bool ResolveGraph(int handle, bool transparent, GraphSource* out) {
   SDL_Texture* t = transparent ? img.keyed : PlainTexture(img);
   if (!t) return false;
   int* filterState = t == img.keyed ? &img.keyedFilter : &img.plainFilter;
-  *out = GraphSource{t, filterState, g->x, g->y, g->w, g->h, img.width, img.height};
+  *out = GraphSource{t, filterState, g->x, g->y, g->w, g->h, img.width, img.height, 0, 0, g->w, g->h};
+  if (t == img.keyed) {
+    out->shownX = g->shownX;
+    out->shownY = g->shownY;
+    out->shownW = g->shownW;
+    out->shownH = g->shownH;
+  }
   return true;
 }
 

@@ -11,6 +11,7 @@
 // - Colours are packed 0x00RRGGBB values as returned by GetColorValue.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -79,6 +80,10 @@ int DrawStringDefaultFont(int x, int y, const char* utf8Text, uint32_t colour, u
 // ---------------------------------------------------------------------------
 
 int LoadGraphFile(const char* path);                      // PNG or JPEG; a handle or -1
+// Changes an image file's bytes in place before they are decoded.
+using PrepareImageBytes = void (*)(uint8_t* bytes, size_t size);
+// LoadGraphFile with the file's bytes passed through prepare first.
+int LoadPreparedGraphFile(const char* path, PrepareImageBytes prepare);
 int LoadGraphFromMemory(const void* data, int size);      // PNG or JPEG bytes; a handle or -1
 
 // The pixels of an image: width x height RGBA bytes, rows top to bottom, as
@@ -131,6 +136,21 @@ struct DecodedSound {
 bool DecodeSound(const void* data, int size, DecodedSound* out);
 // Frees the samples; the sound is left empty.
 void FreeDecodedSound(DecodedSound* sound);
+
+// ---------------------------------------------------------------------------
+// Loading ahead
+// ---------------------------------------------------------------------------
+
+// A start names the files it is about to load, in the order it will load
+// them: a thread of the library reads and decodes them meanwhile, and
+// LoadPreparedGraphFile, LoadGraphFile and LoadSoundFile then take what it
+// made (waiting for a file it has not finished) and only make the textures
+// and handles, on the calling thread and in the calling order: every handle,
+// every picture and every sound is the same as without. May be called
+// before StartDxLib; what is never loaded is dropped by EndDxLib. A load
+// matches a preload of the same path (and preparation, or load mode).
+void PreloadGraphFile(const char* path, PrepareImageBytes prepare);
+void PreloadSoundFile(const char* path, int loadMode);
 
 // ---------------------------------------------------------------------------
 // Input

@@ -3,9 +3,29 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
+// Loading ahead (platform/preload.cpp): the jobs' results wait in the image
+// and sound parts, by job number, until a load takes them.
+constexpr int MAX_PRELOADS = 96;
+enum PreloadKind { PRELOAD_IMAGE, PRELOAD_SOUND };
+// The job preloading this file, waited for until done and marked taken;
+// -1 when there is none.
+int TakePreload(PreloadKind kind, const char* path, PrepareImageBytes prepare, int loadMode);
+void PreloadEnd();   // from EndDxLib: stops the thread, drops what was never taken
+// Run on the loading thread (they touch nothing but the job's own result).
+// key: the colour key then in force; keyIt: the image gets textures.
+void StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt);
+void DropStagedImage(int job);
+bool StageSound(int job, const char* path, int loadMode, bool mix);
+void DropStagedSound(int job);
+
 // Sound (platform/audio.cpp).
-// From StartDxLib: false when no device could be opened. Headless, mix =
-// false decodes and mixes nothing (positions and ends still follow the clock).
+// From StartDxLib. The device is opened on a thread of its own and taken
+// over by the game's thread at its next message pump or first sound played
+// (a machine where not even SDL's dummy device opens plays on silently, said
+// once). Headless there is no device; mix = false decodes and mixes nothing
+// (positions and ends still follow the clock).
 bool AudioOpen(bool headless, bool mix);
 void AudioClose();                        // from EndDxLib: stops and frees every sound handle
 void AudioPump();                         // from every ProcessWindowMessages: refills the streamed music
@@ -70,11 +90,13 @@ struct HeadlessState {
   bool closeRequested = false;
   uint64_t blendCalls = 0;
   uint64_t flipCount = 0;
+  double filledPixels = 0;
+  bool renderingOff = false;      // HeadlessSetRendering(false)
 };
 extern HeadlessState Headless;
 
 // True while draws must reach a renderer (false in trace-only runs).
-inline bool HasRenderer() { return Lib.renderer != nullptr; }
+inline bool HasRenderer() { return Lib.renderer != nullptr && !Headless.renderingOff; }
 // Writes a message to stderr the first time a given problem shows up.
 void ReportOnce(const char* what);
 void ResetReportedProblems();
@@ -92,6 +114,9 @@ struct GraphSource {
   int* filterState;               // the texture's current filter (0 nearest, 1 bilinear)
   int x, y, w, h;                 // rectangle inside the texture
   int textureWidth, textureHeight;
+  // The part of the rectangle that shows, relative to it (the whole of it
+  // unless the texture is keyed and clear around the cell's picture).
+  int shownX, shownY, shownW, shownH;
 };
 // false for an invalid handle or an empty cell (nothing to draw).
 bool ResolveGraph(int handle, bool transparent, GraphSource* out);
@@ -110,6 +135,14 @@ void TraceDraw(TraceOp op, int32_t handle, int transparentOrFill, const int32_t*
                double scale = 0.0, double angle = 0.0, uint32_t textHash = 0);
 // headless.cpp
 void HeadlessCaptureFlip();       // keeps the frame being presented
+// Headless fill count: a draw covering the convex polygon xs, ys (n points,
+// in screen pixels), clipped to the screen.
+void CountFill(const float* xs, const float* ys, int n);
+void CountFillRect(float x, float y, float w, float h);
+// window.cpp: presents the back buffer into the window (headless runs that
+// present their frames) and waits until the renderer has finished.
+bool PresentToWindow();
+void FinishRendering();
 void HeadlessEndLibrary();        // drops what belongs to one start
 // draw.cpp, for the font part
 bool PrepareTextTexture(SDL_Texture* texture);

@@ -18,6 +18,8 @@ constexpr int MAX_REPORTS = 32;
 char Reported[MAX_REPORTS][96];
 int ReportedCount = 0;
 bool AudioIsOpen = false;
+using GlFinishFunction = void (*)();
+GlFinishFunction GlFinish = nullptr;
 
 // The largest whole factor of 640x480 that fits the desktop's usable area
 // with room for the window's frame.
@@ -81,6 +83,9 @@ bool OpenWindow() {
   int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
   if (Headless.on) {
     flags |= SDL_WINDOW_HIDDEN;
+    const int s = Headless.options.windowScale;
+    w *= s < 1 ? 1 : s > 4 ? 4 : s;
+    h *= s < 1 ? 1 : s > 4 ? 4 : s;
   } else if (Lib.windowed) {
     int s = WindowScale();
     w *= s;
@@ -94,6 +99,7 @@ bool OpenWindow() {
     return false;
   }
   if (!CreateRenderer()) return false;
+  GlFinish = reinterpret_cast<GlFinishFunction>(SDL_GL_GetProcAddress("glFinish"));
   Lib.target = CreateTarget();
   if (!Lib.target) {
     fprintf(stderr, "game library: cannot create the back buffer: %s\n", SDL_GetError());
@@ -132,6 +138,8 @@ void PaceFlip() {
   Lib.nextFlipMicros += VBLANK_MICROS;
 }
 
+}  // namespace
+
 bool PresentToWindow() {
   int ow = 0, oh = 0;
   if (SDL_SetRenderTarget(Lib.renderer, nullptr) != 0) return false;
@@ -147,14 +155,28 @@ bool PresentToWindow() {
   dst.x = (ow - dst.w) / 2;
   dst.y = (oh - dst.h) / 2;
   bool whole = dst.w % SCREEN_WIDTH == 0 && dst.h % SCREEN_HEIGHT == 0;
+  // Only the bars beside the picture are cleared (none when it fills the
+  // window): the picture covers the rest, and on a software renderer every
+  // pixel cleared costs as much as one copied.
+  const SDL_Rect bars[2] = {
+      dst.w < ow ? SDL_Rect{0, 0, dst.x, oh} : SDL_Rect{0, 0, ow, dst.y},
+      dst.w < ow ? SDL_Rect{dst.x + dst.w, 0, ow - dst.x - dst.w, oh} : SDL_Rect{0, dst.y + dst.h, ow, oh - dst.y - dst.h},
+  };
+  const bool barsShown = dst.w < ow || dst.h < oh;
   bool ok = SDL_SetTextureScaleMode(Lib.target, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear) == 0 &&
-            SDL_SetRenderDrawColor(Lib.renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(Lib.renderer) == 0 &&
+            SDL_SetRenderDrawColor(Lib.renderer, 0, 0, 0, 255) == 0 &&
+            SDL_SetRenderDrawBlendMode(Lib.renderer, SDL_BLENDMODE_NONE) == 0 &&
+            (!barsShown || SDL_RenderFillRects(Lib.renderer, bars, 2) == 0) &&
             SDL_RenderCopy(Lib.renderer, Lib.target, nullptr, &dst) == 0;
   SDL_RenderPresent(Lib.renderer);
   return SDL_SetRenderTarget(Lib.renderer, Lib.target) == 0 && ok;
 }
 
-}  // namespace
+void FinishRendering() {
+  if (!HasRenderer()) return;
+  if (SDL_RenderFlush(Lib.renderer) != 0) ReportOnce("cannot send the frame's draws");
+  if (GlFinish) GlFinish();
+}
 
 void ReportOnce(const char* what) {
   for (int i = 0; i < ReportedCount; ++i) {
@@ -247,6 +269,7 @@ int StartDxLib() {
 }
 
 int EndDxLib() {
+  PreloadEnd();
   if (!Lib.started) return -1;
   if (AudioIsOpen) AudioClose();
   AudioIsOpen = false;
@@ -258,6 +281,7 @@ int EndDxLib() {
   if (Lib.target) SDL_DestroyTexture(Lib.target);
   if (Lib.renderer) SDL_DestroyRenderer(Lib.renderer);
   if (Lib.window) SDL_DestroyWindow(Lib.window);
+  GlFinish = nullptr;
   HeadlessEndLibrary();
   SDL_Quit();
   Lib = LibraryState{};
@@ -295,7 +319,13 @@ int FlipScreen() {
   Headless.flipCount += 1;
   int result = 0;
   if (Headless.on) {
-    if (HasRenderer()) HeadlessCaptureFlip();
+    if (HasRenderer()) {
+      HeadlessCaptureFlip();
+      if (Headless.options.presentFrames) {
+        if (!PresentToWindow()) ReportOnce("cannot present the frame");
+        FinishRendering();
+      }
+    }
     if (Lib.vsync) HeadlessAdvanceMicros(VBLANK_MICROS);
     return 0;
   }

@@ -200,6 +200,11 @@ void RunTitleLoop() {
 
 int InitSystem() {
   ReportMissingDataFiles();
+  // Read and decoded on the library's loading thread from now on, while the
+  // library starts and the loading screen is paced; loaded below in the
+  // same order as ever.
+  PreloadGraphics();
+  PreloadSounds();
   if (Config.windowed > 0) ChangeWindowMode(1);
   SetScreenMode(640, 480, Config.colourMode < 1 ? 32 : 16, -1);
   SetFlipWaitsForVSync(Config.frameControl < 1 ? 1 : 0);

@@ -27,21 +27,6 @@ void CountLoadStep() {
   if (LoadStepCounter % 8 == 0) DrawLoadingScreen();
 }
 
-// The whole file in memory, or false when it cannot be read.
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-  FILE* file = OpenRegularFile(path);
-  if (file == nullptr) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  long size = ok ? std::ftell(file) : -1;
-  ok = ok && size > 0 && size < (1L << 30) && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  }
-  std::fclose(file);
-  return ok;
-}
-
 int CutCell(int id, int x, int y, int w, int h, int sheet) {
   GraphHandles[id] = DeriveGraph(x, y, w, h, sheet);
   return GraphHandles[id];
@@ -55,18 +40,16 @@ void UnmaskImageBytes(uint8_t* bytes, size_t size) {
 }
 
 int LoadMaskedPng(int image) {
+  // Only our copy is unmasked: the data files stay as they are on disk, so
+  // a read-only install works and a crash mid-load leaves nothing changed.
   int handle = -1;
-  if (image >= 0 && image < IMAGE_FILES) {
-    // Only our copy is unmasked: the data files stay as they are on disk, so
-    // a read-only install works and a crash mid-load leaves nothing changed.
-    std::vector<unsigned char> bytes;
-    if (ReadWholeFile(ImageFileNames[image], bytes)) {
-      UnmaskImageBytes(bytes.data(), bytes.size());
-      handle = LoadGraphFromMemory(bytes.data(), static_cast<int>(bytes.size()));
-    }
-  }
+  if (image >= 0 && image < IMAGE_FILES) handle = LoadPreparedGraphFile(ImageFileNames[image], UnmaskImageBytes);
   DrawLoadingScreen();
   return handle;
+}
+
+void PreloadGraphics() {
+  for (int image : IMAGE_LOAD_ORDER) PreloadGraphFile(ImageFileNames[image], UnmaskImageBytes);
 }
 
 int CutSpriteRects(const SpriteRect* table, int firstId, const int32_t* sheets, int sheetCount,
@@ -101,8 +84,7 @@ void LoadGraphics() {
   for (const FixedCell& cell : FixedCells) {
     if (cell.id == SPRITE_LOADING_PICTURE) CutCell(cell.id, cell.x, cell.y, cell.w, cell.h, SheetHandles[2]);
   }
-  static constexpr int kSheetOrder[7] = {0, 1, 3, 4, 5, 6, 7};
-  for (int image : kSheetOrder) SheetHandles[image] = LoadMaskedPng(image);
+  for (int k = 1; k < SHEET_IMAGES; k++) SheetHandles[IMAGE_LOAD_ORDER[k]] = LoadMaskedPng(IMAGE_LOAD_ORDER[k]);
   LoadingStep += 1;
 
   LoadStepCounter = 0;
@@ -127,7 +109,7 @@ void LoadGraphics() {
   }
   for (int k = 0; k < STRIPS_SIX_COUNT; k++) CutCell(STRIPS_SIX + k, 64 * k, 0, 64, 512, SheetHandles[7]);
   for (int k = 0; k < PICTURE_COUNT; k++) {
-    GraphHandles[PICTURE_FIRST + k] = LoadMaskedPng(SHEET_IMAGES + k);
+    GraphHandles[PICTURE_FIRST + k] = LoadMaskedPng(IMAGE_LOAD_ORDER[SHEET_IMAGES + k]);
     CountLoadStep();
   }
   for (const FixedCell& cell : FixedCells) {

@@ -31,6 +31,12 @@ void UnmaskImageBytes(uint8_t* bytes, size_t size);
 // that copy (the file on disk is never written) and hands it to the library.
 // Shows the loading screen once more. The library's handle, or -1.
 int LoadMaskedPng(int image);
+// The order LoadGraphics loads the image files in: the loading picture's
+// sheet first, the other sheets, then the whole pictures.
+constexpr int IMAGE_LOAD_ORDER[LOADED_IMAGE_FILES] = {2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+// Names the image files to the library's loading thread, in that order,
+// so that they are decoded while the loading screen shows.
+void PreloadGraphics();
 // Loads every image and fills GraphHandles. Called once at start-up after the
 // loading screen has been shown for the first time.
 void LoadGraphics();

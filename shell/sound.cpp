@@ -39,6 +39,11 @@ int SoundEffectBaseVolume(int n) {
   return 90;
 }
 
+void PreloadSounds() {
+  for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) PreloadSoundFile(SoundFileNames[n], SOUND_LOAD_MEMORY);
+  for (int t = 0; t < MUSIC_TRACKS; t++) PreloadSoundFile(MusicFileNames[t], SOUND_LOAD_STREAM);
+}
+
 void LoadSoundEffects() {
   LoadingStep += 1;
   SetSoundLoadMode(SOUND_LOAD_MEMORY);

@@ -22,6 +22,9 @@ extern int32_t MusicVolume;
 // Base percentage of effect n (90, 98 for 10 and 35, 97 for 21).
 int SoundEffectBaseVolume(int n);
 
+// Names the sound effects and the music to the library's loading thread, in
+// the order LoadSoundEffects and LoadMusic load them.
+void PreloadSounds();
 void LoadSoundEffects();
 void LoadMusic();
 void ApplySoundEffectVolumes();

@@ -442,8 +442,10 @@ TEST_F(Mission, BossComesAtClockZeroAndItsDefeatWindsTheClock) {
   ASSERT_EQ(F(CTRL_MISSION_STATE), 1);
   const int32_t boss = F(CTRL_MISSION_BOSS_SLOT);
   EXPECT_EQ(ActorPool.field[ACTOR_TYPE][boss], 534);
-  EXPECT_EQ(ActorPool.field[ACTOR_HP][boss], 1800);
-  EXPECT_EQ(ActorPool.field[ACTOR_MAX_HP][boss], 1800);
+  // A watcher keeps its table's hit points: with the mission's 1800 the
+  // bombs could wear it down.
+  EXPECT_EQ(ActorPool.field[ACTOR_HP][boss], 9999999);
+  EXPECT_EQ(ActorPool.field[ACTOR_MAX_HP][boss], 9999999);
   EXPECT_EQ(ChallengeRecordOf(4).byCharacter[1].tries, 1);
   // Beaten at clock 1000 of 3000: 66 seconds left, the clock jumps to 2940.
   FreeActor(boss);
@@ -459,6 +461,17 @@ TEST_F(Mission, BossComesAtClockZeroAndItsDefeatWindsTheClock) {
   UpdateAreaController();   // state 50
   EXPECT_EQ(ChallengeRecordOf(4).byCharacter[1].clears, 1);
   EXPECT_FALSE(SlowWaitFlag);
+}
+
+// Any other boss has the mission's hit points, also as its maximum.
+TEST_F(Mission, TheBossHasTheMissionsHitPoints) {
+  MissionNumber = 7;   // 546 at (320, 240), 640 hit points
+  AtClock(0);
+  UpdateAreaController();
+  const int32_t boss = F(CTRL_MISSION_BOSS_SLOT);
+  ASSERT_EQ(ActorPool.field[ACTOR_TYPE][boss], 546);
+  EXPECT_EQ(ActorPool.field[ACTOR_HP][boss], 640);
+  EXPECT_EQ(ActorPool.field[ACTOR_MAX_HP][boss], 640);
 }
 
 // A records file may hold any count: a try and a clear stop at the top.

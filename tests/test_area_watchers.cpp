@@ -206,12 +206,14 @@ TEST_F(Watchers, AreaOnesWatcherRisesWithItsBoss) {
   EXPECT_EQ(A[ACTOR_HEADING][w], 0);   // still watching
 }
 
-// The challenge missions whose boss is a watcher: once the watcher has ended
-// the phase and is gone, the mission's own end overwrites its time bonus with
-// 1 and winds the clock back again, so the time runs out twice.
-TEST_F(Watchers, WatcherMissionsPayOneAndRunOutOfTimeTwice) {
-  struct Case { int32_t mission, watcher; };
-  const Case cases[] = {{4, 534}, {12, 569}, {24, 588}};
+// The challenge missions whose boss is a watcher (or the boss director of
+// area 4): the watcher keeps its table's hit points, so nothing the players
+// throw at it can end the mission early; once it has ended the fight and is
+// gone, the mission keeps the time bonus it paid and the clock where it wound
+// it, so the time runs out once.
+TEST_F(Watchers, WatcherMissionsKeepTheirHitPointsAndTheirTimeBonus) {
+  struct Case { int32_t mission, watcher, hp; };
+  const Case cases[] = {{4, 534, 9999999}, {12, 569, 9999999}, {24, 588, 999999}, {25, 591, 999999}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     SetUp();
@@ -230,31 +232,34 @@ TEST_F(Watchers, WatcherMissionsPayOneAndRunOutOfTimeTwice) {
     int timeOvers = 0;
     int32_t watcherBonus = -1;
     int32_t watcherSlot = -1;
-    int32_t bonusAtSecondTimeOver = -1;
     for (int f = 0; f < 260; ++f) {
       UpdateAreaController();
-      if (AreaTimer == MISSION_TIME_LIMIT && timeOvers == 1) bonusAtSecondTimeOver = TimeBonus;
       timeOvers += AreaTimer == MISSION_TIME_LIMIT;
+      if (f == 0) {
+        watcherSlot = ctrl[CTRL_MISSION_BOSS_SLOT][slot];
+        ASSERT_EQ(A[ACTOR_TYPE][watcherSlot], c.watcher);
+        EXPECT_EQ(A[ACTOR_HP][watcherSlot], c.hp);
+        EXPECT_EQ(A[ACTOR_MAX_HP][watcherSlot], c.hp);
+      }
       for (int s = 0; s < ACTOR_SLOTS; ++s) {
         const int32_t type = A[ACTOR_TYPE][s];
         if (!IsEnemyTypeCode(type)) continue;
-        if (type == c.watcher) watcherSlot = s;
-        else A[ACTOR_HP][s] = 0;   // the boss and all it brings fall at once
+        if (type != c.watcher) A[ACTOR_HP][s] = 0;   // the boss and all it brings fall at once
         UpdateEnemy(s);
       }
       if (watcherBonus < 0 && TimeBonus > 0) {
         watcherBonus = TimeBonus;
-        // Ended at clock 300 or so: the bonus counts what was left of 3000.
+        // Ended at clock 62: the bonus counts what was left of 3000.
         EXPECT_EQ(watcherBonus, (MISSION_TIME_LIMIT - 62) / 30);
         EXPECT_EQ(ctrl[CTRL_AREA_CLOCK][slot], MISSION_TIME_LIMIT - 60);
       }
     }
-    ASSERT_GE(watcherSlot, 0);
     EXPECT_EQ(LiveActors(c.watcher), 0);
-    EXPECT_GT(watcherBonus, 1);
-    EXPECT_EQ(bonusAtSecondTimeOver, 1);     // overwritten when the watcher was gone
-    EXPECT_EQ(timeOvers, 2);
-    EXPECT_EQ(ctrl[CTRL_MISSION_COUNTER][slot], 0);   // not failed by either time over
+    EXPECT_EQ(watcherBonus, 97);
+    EXPECT_EQ(TimeBonus, watcherBonus);       // kept when the watcher was gone
+    EXPECT_EQ(timeOvers, 1);
+    EXPECT_GT(ctrl[CTRL_AREA_CLOCK][slot], MISSION_TIME_LIMIT + 100);
+    EXPECT_EQ(ctrl[CTRL_MISSION_COUNTER][slot], 0);   // not failed by the time over
     EXPECT_GE(ctrl[CTRL_MISSION_STATE][slot], 2);
   }
 }

@@ -255,7 +255,7 @@ TEST_F(LoadedSet, TestCard) {
   FlipScreen();
   const std::string shot = Folder + "/test_card.png";
   EXPECT_EQ(HeadlessSaveScreenshot(shot.c_str()), 0);
-  EXPECT_EQ(HeadlessTraceDigest(), 11217226957638773591ull) << std::hex << HeadlessTraceDigest();
+  EXPECT_EQ(HeadlessTraceDigest(), 5226278697748370829ull) << std::hex << HeadlessTraceDigest();
   // the glyph of 'K' shows white near its middle; a bullet's white core shows
   const int64_t k = HeadlessReadPixel(16 + 5, 392 + 8);
   EXPECT_GT(k & 0xFF, 0x80) << std::hex << k;

@@ -221,15 +221,25 @@ TEST_F(Determinism, GamesPastAnAreaExitOrAfterAnotherGamePlayBackFrameForFrame) 
     int quitAt;
     int32_t lastPhase;   // AreaPhase in the game's last frames
   } cases[] = {
-      {"practice in area 4, past its exit", "--new-game 2:6 --practice --area 4 --random-input 5", 14000, 5},
+      // Area 4's bosses outlive random input: the playtest's skilled player flies it.
+      {"practice in area 4, past its exit", "playtest --practice 4 --player 1:0 --difficulty 0", 0, 5},
       {"a puzzle mission after another", "--mission 22:0 --games 2 --random-input 7", 900, 4},
   };
   SaveSettings(0, 1, 3);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string game = std::string(c.game) + " --quit-at " + std::to_string(c.quitAt);
     std::string errors;
-    ASSERT_EQ(Run(game + " --save game.rpy --digests game.txt", &errors), 0) << errors;
+    if (c.quitAt == 0) {
+      const std::string command = std::string(KV_BUILD_DIR) + "/" + c.game + " --data " + folder +
+                                  " --save saved > /dev/null 2> runner.err";
+      ASSERT_EQ(std::system(("mkdir -p saved && " + command).c_str()), 0) << ReadText("runner.err");
+      ASSERT_EQ(std::system("cp saved/practice4-d0-60fps-1-0.rpy game.rpy && cp saved/practice4-d0-60fps-1-0.txt "
+                            "game.txt"),
+                0);
+    } else {
+      const std::string game = std::string(c.game) + " --quit-at " + std::to_string(c.quitAt);
+      ASSERT_EQ(Run(game + " --save game.rpy --digests game.txt", &errors), 0) << errors;
+    }
     EXPECT_EQ(Run("--play game.rpy --expect game.txt", &errors), 0) << errors;
     const std::string digests = ReadText("game.txt");
     const size_t end = digests.rfind("\nend ");
@@ -241,18 +251,6 @@ TEST_F(Determinism, GamesPastAnAreaExitOrAfterAnotherGamePlayBackFrameForFrame) 
     ASSERT_NE(phase, std::string::npos);
     EXPECT_EQ(std::atoi(dump.c_str() + phase + 13), c.lastPhase);
   }
-}
-
-// The story pictures show only while recording: a one-player game past its
-// first picture (area 5 shows one 20 frames into its first phase) plays back
-// frame for frame once the harness leaves the picture out of the comparison.
-TEST_F(Determinism, DISABLED_OnePlayerGamePastAStoryPicturePlaysBackFrameForFrame) {
-  SaveSettings(0, 1, 3);
-  std::string errors;
-  ASSERT_EQ(Run("--new-game 1:0 --area 5 --random-input 3 --quit-at 600 --save game.rpy --digests game.txt", &errors),
-            0)
-      << errors;
-  EXPECT_EQ(Run("--play game.rpy --expect game.txt", &errors), 0) << errors;
 }
 
 // A stream without its end ends the game where its words end, as a recorded
@@ -287,11 +285,11 @@ TEST_F(Determinism, RunnerQuitsAPausedGame) {
 }
 
 // Story pictures show only while recording: a one-player game past its
-// first one (area 4's story, at the start of its phase 4) plays back with
+// first one (area 5's story, 20 frames after its first director) plays back with
 // the same state in every frame; the picture is a noted entry of the dump.
 TEST_F(Determinism, AOnePlayerGamePlaysBackPastItsStoryPicture) {
   SaveSettings(0, 1, 3);
-  const std::string game = "--new-game 1:0 --area 4 --random-input 5 --quit-at 9000";
+  const std::string game = "--new-game 1:0 --area 5 --random-input 3 --quit-at 600";
   std::string errors;
   ASSERT_EQ(Run(game + " --save game.rpy --digests game.txt", &errors), 0) << errors;
   EXPECT_EQ(Run("--play game.rpy --expect game.txt", &errors), 0) << errors;
@@ -299,15 +297,15 @@ TEST_F(Determinism, AOnePlayerGamePlaysBackPastItsStoryPicture) {
   const size_t story = digests.find("\nstory ");
   ASSERT_NE(story, std::string::npos);
   const int storyFrame = std::atoi(digests.c_str() + story + 7);
-  EXPECT_GT(storyFrame, 8406);   // in phase 4
-  EXPECT_LT(storyFrame, 8990);
+  EXPECT_GT(storyFrame, 200);   // after the phase intro and the wait
+  EXPECT_LT(storyFrame, 590);
 
   ASSERT_EQ(Run(game + " --dump-at " + std::to_string(storyFrame + 2) + " --dump-file state.txt"), 0);
   const std::string dump = ReadText("state.txt");
   const size_t picture = dump.find(".CTRL_STORY_PICTURE = ");
   ASSERT_NE(picture, std::string::npos);
   EXPECT_EQ(dump.substr(dump.rfind('\n', picture) + 1, 11), "~ActorPool[");
-  EXPECT_EQ(std::atoi(dump.c_str() + picture + 22), 4003);
+  EXPECT_EQ(std::atoi(dump.c_str() + picture + 22), 4004);
 }
 
 // The runner starts only the missions the game offers, counts the frames of

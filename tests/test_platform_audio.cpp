@@ -25,8 +25,8 @@ TEST(SoundDevice, WithoutOneTheGameSaysOnceThatItRunsSilent) {
   setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
   testing::internal::CaptureStderr();
   const bool opened = AudioOpen(false, true);
+  AudioClose();   // the device is opened on a thread of its own: closing waits for it
   const std::string said = testing::internal::GetCapturedStderr();
-  AudioClose();
   if (was != nullptr) {
     setenv("SDL_AUDIODRIVER", before.c_str(), 1);
   } else {
@@ -484,6 +484,40 @@ TEST_F(AudioTest, TenStreamsAndFortyEffectsPlayIndependently) {
     EXPECT_EQ(IsSoundPlaying(music[t]), t == 3 ? 0 : 1) << t;
     EXPECT_EQ(HeadlessSoundPosition(music[t]), t == 3 ? 0 : 44100 * 4 / 10) << t;
     EXPECT_NEAR(HeadlessSoundGain(music[t]), t == 0 ? 0.0 : std::pow(10.0, -(10000 - 1000 * t) / 2000.0), 1e-12);
+  }
+}
+
+// --- loading ahead -----------------------------------------------------------------
+
+// Sounds read ahead on the loading thread are taken by the loads that name
+// them (same path and load mode), in the loads' order, and play exactly as
+// sounds read when asked; a file that cannot be read still gives -1, and a
+// load in another mode reads the file itself.
+TEST_F(AudioTest, SoundsReadAheadPlayAsSoundsReadWhenAsked) {
+  const std::string wav = Write("ahead.wav", MakeWav({2, 22050, 16, 11025, false}));
+  const std::string ogg = Write("ahead.ogg", MakeOgg(2, 44100, 30000));
+  const std::string missing = Dir + "/no such file.wav";
+  PreloadSoundFile(wav.c_str(), SOUND_LOAD_MEMORY);
+  PreloadSoundFile(ogg.c_str(), SOUND_LOAD_STREAM);
+  PreloadSoundFile(missing.c_str(), SOUND_LOAD_MEMORY);
+  PreloadSoundFile(ogg.c_str(), SOUND_LOAD_STREAM);   // never taken: dropped at the end
+  const int ahead[2] = {Load(wav, SOUND_LOAD_MEMORY), Load(ogg, SOUND_LOAD_STREAM)};
+  EXPECT_EQ(Load(missing, SOUND_LOAD_MEMORY), -1);
+  const int asked[2] = {Load(wav, SOUND_LOAD_STREAM), Load(ogg, SOUND_LOAD_MEMORY)};
+  const int again[2] = {Load(wav, SOUND_LOAD_MEMORY), Load(ogg, SOUND_LOAD_STREAM)};
+  for (int h : {ahead[0], ahead[1], asked[0], asked[1], again[0], again[1]}) ASSERT_GT(h, 0);
+  EXPECT_EQ(ahead[1], ahead[0] + 1);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(PlaySoundHandle(ahead[i], PLAY_LOOP, 1), 0);
+    ASSERT_EQ(PlaySoundHandle(again[i], PLAY_LOOP, 1), 0);
+  }
+  for (int step = 0; step < 12; ++step) {
+    AdvanceMs(97);
+    ProcessWindowMessages();
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(HeadlessSoundPosition(ahead[i]), HeadlessSoundPosition(again[i])) << i << " @" << step;
+      EXPECT_EQ(IsSoundPlaying(ahead[i]), 1);
+    }
   }
 }
 

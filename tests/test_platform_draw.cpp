@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -438,6 +439,145 @@ TEST_F(Draw, DeriveGraphClipsAndSharesPixels) {
   EXPECT_EQ(Pixel(106, 100), BLACK);
   EXPECT_EQ(Pixel(203, 101), 0x3F1F80u);  // (63, 31)
   EXPECT_EQ(Pixel(300, 100), BLACK);
+}
+
+// The fill count: each draw's shape clipped to the screen, in pixels.
+TEST_F(Draw, FillCountsWhatEachDrawCoversOnScreen) {
+  const int h = Load(RgbPng(20, 20, [](int, int) { return RED; }));
+  struct Case {
+    const char* what;
+    void (*draw)(int handle);
+    double pixels;
+  };
+  const Case cases[] = {
+      {"the whole screen", [](int) { DrawRectangle(-10, -10, 700, 500, BLUE, 1); }, 640.0 * 480},
+      {"a corner off the screen", [](int g) { DrawGraph(-5, -15, g, 1); }, 15.0 * 5},
+      {"turned an eighth", [](int g) { DrawRotaGraph(100, 100, 1.0, PI / 4, g, 1); }, 400},
+      {"twice the size, half off", [](int g) { DrawRotaGraph(640, 100, 2.0, 0.0, g, 1); }, 20.0 * 40},
+      {"an outline", [](int) { DrawRectangle(10, 10, 30, 20, BLUE, 0); }, 2 * 20 + 2 * 8},
+      {"stretched", [](int g) { DrawExtendGraph(0, 0, 100, 10, g, 1); }, 1000},
+      {"four points", [](int g) { DrawModiGraph(0, 0, 10, 0, 10, 10, 0, 10, g, 1); }, 100},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = HeadlessFilledPixels();
+    c.draw(h);
+    EXPECT_NEAR(static_cast<double>(HeadlessFilledPixels() - before), c.pixels, 1.0) << c.what;
+  }
+}
+
+// A keyed draw covers only the part of the cell that shows (and one clear
+// pixel round it): the same pixels as a draw of the whole cell, less fill.
+// The reference is the same picture with its margin black and almost clear
+// (alpha 1), which nothing trims and which adds nothing when drawn
+// additively. (The sizes put no pixel centre on the edge of a texel that
+// shows, where either texel would be as right as the other.)
+TEST_F(Draw, KeyedDrawsCoverOnlyWhatShows) {
+  auto picture = [](bool keyed) {
+    PngSpec s{32, 32, PNG_COLOR_TYPE_RGB_ALPHA};
+    s.rows.resize(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        uint8_t* p = &s.rows[(y * 32 + x) * 4];
+        const bool shows = x >= 5 && x < 11 && y >= 7 && y < 11;
+        const uint8_t margin[4] = {0, static_cast<uint8_t>(keyed ? 255 : 0), 0, static_cast<uint8_t>(keyed ? 255 : 1)};
+        const uint8_t inside[4] = {static_cast<uint8_t>(40 * (x - 4)), static_cast<uint8_t>(50 * (y - 6)), 200, 255};
+        for (int k = 0; k < 4; ++k) p[k] = shows ? inside[k] : margin[k];
+      }
+    }
+    return EncodePng(s);
+  };
+  const int sheets[2] = {Load(picture(true)), Load(picture(false))};
+  std::vector<uint32_t> frames[2];
+  double fill[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_GT(sheets[i], 0);
+    const int cell = DeriveGraph(0, 0, 32, 32, sheets[i]);
+    Clear(0x203040);
+    const uint64_t before = HeadlessFilledPixels();
+    SetBlendingMode(BLEND_ADD, 255);
+    DrawGraph(10, 10, cell, 1);
+    DrawMirroredGraph(60, 10, cell, 1);
+    DrawExtendGraph(100, 10, 173, 50, cell, 1);
+    DrawRotaGraph(300, 100, 3.2, 0.7, cell, 1);
+    DrawRotaGraph(450, 100, -4.8, 2.1, cell, 1);
+    DrawRotaGraph(300, 300, 2.0, 0.0, cell, 1);
+    fill[i] = static_cast<double>(HeadlessFilledPixels() - before);
+    SetBlendingMode(BLEND_NONE, 255);
+    FlipScreen();
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) frames[i].push_back(Pixel(x, y));
+  }
+  int differing = 0;
+  for (size_t k = 0; k < frames[0].size(); ++k) differing += frames[0][k] != frames[1][k];
+  EXPECT_EQ(differing, 0);
+  EXPECT_LT(fill[0], fill[1] / 10);   // 8 x 6 of 32 x 32 pixels
+  EXPECT_GT(fill[0], fill[1] / 30);
+}
+
+// Pictures read ahead on the loading thread (before the library starts, as
+// the game's start names them) are taken by the loads that name them, in the
+// loads' order: the same pixels as pictures read when asked, the preparation
+// run once for each; one read ahead under another colour key is keyed again;
+// a file that cannot be read still gives -1.
+TEST(DrawReadAhead, PicturesReadAheadDrawAsPicturesReadWhenAsked) {
+  const std::string dir = testfiles::MakeTempFolder("kv_ahead_");
+  ASSERT_FALSE(dir.empty());
+  const std::string picture = dir + "/picture.png", other = dir + "/other.png", missing = dir + "/missing.png";
+  // A key-green corner.
+  const std::vector<uint8_t> pictureBytes =
+      RgbPng(8, 8, [](int x, int y) { return x < 2 && y < 2 ? GREEN_KEY : x == 7 && y == 7 ? RED : 0x406080u; });
+  const std::vector<uint8_t> otherBytes = RgbPng(4, 4, [](int x, int) { return x == 0 ? RED : BLUE; });
+  ASSERT_TRUE(testfiles::WriteFileBytes(picture, pictureBytes.data(), pictureBytes.size()));
+  ASSERT_TRUE(testfiles::WriteFileBytes(other, otherBytes.data(), otherBytes.size()));
+  static int prepared = 0;   // how often the preparation ran, and on which thread last
+  static std::thread::id preparedOn;
+  auto prepare = [](uint8_t*, size_t) {
+    prepared += 1;
+    preparedOn = std::this_thread::get_id();
+  };
+  HeadlessOptions o;
+  HeadlessStart(o);
+  PreloadGraphFile(picture.c_str(), prepare);
+  PreloadGraphFile(missing.c_str(), nullptr);
+  PreloadGraphFile(other.c_str(), nullptr);
+  PreloadGraphFile(picture.c_str(), nullptr);   // never taken: dropped at the end
+  ASSERT_EQ(StartDxLib(), 0);
+  SetTransparentColor(0, 255, 0);
+  const int ahead = LoadPreparedGraphFile(picture.c_str(), prepare);
+  EXPECT_EQ(prepared, 1);
+  EXPECT_NE(preparedOn, std::this_thread::get_id());
+  EXPECT_EQ(LoadGraphFile(missing.c_str()), -1);
+  SetTransparentColor(255, 0, 0);   // other.png was read ahead under the green key
+  const int otherAhead = LoadGraphFile(other.c_str());
+  SetTransparentColor(0, 255, 0);
+  const int asked = LoadPreparedGraphFile(picture.c_str(), prepare);
+  EXPECT_EQ(prepared, 2);
+  EXPECT_EQ(preparedOn, std::this_thread::get_id());
+  ASSERT_GT(ahead, 0);
+  ASSERT_GT(otherAhead, 0);
+  ASSERT_GT(asked, 0);
+  DrawRectangle(0, 0, 640, 480, WHITE, 1);
+  DrawGraph(10, 10, ahead, 1);
+  DrawGraph(30, 10, asked, 1);
+  DrawGraph(50, 10, otherAhead, 1);
+  FlipScreen();
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(HeadlessReadPixel(10 + x, 10 + y), HeadlessReadPixel(30 + x, 10 + y)) << x << "," << y;
+  EXPECT_EQ(HeadlessReadPixel(10, 10), WHITE);   // keyed
+  EXPECT_EQ(HeadlessReadPixel(50, 10), WHITE);   // keyed red
+  EXPECT_EQ(HeadlessReadPixel(51, 10), BLUE);
+  // The thread keeps only a little ahead of the loads, yet a load that
+  // skips pictures read ahead still gets its own.
+  std::string later[4];
+  for (int i = 0; i < 4; ++i) {
+    later[i] = dir + "/later" + std::to_string(i) + ".png";
+    ASSERT_TRUE(testfiles::WriteFileBytes(later[i], otherBytes.data(), otherBytes.size()));
+    PreloadGraphFile(later[i].c_str(), nullptr);
+  }
+  EXPECT_GT(LoadGraphFile(later[3].c_str()), 0);
+  EXPECT_GT(LoadGraphFile(later[0].c_str()), 0);
+  EndDxLib();
+  testfiles::RemoveFolder(dir);
 }
 
 TEST_F(Draw, InvalidHandlesDrawNothing) {

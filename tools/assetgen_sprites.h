@@ -9,9 +9,15 @@
 #include "shell/sprite_rects.h"
 #include "tools/assetgen_backgrounds.h"
 #include "tools/assetgen_bombs.h"
+#include "tools/assetgen_boss_eclipse.h"
+#include "tools/assetgen_boss_katharine.h"
 #include "tools/assetgen_boss_lotus.h"
 #include "tools/assetgen_boss_lotus_director.h"
+#include "tools/assetgen_boss_machina13th.h"
+#include "tools/assetgen_boss_mysty.h"
+#include "tools/assetgen_boss_neige.h"
 #include "tools/assetgen_boss_primrose.h"
+#include "tools/assetgen_boss_wendy.h"
 #include "tools/assetgen_draw.h"
 #include "tools/assetgen_enemies.h"
 #include "tools/assetgen_large_enemies.h"
@@ -370,10 +376,16 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       DrawSmallEnemyCell(c, row.label, x, y, w, h);
       break;
     case LOOK_LARGE_ENEMY:
+      if (DrawLargeEnemyCell(c, row.label, x, y, w, h)) break;
+      if (DrawKatharineCell(c, row.label, x, y, w, h)) break;
+      if (DrawMachina13thCell(c, row.label, x, y, w, h)) break;
+      if (DrawBossWendyCell(c, row.label, x, y, w, h)) break;
+      if (DrawBossMystyCell(c, row.label, x, y, w, h)) break;
+      if (DrawBossEclipseCell(c, row.label, x, y, w, h)) break;
+      if (DrawBossNeigeCell(c, row.label, x, y, w, h)) break;
       if (DrawPrimroseCell(c, row.label, x, y, w, h)) break;
-      if (DrawLotusBitCell(c, row.label, x, y, w, h)) break;
       if (DrawLotusCell(c, row.label, x, y, w, h)) break;
-      DrawLargeEnemyCell(c, row.label, x, y, w, h);
+      DrawLotusBitCell(c, row.label, x, y, w, h);
       break;
     case LOOK_FPS:   // the decimal point of the frame rate drawn under it
       FillRect(c, x, y + h - 5, 2, 2, kWhite);

@@ -1,5 +1,10 @@
 // Benchmark: generating the stand-in set, and loading it headless the way
-// start-up loads it (images, sound effects, music). Prints milliseconds.
+// start-up loads it (images, sound effects, music), with and without the
+// library's loading thread reading the files ahead (as the game's start has
+// it), on one core and with every core. Headless there is no pacing: what
+// the loading thread saves here is the decoding it does beside the uploads.
+// Each load runs in a child process set up before its renderer starts.
+// Prints milliseconds.
 #include <unistd.h>
 
 #include <chrono>
@@ -7,47 +12,64 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
-#include "tools/assetgen_core.h"
+#include "tools/bench_support.h"
 #include "tools/headless_loading.h"
 
 namespace {
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-}  // namespace
 
-int main() {
-  std::string folder, error;
-  auto start = std::chrono::steady_clock::now();
-  if (assetgen::GenerateAssetsInTempFolder("kv_bench_assets_", folder, error) < 0) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  std::printf("generate stand-in set: %.0f ms\n", MsSince(start));
-
-  if (chdir(folder.c_str()) != 0) return 1;
+// {images ms, sounds ms, loading-screen frames}
+std::vector<double> Load(bool ahead) {
   HeadlessOptions options;
+  options.keepPresentedFrames = false;
   HeadlessStart(options);
-  if (StartDxLib() != 0) return 1;
+  const auto start = std::chrono::steady_clock::now();
+  if (ahead) {
+    PreloadGraphics();
+    PreloadSounds();
+  }
+  if (StartDxLib() != 0) return {};
   headless_loading::BeginLoading();
-  start = std::chrono::steady_clock::now();
   LoadGraphics();
   const double images = MsSince(start);
-  auto soundStart = std::chrono::steady_clock::now();
+  const int frames = FrameCounter;
+  const auto soundStart = std::chrono::steady_clock::now();
   LoadSoundEffects();
   LoadMusic();
   const double sounds = MsSince(soundStart);
-  std::printf("load images headless (with %d loading-screen frames): %.0f ms\n", FrameCounter, images);
-  std::printf("load sound effects and music headless: %.0f ms\n", sounds);
-  std::printf("load whole set headless: %.0f ms\n", images + sounds);
   EndDxLib();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  return 0;
+  return {images, sounds, static_cast<double>(frames)};
+}
+}  // namespace
+
+int main() {
+  std::string folder;
+  auto start = std::chrono::steady_clock::now();
+  if (!bench::EnterStandInFolder("kv_bench_assets_", folder)) return 1;
+  std::printf("generate stand-in set: %.0f ms\n", MsSince(start));
+  int status = 0;
+  for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS}) {
+    for (bool ahead : {false, true}) {
+      const std::vector<double> f = bench::InChild(cores, [ahead] { return Load(ahead); });
+      if (f.size() != 3) {
+        status = 1;
+        continue;
+      }
+      std::printf("%s, %s: the library's start and the images %.0f ms (%d loading-screen frames), "
+                  "sound effects and music %.0f ms, in all %.0f ms\n",
+                  bench::CoresName(cores).c_str(), ahead ? "read ahead" : "read when loaded", f[0],
+                  static_cast<int>(f[2]), f[1], f[0] + f[1]);
+    }
+  }
+  bench::RemoveFolder(folder);
+  return status;
 }

@@ -1,11 +1,15 @@
 // Drawing one frame's background, scenery objects, player panels and HUD in
 // each area, with the stand-in set loaded: draw calls per frame, time per
-// frame and heap allocations per frame, on the GL renderer (headless,
-// presented) and with the draw trace only (no renderer).
+// frame and heap allocations per frame, on the GL renderer (headless, every
+// frame presented and finished; on one core and with llvmpipe's default
+// threads, with the frame-time distribution over all areas) and with the
+// draw trace only (no renderer, one core). Each run is a child process set
+// up before its renderer starts.
 
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "battle/area/area_controller.h"
 #include "battle/area/background.h"
@@ -96,12 +100,15 @@ void RunScenery() {
   }
 }
 
+bench::FrameTimes Times;   // every GL frame of a run
+
 Figures Run(int area, bool render) {
   SetUpArea(area);
   uint64_t draws = 0;
   const uint64_t allocations0 = AllocationCount();
   const auto t0 = std::chrono::steady_clock::now();
   for (int frame = 0; frame < FRAMES; frame++) {
+    const auto f0 = std::chrono::steady_clock::now();
     HeadlessTraceClear();
     AdvanceFrameCounter();
     // The phase clock sweeps from late play into the tally: half the frames show it.
@@ -113,7 +120,10 @@ Figures Run(int area, bool render) {
     DrawPlayerPanel(1);
     DrawGameHud();
     draws += static_cast<uint64_t>(HeadlessTraceCount());
-    if (render) FlipScreen();
+    if (render) {
+      FlipScreen();
+      Times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count());
+    }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return {static_cast<double>(draws) / FRAMES, seconds * 1e6 / FRAMES,
@@ -124,6 +134,8 @@ bool StartLoaded(bool render) {
   HeadlessOptions options;
   options.render = render;
   options.trace = true;
+  options.keepPresentedFrames = false;
+  options.presentFrames = true;
   HeadlessStart(options);
   if (StartDxLib() != 0) return false;
   headless_loading::BeginLoading();
@@ -138,23 +150,39 @@ bool StartLoaded(bool render) {
 int main() {
   std::string folder;
   if (!bench::EnterStandInFolder("kv_bench_bg_", folder)) return 1;
-
-  Figures gl[std::size(AREAS)], trace[std::size(AREAS)];
-  for (bool render : {true, false}) {
-    if (!StartLoaded(render)) {
-      std::fprintf(stderr, "the library did not start\n");
-      return 1;
+  std::printf("background, scenery, two player panels and the HUD, %d frames per area (half with the tally)\n", FRAMES);
+  // Trace-only first: its figures go into every table.
+  const std::vector<double> trace = bench::InChild(bench::ONE_CORE, [] {
+    std::vector<double> out;
+    if (!StartLoaded(false)) return out;
+    for (int area : AREAS) {
+      const Figures f = Run(area, false);
+      out.insert(out.end(), {f.drawCalls, f.microseconds, f.allocations});
     }
-    if (render) Run(1, true);   // warm up the renderer
-    for (size_t i = 0; i < std::size(AREAS); i++) (render ? gl : trace)[i] = Run(AREAS[i], render);
     EndDxLib();
+    return out;
+  });
+  int status = trace.size() == 3 * std::size(AREAS) ? 0 : 1;
+  for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS}) {
+    if (status != 0) break;
+    const bool done = !bench::InChild(cores, [&] {
+                         if (!StartLoaded(true)) return std::vector<double>{};
+                         Run(1, true);   // warm up the renderer
+                         Times = bench::FrameTimes{};
+                         std::printf("GL renderer, %s\n", bench::CoresName(cores).c_str());
+                         std::printf("area  draws/frame  GL us/frame  GL allocs/frame  trace-only us/frame  trace allocs/frame\n");
+                         for (size_t i = 0; i < std::size(AREAS); i++) {
+                           const Figures gl = Run(AREAS[i], true);
+                           std::printf("%4d  %11.1f  %11.1f  %15.1f  %19.1f  %18.1f\n", AREAS[i], gl.drawCalls,
+                                       gl.microseconds, gl.allocations, trace[3 * i + 1], trace[3 * i + 2]);
+                         }
+                         std::printf("  all areas: %s; %s\n", Times.Describe().c_str(), bench::LoadAverage().c_str());
+                         EndDxLib();
+                         return std::vector<double>{1};
+                       }).empty();
+    if (!done) status = 1;
   }
   bench::RemoveFolder(folder);
-
-  std::printf("background, scenery, two player panels and the HUD, %d frames per area (half with the tally)\n", FRAMES);
-  std::printf("area  draws/frame  GL us/frame  GL allocs/frame  trace-only us/frame  trace allocs/frame\n");
-  for (size_t i = 0; i < std::size(AREAS); i++)
-    std::printf("%4d  %11.1f  %11.1f  %15.1f  %19.1f  %18.1f\n", AREAS[i], gl[i].drawCalls, gl[i].microseconds,
-                gl[i].allocations, trace[i].microseconds, trace[i].allocations);
-  return 0;
+  if (status != 0) std::fprintf(stderr, "the library did not start\n");
+  return status;
 }

@@ -3,9 +3,11 @@
 // pool is topped up to 700 and both players bomb at once, each with the
 // wave the launch adds (the time stop makes its own), going through the
 // seven bomb kinds in turn. Frames per second with the draw trace only on
-// one core, and with the GL renderer (headless, llvmpipe), over all frames
-// and over the frames the bombs are at work; the slowest frame; the heap
-// allocations of the whole process per frame.
+// one core, and on the GL renderer (headless, llvmpipe, every frame
+// presented and finished) on one core and with llvmpipe's default threads,
+// over all frames and over the frames the bombs are at work; the frame-time
+// distribution; the heap allocations of the whole process per frame. Each
+// run is a child process set up before its renderer starts.
 //
 //   bench_bombs [frames] [trace]   measured frames after a warm-up of 60 (default 1400);
 //                                  "trace": the trace-only run alone (for profiling)
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "battle/players/bomb_effects.h"
 #include "battle/players/bombs.h"
@@ -32,7 +35,8 @@ constexpr int CYCLE = 200;            // frames between the players' bombs
 constexpr int FULL_SCREEN = 700;      // bullets on the screen when they bomb
 
 struct Figures {
-  double fps = 0, bombFps = 0, slowestMs = 0;
+  bench::FrameTimes times;
+  double bombFps = 0;
   double allocationsPerFrame = 0;
   long bulletsAtBombs = 0;
   int bombs = 0;
@@ -115,6 +119,8 @@ Figures Run(bool render, int frames) {
   HeadlessOptions options;
   options.render = render;
   options.trace = !render;
+  options.keepPresentedFrames = false;
+  options.presentFrames = true;
   HeadlessStart(options);
   if (StartDxLib() != 0) {
     std::fprintf(stderr, "the library did not start\n");
@@ -144,30 +150,29 @@ Figures Run(bool render, int frames) {
   out.bombs = 0;
   out.bulletsAtBombs = 0;
   const uint64_t allocationsBefore = AllocationCount();
-  double seconds = 0, bombSeconds = 0;
+  double bombSeconds = 0;
   int bombFrames = 0;
   for (int f = 0; f < frames; ++f) {
     const auto t0 = std::chrono::steady_clock::now();
     frame(f);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    seconds += s;
-    if (s * 1000 > out.slowestMs) out.slowestMs = s * 1000;
+    out.times.Add(s * 1000);
     if (BombsAtWork()) {
       bombSeconds += s;
       bombFrames += 1;
     }
   }
   out.allocationsPerFrame = static_cast<double>(AllocationCount() - allocationsBefore) / frames;
-  out.fps = frames / seconds;
   out.bombFps = bombFrames > 0 ? bombFrames / bombSeconds : 0;
   EndDxLib();
   return out;
 }
 
-void Print(const char* what, const Figures& f) {
-  std::printf("  %-34s %8.0f frames per second, %8.0f while bombs work, slowest frame %.2f ms\n", what, f.fps,
-              f.bombFps, f.slowestMs);
-  std::printf("  %-34s %d bombs over %ld bullets on average, %.2f allocations per frame\n", "", f.bombs,
+void Print(const std::string& what, const Figures& f, bool render) {
+  if (render) std::printf("  %-40s %s; %s\n", what.c_str(), f.times.Describe().c_str(), bench::LoadAverage().c_str());
+  std::printf("  %-40s %8.0f frames per second, %8.0f while bombs work\n", render ? "" : what.c_str(),
+              f.times.FramesPerSecond(), f.bombFps);
+  std::printf("  %-40s %d bombs over %ld bullets on average, %.2f allocations per frame\n", "", f.bombs,
               f.bombs > 0 ? 2 * f.bulletsAtBombs / f.bombs : 0, f.allocationsPerFrame);
 }
 
@@ -179,17 +184,23 @@ int main(int argc, char** argv) {
   std::string folder;
   if (!bench::EnterStandInFolder("kv_bench_bombs_", folder)) return 1;
   const bool traceOnly = argc > 2 && std::string(argv[2]) == "trace";
-  Figures gl;
-  if (!traceOnly) {
-    Run(true, 10);   // warms the renderer up
-    gl = Run(true, frames);
-  }
-  const bool pinned = bench::UseOneCore();
-  const Figures trace = Run(false, frames);
   std::printf("two players bombing over %d bullets every %d frames, %d frames after %d of warm-up\n", FULL_SCREEN,
               CYCLE, frames, WARM_UP);
-  if (!traceOnly) Print("GL renderer (llvmpipe, headless):", gl);
-  Print(pinned ? "draw trace only, one core:" : "draw trace only (not pinned):", trace);
+  int status = 0;
+  const bool traced = !bench::InChild(bench::ONE_CORE, [&] {
+                         Print("draw trace only, one core:", Run(false, frames), false);
+                         return std::vector<double>{1};
+                       }).empty();
+  if (!traced) status = 1;
+  for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS}) {
+    if (traceOnly || status != 0) break;
+    const bool done = !bench::InChild(cores, [&] {
+                         Run(true, 10);   // warms the renderer up
+                         Print("GL renderer, " + bench::CoresName(cores) + ":", Run(true, frames), true);
+                         return std::vector<double>{1};
+                       }).empty();
+    if (!done) status = 1;
+  }
   bench::RemoveFolder(folder);
-  return 0;
+  return status;
 }

@@ -1,9 +1,12 @@
 // Two players firing at full rate, headless: character 2 tapping SHOT (volleys,
 // lances and bursts) beside character 3 holding it (blades and the
 // familiar's shots), the game's own passes over the pools each frame. On the
-// draw trace only and on the GL renderer: frames per second, heap
-// allocations per frame (every malloc of the process, the GL driver's
-// included), the shots in flight and the peak memory.
+// draw trace only (one core) and on the GL renderer (every frame presented
+// and finished; on one core and with llvmpipe's default threads, each a
+// child process set up before its renderer starts): frames per second and
+// the frame-time distribution, heap allocations per frame (every malloc of
+// the process, the GL driver's included), the shots in flight and the peak
+// memory.
 //
 //   bench_players [--frames N] [--mode trace|gl|both]
 #include <sys/resource.h>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "battle/players/player.h"
 #include "shell/input.h"
@@ -93,28 +97,29 @@ int CountShots() {
   return n;
 }
 
-bool Run(bool render, int frames) {
+bool Run(bool render, int frames, const std::string& what) {
   hs::Session session;
+  session.presentFrames = true;
   if (!hs::Start(session, render, !render)) return false;
   SetFlipWaitsForVSync(0);
   SetUpScene();
   for (int f = 0; f < 120; ++f) RunFrame(f, render);  // warm up: the shots fill the screen
   long long shots = 0;
+  bench::FrameTimes times;
   const uint64_t allocations0 = AllocationCount();
-  const auto t0 = std::chrono::steady_clock::now();
   for (int f = 0; f < frames; ++f) {
+    const auto t0 = std::chrono::steady_clock::now();
     RunFrame(120 + f, render);
-    shots += CountShots();
+    times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    shots += CountShots();   // outside the timing
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   const uint64_t allocations = AllocationCount() - allocations0;
   hs::Stop();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%-10s %d frames in %8.1f ms: %9.1f frames per second | %6.2f allocations per frame | "
+  std::printf("%-36s %d frames, %9.1f frames per second | %6.2f allocations per frame | "
               "%5.1f player shots in flight | peak memory %6.1f MiB\n",
-              render ? "GL" : "trace-only", frames, ms, ms > 0 ? frames * 1000.0 / ms : 0.0,
-              double(allocations) / frames, double(shots) / frames, usage.ru_maxrss / 1024.0);
+              what.c_str(), frames, times.FramesPerSecond(), double(allocations) / frames, double(shots) / frames,
+              bench::PeakMemoryMiB());
+  if (render) std::printf("%-36s %s; %s\n", "", times.Describe().c_str(), bench::LoadAverage().c_str());
   return true;
 }
 
@@ -141,12 +146,21 @@ int main(int argc, char** argv) {
     }
   }
   if (frames < 10) Usage("--frames takes 10 or more");
-  bench::UseOneCore();
   std::string data;
   if (!bench::EnterStandInFolder("kv_bench_players_", data)) return 2;
   bool ok = true;
-  if (trace) ok = Run(false, frames) && ok;
-  if (gl) ok = Run(true, frames) && ok;
+  if (trace) {
+    ok = !bench::InChild(bench::ONE_CORE, [&] {
+            return Run(false, frames, "trace-only, one core:") ? std::vector<double>{1} : std::vector<double>{};
+          }).empty();
+  }
+  for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS}) {
+    if (!gl) break;
+    ok = !bench::InChild(cores, [&] {
+            const bool ran = Run(true, frames, "GL, " + bench::CoresName(cores) + ":");
+            return ran ? std::vector<double>{1} : std::vector<double>{};
+          }).empty() && ok;
+  }
   bench::RemoveFolder(data);
   return ok ? 0 : 1;
 }

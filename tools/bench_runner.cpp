@@ -1,8 +1,10 @@
 // The headless runner's speed: a recorded battle played back as the runner
-// plays it, on one core, trace-only and on the GL renderer. Reports the
-// start-up (loading every file), the game frames per second, the heap
-// allocations per game frame (every malloc of the process, the GL driver's
-// included) and the peak memory.
+// plays it, trace-only on one core and on the GL renderer (every frame
+// presented and finished) on one core and with llvmpipe's default threads,
+// each a child process set up before its renderer starts. Reports the
+// start-up (loading every file), the game frames per second (and on GL the
+// frame-time distribution), the heap allocations per game frame (every
+// malloc of the process, the GL driver's included) and the peak memory.
 //
 //   bench_runner [--data DIR] [--frames N] [--mode trace|gl|both]
 //
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "tools/assetgen_core.h"
@@ -64,8 +67,17 @@ bool RecordBattle(const std::string& path, uint64_t frames) {
   return saved;
 }
 
-bool Play(const std::string& replay, bool render) {
+bool Play(const std::string& replay, bool render, const std::string& what) {
   hs::Session session;
+  session.keepFrames = false;
+  session.presentFrames = true;
+  bench::FrameTimes times;
+  auto last = std::chrono::steady_clock::now();
+  session.onFrame = [&](const hs::FrameDigest&) {
+    const auto now = std::chrono::steady_clock::now();
+    times.Add(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  };
   auto startup = std::chrono::steady_clock::now();
   if (!hs::Start(session, render, true)) return false;
   const double startupMs = MsSince(startup);
@@ -76,18 +88,18 @@ bool Play(const std::string& replay, bool render) {
   }
   const uint64_t allocationsBefore = AllocationCount();
   auto begin = std::chrono::steady_clock::now();
+  last = begin;
   hs::PlayStream(session);
   const double ms = MsSince(begin);
   const uint64_t allocations = AllocationCount() - allocationsBefore;
   const uint64_t frames = static_cast<uint64_t>(GameFrames);  // counted from the game's start
   hs::Stop();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%-10s start-up %7.1f ms | %llu game frames in %7.1f ms: %8.1f frames per second | "
+  std::printf("%-32s start-up %7.1f ms | %llu game frames in %7.1f ms: %8.1f frames per second | "
               "%7.2f allocations per frame | peak memory %6.1f MiB\n",
-              render ? "GL" : "trace-only", startupMs, static_cast<unsigned long long>(frames), ms,
+              what.c_str(), startupMs, static_cast<unsigned long long>(frames), ms,
               frames > 0 && ms > 0 ? frames * 1000.0 / ms : 0.0, frames > 0 ? double(allocations) / frames : 0.0,
-              usage.ru_maxrss / 1024.0);
+              bench::PeakMemoryMiB());
+  if (render) std::printf("%-32s %s; %s\n", "", times.Describe().c_str(), bench::LoadAverage().c_str());
   return frames > 0;
 }
 
@@ -113,7 +125,6 @@ int main(int argc, char** argv) {
     } else Usage("unknown option");
   }
   if (frames < 10) Usage("--frames takes 10 or more");
-  bench::UseOneCore();
 
   std::string error;
   const bool temporary = data.empty();
@@ -130,8 +141,14 @@ int main(int argc, char** argv) {
   if (!std::filesystem::exists(replay) && !RecordBattle(replay, frames)) Usage("could not record the battle");
 
   bool ok = true;
-  if (trace) ok = Play(replay, false) && ok;
-  if (gl) ok = Play(replay, true) && ok;
+  auto play = [&](bench::Cores cores, bool render, const std::string& what) {
+    return !bench::InChild(cores, [&] {
+              return Play(replay, render, what) ? std::vector<double>{1} : std::vector<double>{};
+            }).empty();
+  };
+  if (trace) ok = play(bench::ONE_CORE, false, "trace-only, one core:") && ok;
+  for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS})
+    if (gl) ok = play(cores, true, "GL, " + bench::CoresName(cores) + ":") && ok;
   if (temporary) {
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);

@@ -97,6 +97,7 @@ struct Session {
   bool keepTraceEntries = true;    // keep every draw for HeadlessTraceEntries
   int virtualControllers = 0;      // SDL virtual controllers plugged in at start
   int joypads = 0;                 // joypads read from the injected bits (HeadlessSetRawInput)
+  bool presentFrames = false;      // every flip presented and finished (HeadlessOptions)
   std::function<void(const FrameDigest&)> onFrame;
   std::vector<FrameDigest> frames;
   std::vector<DigestLine> digests;
@@ -310,6 +311,7 @@ inline bool Start(Session& session, bool render, bool trace) {
   // Nobody hears a headless run: the sound's positions move on undecoded.
   options.mixSound = false;
   options.virtualControllers = session.virtualControllers;
+  options.presentFrames = session.presentFrames;
   HeadlessStart(options);
   HeadlessSetFrameHook(FrameHook, nullptr);
   GameFrameObserver = OnGameFrame;

@@ -6,6 +6,10 @@
 //   Where and how:
 //     --data DIR            the game's folder (its data files, settings, records); default: current folder
 //     --trace-only          no renderer: every draw goes to the draw trace only
+//   Settings (set after the settings file is read, for this run only; never saved):
+//     --difficulty D        the DIFFICULTY setting, 0..3
+//     --fps 60|30           the FRAME RATE setting
+//     --no-story            the story pictures between areas off
 //   Input (a pump is one window-message pump: one per game frame, more while a pause or a story picture holds):
 //     --key P:BITS          from pump P on, the keyboard's raw bits are BITS (hex or decimal); repeatable
 //     --pad P:BITS          from pump P on, player 2's joypad's raw bits are BITS; repeatable
@@ -49,6 +53,9 @@
 // --expect repeats the live input of the run that wrote FILE (its --key, --pad,
 // --random-input, --quit-at and --frames) unless the command line gives
 // input of its own: pauses and quits are live input, which no stream holds.
+// So with its settings (--difficulty, --fps, --no-story), unless the command
+// line gives settings of its own: the settings are part of the state, and a
+// replay does not hold them.
 // A playback compared with its recording may differ in the game's last
 // frame only: that frame reads the input word the end record replaced. Story
 // pictures show only while recording: a playback's draw trace is compared
@@ -107,6 +114,9 @@ struct Options {
   bool render = true;
   uint64_t frames = 0;
   std::vector<std::string> liveInput;   // --key/--pad/--random-input/--quit-at/--frames, as given
+  std::vector<std::string> settings;    // --difficulty/--fps/--no-story, as given
+  int difficulty = -1, fps = 0;         // -1, 0: as the settings file says
+  bool noStory = false;
   bool newGame = false, practice = false, stress = false;
   hs::GameStart start;
   std::string playPath, savePath, screenshotPath, digestPath, expectPath, dumpPath;
@@ -136,6 +146,27 @@ void ParseLiveInput(Options& o, const std::string& name, const char* v) {
   }
 }
 
+void ParseSetting(Options& o, const std::string& name, const char* v) {
+  o.settings.push_back(name);
+  if (v) o.settings.push_back(v);
+  if (name == "--difficulty") {
+    o.difficulty = static_cast<int>(ParseNumber(v));
+    if (o.difficulty < 0 || o.difficulty > 3) Usage("--difficulty takes 0..3");
+  } else if (name == "--fps") {
+    o.fps = static_cast<int>(ParseNumber(v));
+    if (o.fps != 60 && o.fps != 30) Usage("--fps takes 60 or 30");
+  } else if (name == "--no-story") {
+    o.noStory = true;
+  }
+}
+
+// Puts the run's settings in place of the settings file's.
+void ApplySettings(const Options& o) {
+  if (o.difficulty >= 0) Config.difficulty = o.difficulty;
+  if (o.fps != 0) Config.frameRate = o.fps == 30 ? 1 : 0;
+  if (o.noStory) Config.storyDemoOff = 1;
+}
+
 bool IsLiveInput(const std::string& a) {
   return a == "--key" || a == "--pad" || a == "--random-input" || a == "--quit-at" || a == "--frames";
 }
@@ -155,6 +186,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (a == "--data") o.dataDir = Absolute(value());
     else if (a == "--trace-only") o.render = false;
     else if (IsLiveInput(a)) ParseLiveInput(o, a, value());
+    else if (a == "--difficulty" || a == "--fps") ParseSetting(o, a, value());
+    else if (a == "--no-story") ParseSetting(o, a, nullptr);
     else if (a == "--new-game") {
       const char* v = value();
       if (!ParsePlayers(v, o.start.players)) Usage("--new-game takes C:W[,C:W]");
@@ -234,6 +267,7 @@ std::string RepeatLine(const Options& o) {
     add(o.dataDir);
   }
   if (!o.render) add("--trace-only");
+  for (const std::string& a : o.settings) add(a);
   for (const std::string& a : o.game) add(a);
   for (const std::string& a : o.liveInput) add(a);
   return line + "\n";
@@ -453,10 +487,18 @@ int main(int argc, char** argv) {
   if (!o.expectPath.empty()) {
     if (!ReadDigestFile(o.expectPath, expected)) Usage("cannot read the --expect file");
     // Live input is not in the stream: repeat that of the run that wrote the file.
+    const Options before = ParseOptions(expected.run);
     if (o.liveInput.empty()) {
-      const Options before = ParseOptions(expected.run);
       for (size_t i = 0; i + 1 < before.liveInput.size(); i += 2)
         ParseLiveInput(o, before.liveInput[i], before.liveInput[i + 1].c_str());
+    }
+    // So are the settings it was made with.
+    if (o.settings.empty()) {
+      for (size_t i = 0; i < before.settings.size(); ++i) {
+        const std::string& name = before.settings[i];
+        const bool takesValue = name != "--no-story";
+        ParseSetting(o, name, takesValue && i + 1 < before.settings.size() ? before.settings[++i].c_str() : nullptr);
+      }
     }
   }
 
@@ -501,6 +543,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kvrun: the game could not start\n");
     return 1;
   }
+  ApplySettings(o);
   // Player 2's joypad: the one of player 2's input type in these settings.
   for (hs::InputStep& step : o.script)
     if (step.device < 0) step.device = hs::PlayerDevice(1);

@@ -1,10 +1,12 @@
-// Playtests the areas without a person: a game played by random input or by
-// a scripted "good player" (it dodges what it sees coming, shoots, stays on
-// the left where the gems drift, bombs when it cannot get out of the way),
-// on the headless library and its virtual clock. Prints one line per area
-// phase: enemies spawned and shot down, the most bullets and enemies alive
-// at once, frames of the scripted part with no enemy left, the break quota
-// reached or not, lives lost, bombs and the frames the phase took.
+// Playtests the areas without a person: a game played by the scripted
+// skilled player (tools/playtest_player.h) or by random input, on the
+// headless library and its virtual clock. Prints one line per area phase:
+// enemies spawned and shot down, the most bullets and enemies alive at
+// once, frames of the scripted part with no enemy left, the break quota
+// reached or not, lives lost, bombs and the frames the phase took; then one
+// line per boss, ending in how it ended; the bonus puzzle's blocks; and a
+// closing line for the whole game. A benchmark-like tool: it reports, it
+// never fails on what it sees.
 //
 //   playtest [options]
 //     --data DIR          the game's folder (its data files); default: current folder
@@ -15,7 +17,8 @@
 //     --seed N            the random input's seed (default 1)
 //     --player C:W        character 1..3 and weapon 0..9 (default 1:0)
 //     --practice A        a practice game of area A (default: a new game from area 1)
-//     --last-area A       stop when area A is over (default 3)
+//     --last-area A       a new game ends (the player quits) as area A + 1 begins
+//                         (default 3)
 //     --types             after each phase line, its enemies by type: spawned, shot
 //                         down, gone off screen, still there at its end, and the
 //                         average frames each lived
@@ -29,22 +32,29 @@
 //                         60 frames after the boss could first be hit
 //     --shot-at F         with --shots, also keep game frame F as DIR/frame-<F>.png
 //                         (may be given several times)
+//     --save DIR          keep the game's replay as DIR/<game>.rpy and its digests as
+//                         DIR/<game>.txt (<game> names the mode, area, difficulty, frame
+//                         rate and player); the runner plays it back and checks it:
+//                           kvrun --data DATA --play DIR/<game>.rpy --expect DIR/<game>.txt
 //
 // Area phases 4 and 5 are listed too (the boss phase and the story), then one
-// line per boss (and per wreck form of area 3's third phase): how it ended,
-// the phase clock at its spawn and whether another was alive then, the frames
-// from its spawn to its end and from the first frame it could be hit, the
-// most bullets and the lives lost while it lived.
+// line per boss (and per wreck form of area 3's third phase): the phase
+// clock at its spawn and whether another was alive then, the frames from its
+// spawn to its end and from the first frame it could be hit, the most
+// bullets, the lives lost while it lived, its hit points left, and how it
+// ended, in one word as the line's last: killed, timeout or left.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "battle/angles.h"
+#include "battle/area/bonus_puzzle.h"
 #include "battle/enemies/enemy_types.h"
 #include "tools/headless_session.h"
 #include "tools/playtest_player.h"
@@ -56,7 +66,6 @@ namespace {
 auto& A = ActorPool.field;
 auto& B = BulletPool.field;
 auto& S = ShotPool.field;
-
 
 struct PhaseStats {
   int area = 0, phase = 0;
@@ -93,7 +102,9 @@ struct BossFight {
   int area = 0, phase = 0;
   uint64_t firstFrame = 0, hittableFrame = 0, lastFrame = 0;
   bool hittable = false, ended = false;
-  int32_t hp = 0, lastHitter = 0;
+  bool timeOver = false;          // its time had run out by its last frame
+  bool shotDown = false;          // a player's kill was booked in the frame it went
+  int32_t hp = 0, lastHitter = 0, maxHp = 0;
   int peakBullets = 0;
   int missesAtStart = 0, bombsAtStart = 0, livesLost = 0, bombs = 0;
   int busiest = -1;
@@ -102,6 +113,8 @@ struct BossFight {
 };
 
 constexpr int32_t BOSS_TYPES[] = {535, 540, 565, 568, 586, 589,
+                                   592, 593, 594, 595, 596, 597,               // area 4
+                                   602, 603, 604, 605, 606, 607, 608, 609, 610,
                                    616, 617, 618, 619, 620, 621, 622, 626};   // area 5
 
 // The four forms that carry the wreck of area 3's third phase, each meant to
@@ -116,12 +129,40 @@ bool IsBossType(int32_t type) {
   return false;
 }
 
+// The wreck forms are listed beside the bosses, not counted among them.
+bool IsWreckForm(int32_t type) {
+  for (int32_t b : WRECK_FORMS)
+    if (b == type) return true;
+  return false;
+}
+
+// How a boss fight ended, in one word: "killed" (the players destroyed it;
+// the puzzle host falls to the blocks they destroy), "timeout" (its time ran
+// out while it was there) or "left" (it went another way: culled, or taken
+// along by another enemy's end); "on" while it is still there.
+const char* BossEnd(const BossFight& b) {
+  if (!b.ended) return b.timeOver ? "timeout" : "on";
+  const bool byPlayer = b.lastHitter > 0 && b.lastHitter < ACTOR_SLOTS &&
+                        (b.lastHitter == PlayerSlots[0] || b.lastHitter == PlayerSlots[1]);
+  if ((b.hp < 1 || b.shotDown) && (byPlayer || b.type == OBJ_PUZZLE_HOST)) return "killed";
+  return b.timeOver ? "timeout" : "left";
+}
+
 struct Options {
   bool goodPlayer = true;
   bool types = false, timeline = false;
   int lastArea = 3;
   std::string shotsDir;
   std::vector<uint64_t> shotFrames;   // --shot-at: game frames kept as pictures
+  std::string saveDir;
+};
+
+// The bonus puzzle: the blocks destroyed (shot, bombed or burst in lines)
+// and those of them that burst in lines.
+struct Puzzle {
+  bool seen = false;
+  int32_t blocks = 0;
+  std::map<int32_t, bool> bursting;   // by serial: blocks seen bursting
 };
 
 struct Run {
@@ -131,7 +172,14 @@ struct Run {
   std::vector<PhaseStats> phases;
   std::map<int32_t, Tracked> enemies;   // by serial
   std::vector<BossFight> bosses;
+  Puzzle puzzle;
   int32_t prevHitCountdown = 0;
+  int32_t shootDowns = 0;
+  int32_t missesAtStart = 0, bombsAtStart = 0;
+  bool quitting = false;                // the last area is over: the player quits
+  // --save: every frame's digests and the state of the first.
+  std::vector<hs::FrameDigest> frames;
+  std::string firstDump;
 };
 Run* Current = nullptr;
 
@@ -193,8 +241,16 @@ void TrackEnemies(Run& run, uint64_t frame) {
 // The bosses alive: their first frame, the first frame a shot could hit them,
 // the most bullets and the lives lost while they live, and how they ended.
 void TrackBosses(Run& run, uint64_t frame, int bullets) {
+  // A kill that the damage and the death sequence make in one frame (a hit
+  // dealt in the actor pass before the enemy's own update) never shows its
+  // hit points below 1: the players' kill count tells it.
+  const bool killBooked = ShootDowns > run.shootDowns;
+  run.shootDowns = ShootDowns;
   for (BossFight& b : run.bosses)
-    if (!b.ended) b.ended = true;   // set back below while the boss is still there
+    if (!b.ended) {
+      b.ended = true;   // set back below while the boss is still there
+      b.shotDown = killBooked;
+    }
   for (int s = 0; s < ACTOR_SLOTS; ++s) {
     const int32_t type = A[ACTOR_TYPE][s];
     if (!IsBossType(type)) continue;
@@ -217,8 +273,11 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
       b = &run.bosses.back();
     }
     b->ended = false;
+    b->shotDown = false;
     b->lastFrame = frame;
+    b->timeOver = AreaTimer >= AreaTimeLimit();
     b->hp = A[ACTOR_HP][s];
+    b->maxHp = A[ACTOR_MAX_HP][s];
     b->lastHitter = A[ACTOR_LAST_HITTER][s];
     if (!b->hittable && A[ACTOR_HIT_RADIUS][s] > 0) {
       b->hittable = true;
@@ -256,13 +315,17 @@ void OpenPhase(Run& run, uint64_t frame) {
 }
 
 void WatchPhase(Run& run, uint64_t frame) {
-  if (run.phases.empty() || run.phases.back().area != AreaNumber || run.phases.back().phase != AreaPhase) {
-    if (AreaNumber > run.options.lastArea) {
-      HeadlessRequestClose();
-      return;
+  // The areas to play are over: the player quits (the game books its end and
+  // the replay its end record, as a person's quit would).
+  if (AreaNumber > run.options.lastArea) {
+    if (!run.quitting && hs::Current) {
+      run.quitting = true;
+      hs::Current->quitAtFrame = frame + 3;
     }
-    OpenPhase(run, frame);
+    return;
   }
+  if (run.phases.empty() || run.phases.back().area != AreaNumber || run.phases.back().phase != AreaPhase)
+    OpenPhase(run, frame);
   PhaseStats& p = run.phases.back();
   p.lastFrame = frame;
   p.spawned = std::max(p.spawned, AreaSpawns);
@@ -288,13 +351,23 @@ void WatchPhase(Run& run, uint64_t frame) {
   // Kills by a player: each drops its size class in break gems.
   for (int g = 0; g < SHOT_SLOTS; ++g)
     if (S[SHOT_TYPE][g] == OBJ_GEM && S[SHOT_AGE][g] == 1 && S[SHOT_GRAPHIC][g] == 92) p.gemSupply += 1;
-  if (const int32_t me = playtest_player::detail::MyPlayer()) {
+  if (const int32_t me = playtest_player::PlayerSlotOf(0)) {
     const int32_t h = A[PLAYER_HIT_COUNTDOWN][me];
     if (h > 0 && run.prevHitCountdown < 1) p.hits += 1;
     run.prevHitCountdown = h;
   }
   TrackEnemies(run, frame);
   TrackBosses(run, frame, bullets);
+  bool host = false;
+  for (int s = 0; s < ACTOR_SLOTS; ++s)
+    if (A[ACTOR_TYPE][s] == OBJ_PUZZLE_HOST) {
+      host = run.puzzle.seen = true;
+      run.puzzle.blocks = PuzzleKills;
+    }
+  // Blocks bursting while the host lives burst in lines (the host's own end
+  // bursts the whole field).
+  for (int s = 0; s < ACTOR_SLOTS && host; ++s)
+    if (A[ACTOR_TYPE][s] == OBJ_PUZZLE_BLOCK && A[ACTOR_STATE][s] > 0) run.puzzle.bursting[A[ACTOR_SERIAL][s]] = true;
   for (uint64_t f : run.options.shotFrames)
     if (f == frame && !run.options.shotsDir.empty()) {
       char path[512];
@@ -310,12 +383,13 @@ void WatchPhase(Run& run, uint64_t frame) {
   }
 }
 
-// At every pump: the runner's own input first (its random input when asked
-// for), then the good player's keys for the coming frame.
+// At every pump: the runner's own input first (its random input, or the
+// quit once the areas to play are over), then the skilled player's keys for
+// the coming frame.
 void Hook(uint64_t pump, void* context) {
   hs::FrameHook(pump, context);
   Run* run = Current;
-  if (!run || !run->inGame || !run->options.goodPlayer) return;
+  if (!run || !run->inGame || !run->options.goodPlayer || run->quitting) return;
   HeadlessSetRawInput(hs::PlayerDevice(0), playtest_player::GoodInput(run->player));
 }
 
@@ -324,79 +398,91 @@ void Hook(uint64_t pump, void* context) {
   std::exit(2);
 }
 
-}  // namespace
+const char* const DIFFICULTY_NAMES[4] = {"NOVICE", "STANDARD", "ADVANCED", "DEMONIC"};
 
-int main(int argc, char** argv) {
-  const char* dataDir = nullptr;
-  int difficulty = 1, fps = 60, practiceArea = 0, babelCharacter = -1, mission = -1, missionCharacter = 0;
-  uint64_t seed = 1;
-  PresetPlayer players[2] = {{1, 0}, {0, 0}};
-  Run run;
-  for (int i = 1; i < argc; i++) {
-    const char* a = argv[i];
-    auto value = [&]() -> const char* {
-      if (i + 1 >= argc) Usage("a value is missing");
-      return argv[++i];
-    };
-    if (!std::strcmp(a, "--data")) dataDir = value();
-    else if (!std::strcmp(a, "--input")) {
-      const char* v = value();
-      if (!std::strcmp(v, "random")) run.options.goodPlayer = false;
-      else if (!std::strcmp(v, "good")) run.options.goodPlayer = true;
-      else Usage("--input takes random or good");
-    } else if (!std::strcmp(a, "--difficulty")) difficulty = std::atoi(value());
-    else if (!std::strcmp(a, "--fps")) fps = std::atoi(value());
-    else if (!std::strcmp(a, "--seed")) seed = std::strtoull(value(), nullptr, 0);
-    else if (!std::strcmp(a, "--player")) {
-      if (std::sscanf(value(), "%d:%d", &players[0].character, &players[0].weapon) != 2) Usage("--player takes C:W");
-    } else if (!std::strcmp(a, "--practice")) practiceArea = std::atoi(value());
-    else if (!std::strcmp(a, "--last-area")) run.options.lastArea = std::atoi(value());
-    else if (!std::strcmp(a, "--babel")) babelCharacter = std::atoi(value());
-    else if (!std::strcmp(a, "--mission")) {
-      if (std::sscanf(value(), "%d:%d", &mission, &missionCharacter) != 2) Usage("--mission takes N:C");
+// How the game was started, as the runner's options say it.
+struct GameChoice {
+  hs::GameStart start;
+  int difficulty = 1, fps = 60;
+  uint64_t seed = 0;   // random input: its seed; 0: the skilled player
+};
+
+std::string BaseName(const GameChoice& g) {
+  char name[128];
+  const PresetPlayer& p = g.start.players[0];
+  switch (g.start.mode) {
+    case hs::GameStart::PRACTICE:
+      std::snprintf(name, sizeof name, "practice%d", g.start.area);
+      break;
+    case hs::GameStart::MISSION:
+      std::snprintf(name, sizeof name, "mission%d", g.start.mission);
+      break;
+    case hs::GameStart::ETERNAL_BABEL:
+      std::snprintf(name, sizeof name, "babel");
+      break;
+    default:
+      std::snprintf(name, sizeof name, "new-game");
+      break;
+  }
+  std::string base = name;
+  if (g.start.mode == hs::GameStart::MISSION || g.start.mode == hs::GameStart::ETERNAL_BABEL)
+    std::snprintf(name, sizeof name, "-d%d-%dfps-c%d", g.difficulty, g.fps, g.start.character);
+  else
+    std::snprintf(name, sizeof name, "-d%d-%dfps-%d-%d", g.difficulty, g.fps, p.character, p.weapon);
+  base += name;
+  if (g.seed) base += "-random" + std::to_string(g.seed);
+  return base;
+}
+
+// The runner's options that start the same game with the same settings and
+// live input (the stream holds the rest), for the digests' run line.
+std::string RunLine(const std::string& dataDir, const GameChoice& g, uint64_t quitAt) {
+  std::string line = "run --data " + dataDir;
+  line += " --difficulty " + std::to_string(g.difficulty) + " --fps " + std::to_string(g.fps) + " --no-story";
+  const PresetPlayer& p = g.start.players[0];
+  switch (g.start.mode) {
+    case hs::GameStart::MISSION:
+      line += " --mission " + std::to_string(g.start.mission) + ":" + std::to_string(g.start.character);
+      break;
+    case hs::GameStart::ETERNAL_BABEL:
+      line += " --eternal-babel " + std::to_string(g.start.character);
+      break;
+    default:
+      line += " --new-game " + std::to_string(p.character) + ":" + std::to_string(p.weapon);
+      if (g.start.mode == hs::GameStart::PRACTICE) line += " --practice";
+      line += " --area " + std::to_string(g.start.area);
+      break;
+  }
+  if (g.seed) line += " --random-input " + std::to_string(g.seed);
+  if (quitAt) line += " --quit-at " + std::to_string(quitAt);
+  return line + "\n";
+}
+
+// Writes the replay and the digests file the runner checks it against.
+bool SaveGame(const Run& run, const std::string& dataDir, const GameChoice& g, const hs::Session& session) {
+  const std::string base = run.options.saveDir + "/" + BaseName(g);
+  if (!hs::SaveStream((base + ".rpy").c_str(), session.ended)) return false;
+  std::ofstream out(base + ".txt");
+  if (!out) return false;
+  out << "# kvrun digests: one line per game frame (state, draw trace, stream consumed)\n"
+      << RunLine(dataDir, g, run.quitting ? session.quitAtFrame : 0);
+  for (const hs::FrameDigest& d : run.frames) {
+    out << hs::FormatFrame(d);
+    if (d.frame == 1) {
+      size_t start = 0;
+      while (start < run.firstDump.size()) {
+        size_t end = run.firstDump.find('\n', start);
+        if (end == std::string::npos) end = run.firstDump.size();
+        out << "dump " << run.firstDump.substr(start, end - start) << "\n";
+        start = end + 1;
+      }
     }
-    else if (!std::strcmp(a, "--shots")) run.options.shotsDir = value();
-    else if (!std::strcmp(a, "--shot-at")) run.options.shotFrames.push_back(std::strtoull(value(), nullptr, 0));
-    else if (!std::strcmp(a, "--types")) run.options.types = true;
-    else if (!std::strcmp(a, "--timeline")) run.options.timeline = true;
-    else Usage("unknown option");
   }
-  if (babelCharacter > 2) Usage("--babel takes a character 0..2");
-  if (mission > 47 || missionCharacter < 0 || missionCharacter > 2) Usage("--mission takes 0..47:0..2");
-  if (difficulty < 0 || difficulty > 3 || (fps != 60 && fps != 30)) Usage("--difficulty 0..3, --fps 60 or 30");
-  if (dataDir && chdir(dataDir) != 0) Usage("cannot enter the data folder");
+  out << "end " << session.last.frame << (session.ended ? " ended" : " closed") << "\n";
+  return static_cast<bool>(out);
+}
 
-  hs::Session session;
-  session.keepFrames = false;
-  session.keepTraceEntries = false;
-  if (!run.options.goodPlayer) session.random.seed = seed == 0 ? 1 : seed;
-  session.onFrame = [&run](const hs::FrameDigest& d) { WatchPhase(run, d.frame); };
-  if (!run.options.shotsDir.empty()) session.screenshotAtPump = ~0ull;   // keep the presented frames
-  if (!hs::Start(session, !run.options.shotsDir.empty(), true)) {
-    std::fprintf(stderr, "playtest: the start failed\n");
-    return 1;
-  }
-  Current = &run;
-  HeadlessSetFrameHook(Hook, nullptr);
-  Config.difficulty = difficulty;
-  Config.frameRate = fps == 30 ? 1 : 0;
-  Config.storyDemoOff = 1;
-  const bool practice = practiceArea > 0;
-  if (practice) run.options.lastArea = practiceArea;
-  run.inGame = true;
-  if (babelCharacter >= 0 || mission >= 0) {
-    run.options.lastArea = 99;   // these modes are one area that ends the game
-    hs::GameStart start;
-    start.mode = mission >= 0 ? hs::GameStart::MISSION : hs::GameStart::ETERNAL_BABEL;
-    start.mission = mission;
-    start.character = mission >= 0 ? missionCharacter : babelCharacter;
-    hs::RecordGameAs(session, start);
-  } else {
-    hs::RecordGame(session, players, practice ? practiceArea : 1, practice);
-  }
-  run.inGame = false;
-  hs::Stop();
-
+void PrintPhases(const Run& run) {
   std::printf("%-6s %7s %5s %9s %7s %5s %6s %11s %5s %5s %5s %6s %6s\n", "phase", "spawned", "shot", "bullets",
               "enemies", "empty", "gems", "quota", "hits", "lives", "bombs", "level", "frames");
   std::printf("       (bullets: the most alive at once, and at which clock; gems: break gems the kills dropped)\n");
@@ -425,12 +511,13 @@ int main(int argc, char** argv) {
                   t.shotDown, t.died, t.gone, t.spawned - ended, ended ? t.frames / ended : 0);
     }
   }
+}
+
+void PrintBosses(const Run& run) {
   if (!run.bosses.empty())
     std::printf("boss   (frames: from its spawn to its end, from the first frame it could be hit; bullets: the most "
-                "alive at once)\n");
+                "alive at once; then how it ended)\n");
   for (const BossFight& b : run.bosses) {
-    const bool byPlayer = b.lastHitter > 0 && b.lastHitter < ACTOR_SLOTS && b.lastHitter == PlayerSlots[0];
-    const char* end = !b.ended ? "still there" : b.hp < 1 ? (byPlayer ? "shot down" : "died") : "gone";
     const unsigned long long frames = b.lastFrame - b.firstFrame + 1;
     const unsigned long long fight = b.hittable ? b.lastFrame - b.hittableFrame + 1 : 0;
     char met[32];
@@ -439,11 +526,158 @@ int main(int argc, char** argv) {
     } else {
       std::snprintf(met, sizeof met, "with %d more", b.othersAtSpawn);
     }
-    std::printf("%d/%d %d %-21s %-11s at clock %5d %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, "
-                "bombs %d\n",
-                b.area, b.phase, b.type,
-                BossNames[b.type - OBJ_ENEMY_FIRST][0] ? BossNames[b.type - OBJ_ENEMY_FIRST] : "(puzzle host)", end,
-                b.spawnClock, met, frames, fight, b.peakBullets, b.livesLost, b.bombs);
+    const char* name = BossNames[b.type - OBJ_ENEMY_FIRST];
+    std::printf("%d/%d %d %-21s at clock %5d %-11s frames %6llu, hittable for %6llu; bullets %4d; lives lost %d, "
+                "bombs %d; hp left %d of %d; %s\n",
+                b.area, b.phase, b.type, name[0] ? name : "(puzzle host)", b.spawnClock, met, frames, fight,
+                b.peakBullets, b.livesLost, b.bombs, b.hp, b.maxHp, BossEnd(b));
   }
-  return 0;
+  if (run.puzzle.seen)
+    std::printf("puzzle blocks %d, %zu of them burst in lines\n", run.puzzle.blocks, run.puzzle.bursting.size());
+}
+
+// The closing line: the game in one line for a script.
+void PrintGame(const Run& run, const GameChoice& g, const hs::Session& session) {
+  int killed = 0, areas = 0, lastArea = 0;
+  size_t bosses = 0;
+  for (const BossFight& b : run.bosses) {
+    if (IsWreckForm(b.type)) continue;
+    bosses += 1;
+    killed += !std::strcmp(BossEnd(b), "killed");
+  }
+  for (const PhaseStats& p : run.phases)
+    if (p.area != lastArea) {
+      lastArea = p.area;
+      areas += 1;
+    }
+  const char* mode = g.start.mode == hs::GameStart::PRACTICE ? "practice"
+                     : g.start.mode == hs::GameStart::MISSION ? "mission"
+                     : g.start.mode == hs::GameStart::ETERNAL_BABEL ? "babel"
+                                                                    : "new-game";
+  char puzzle[48] = "-";
+  if (run.puzzle.seen)
+    std::snprintf(puzzle, sizeof puzzle, "%d (%zu in lines)", run.puzzle.blocks, run.puzzle.bursting.size());
+  char who[32];
+  if (g.start.mode == hs::GameStart::MISSION || g.start.mode == hs::GameStart::ETERNAL_BABEL)
+    std::snprintf(who, sizeof who, "character %d", g.start.character);
+  else
+    std::snprintf(who, sizeof who, "player %d:%d", g.start.players[0].character, g.start.players[0].weapon);
+  std::printf("game %s %s %dfps %s: areas %d, phases %zu, bosses killed %d/%zu, lives lost %d, bombs %d, "
+              "puzzle blocks %s, frames %llu, %s\n",
+              mode, DIFFICULTY_NAMES[g.difficulty], g.fps, who, areas,
+              run.phases.size(), killed, bosses, MissCount - run.missesAtStart,
+              BombCount + AutoBombCount - run.bombsAtStart, puzzle, static_cast<unsigned long long>(session.last.frame),
+              run.quitting ? "quit" : session.ended ? "over" : "closed");
+}
+
+std::string AbsolutePath(const char* path) {
+  if (!path || !*path) path = ".";
+  char resolved[4096];
+  return realpath(path, resolved) ? std::string(resolved) : std::string(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* dataDir = nullptr;
+  int practiceArea = 0, babelCharacter = -1, mission = -1, missionCharacter = 0;
+  uint64_t seed = 1;
+  GameChoice game;
+  PresetPlayer players[2] = {{1, 0}, {0, 0}};
+  Run run;
+  for (int i = 1; i < argc; i++) {
+    const char* a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) Usage("a value is missing");
+      return argv[++i];
+    };
+    if (!std::strcmp(a, "--data")) dataDir = value();
+    else if (!std::strcmp(a, "--input")) {
+      const char* v = value();
+      if (!std::strcmp(v, "random")) run.options.goodPlayer = false;
+      else if (!std::strcmp(v, "good")) run.options.goodPlayer = true;
+      else Usage("--input takes random or good");
+    } else if (!std::strcmp(a, "--difficulty")) game.difficulty = std::atoi(value());
+    else if (!std::strcmp(a, "--fps")) game.fps = std::atoi(value());
+    else if (!std::strcmp(a, "--seed")) seed = std::strtoull(value(), nullptr, 0);
+    else if (!std::strcmp(a, "--player")) {
+      if (std::sscanf(value(), "%d:%d", &players[0].character, &players[0].weapon) != 2) Usage("--player takes C:W");
+    } else if (!std::strcmp(a, "--practice")) practiceArea = std::atoi(value());
+    else if (!std::strcmp(a, "--last-area")) run.options.lastArea = std::atoi(value());
+    else if (!std::strcmp(a, "--babel")) babelCharacter = std::atoi(value());
+    else if (!std::strcmp(a, "--mission")) {
+      if (std::sscanf(value(), "%d:%d", &mission, &missionCharacter) != 2) Usage("--mission takes N:C");
+    }
+    else if (!std::strcmp(a, "--shots")) run.options.shotsDir = value();
+    else if (!std::strcmp(a, "--shot-at")) run.options.shotFrames.push_back(std::strtoull(value(), nullptr, 0));
+    else if (!std::strcmp(a, "--types")) run.options.types = true;
+    else if (!std::strcmp(a, "--timeline")) run.options.timeline = true;
+    else if (!std::strcmp(a, "--save")) run.options.saveDir = value();
+    else Usage("unknown option");
+  }
+  if (babelCharacter > 2) Usage("--babel takes a character 0..2");
+  if (mission > 47 || missionCharacter < 0 || missionCharacter > 2) Usage("--mission takes 0..47:0..2");
+  if (game.difficulty < 0 || game.difficulty > 3 || (game.fps != 60 && game.fps != 30))
+    Usage("--difficulty 0..3, --fps 60 or 30");
+  if (players[0].character < 1 || players[0].character > 3 || players[0].weapon < 0 || players[0].weapon > 9)
+    Usage("--player takes a character 1..3 and a weapon 0..9");
+  const std::string dataPath = AbsolutePath(dataDir);
+  if (!run.options.saveDir.empty()) run.options.saveDir = AbsolutePath(run.options.saveDir.c_str());
+  if (dataDir && chdir(dataDir) != 0) Usage("cannot enter the data folder");
+
+  const bool practice = practiceArea > 0;
+  if (practice) run.options.lastArea = practiceArea;
+  if (babelCharacter >= 0 || mission >= 0) {
+    run.options.lastArea = 99;   // these modes are one area that ends the game
+    game.start.mode = mission >= 0 ? hs::GameStart::MISSION : hs::GameStart::ETERNAL_BABEL;
+    game.start.mission = mission;
+    game.start.character = mission >= 0 ? missionCharacter : babelCharacter;
+  } else {
+    game.start.mode = practice ? hs::GameStart::PRACTICE : hs::GameStart::NORMAL;
+    game.start.players[0] = players[0];
+    game.start.players[1] = players[1];
+    game.start.area = practice ? practiceArea : 1;
+  }
+  if (!run.options.goodPlayer) game.seed = seed == 0 ? 1 : seed;
+
+  hs::Session session;
+  session.keepFrames = false;
+  session.keepTraceEntries = false;
+  session.joypads = hs::SESSION_JOYPADS;   // as the runner, which checks the replays
+  session.random.seed = game.seed;
+  const bool saving = !run.options.saveDir.empty();
+  session.onFrame = [&run, saving](const hs::FrameDigest& d) {
+    WatchPhase(run, d.frame);
+    if (!saving) return;
+    run.frames.push_back(d);
+    if (d.frame == 1) run.firstDump = DumpReplayState();
+  };
+  if (!run.options.shotsDir.empty()) session.screenshotAtPump = ~0ull;   // keep the presented frames
+  if (!hs::Start(session, !run.options.shotsDir.empty(), true)) {
+    std::fprintf(stderr, "playtest: the start failed\n");
+    return 1;
+  }
+  Current = &run;
+  HeadlessSetFrameHook(Hook, nullptr);
+  // The settings of the game (the runner's --difficulty, --fps and --no-story
+  // set the same when it plays the replay back).
+  Config.difficulty = game.difficulty;
+  Config.frameRate = game.fps == 30 ? 1 : 0;
+  Config.storyDemoOff = 1;
+  run.missesAtStart = MissCount;
+  run.bombsAtStart = BombCount + AutoBombCount;
+  run.inGame = true;
+  hs::RecordGameAs(session, game.start);
+  run.inGame = false;
+  int status = 0;
+  if (saving && !SaveGame(run, dataPath, game, session)) {
+    std::fprintf(stderr, "playtest: could not write into %s\n", run.options.saveDir.c_str());
+    status = 1;
+  }
+  hs::Stop();
+
+  PrintPhases(run);
+  PrintBosses(run);
+  PrintGame(run, game, session);
+  return status;
 }

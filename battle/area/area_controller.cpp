@@ -7,6 +7,7 @@
 #include "battle/area/scenery.h"
 #include "battle/enemies/enemy_bullets.h"
 #include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_types.h"
 #include "battle/game_loop.h"
 #include "battle/game_state.h"
 #include "battle/players/bomb_effects.h"
@@ -147,6 +148,9 @@ int32_t AddWrapping(int32_t a, int32_t b) {
 
 // --- the DEMONIC CHALLENGE -------------------------------------------------------
 
+// The invisible bosses of missions: the area-end watchers and the boss director.
+bool IsWatcherType(int32_t type) { return type == 534 || type == 569 || type == 588 || type == 591; }
+
 const MissionBossRecord& MissionBoss() {
   static constexpr MissionBossRecord NONE{0, 0, 0, 0};
   return MissionNumber >= 0 && MissionNumber < 48 ? MissionBossTable[MissionNumber] : NONE;
@@ -183,6 +187,10 @@ void RunMissionSequence(int slot, int32_t clock, int32_t limit) {
     if (ChallengeCounts* counts = MissionCounts()) CountOneMore(counts->tries);
     f[ACTOR_HP][boss] = r.hp;
     f[ACTOR_MAX_HP][boss] = r.hp;
+    // A watcher or the boss director cannot be hit, so the bombs and the time
+    // stop's conversion must not reach it either: it keeps its table's hit
+    // points (the director gives the mission's to the boss it brings).
+    if (IsWatcherType(r.bossType)) f[ACTOR_HP][boss] = f[ACTOR_MAX_HP][boss] = EnemyTypeOf(r.bossType).hp;
     f[CTRL_MISSION_BOSS_SLOT][slot] = boss;
     f[CTRL_MISSION_BOSS_TYPE][slot] = r.bossType;
     state = 1;
@@ -199,11 +207,15 @@ void RunMissionSequence(int slot, int32_t clock, int32_t limit) {
     const int32_t boss = f[CTRL_MISSION_BOSS_SLOT][slot];
     const bool bossGone = boss <= 0 || boss >= ACTOR_SLOTS || f[ACTOR_TYPE][boss] != f[CTRL_MISSION_BOSS_TYPE][slot];
     if (bossGone && counter < 1) {
-      int32_t bonus = (limit - areaClock) / 30;
-      if (bonus < 1) bonus = 1;
-      if (bonus > 100) bonus = 100;
-      TimeBonus = bonus;
-      areaClock = limit - 60;
+      // A watcher or director that ended the fight has paid the time bonus
+      // and wound the clock on already: keep both.
+      if (TimeBonus < 1) {
+        int32_t bonus = (limit - areaClock) / 30;
+        if (bonus < 1) bonus = 1;
+        if (bonus > 100) bonus = 100;
+        TimeBonus = bonus;
+        areaClock = limit - 60;
+      }
       SlowWaitFlag = true;
       state = 2;
       if (const int32_t player = PresentPlayerSlot(0)) f[PLAYER_INVULNERABLE][player] = 1000;
@@ -400,6 +412,10 @@ bool RunStageScript(const ScriptInstruction* table, int32_t records, int slot, i
     }
   }
 }
+
+int32_t BreakQuotaOf(int32_t index) { return QuotaOf(index); }
+
+int32_t MissionBossHpOf(int32_t mission) { return mission >= 0 && mission < 48 ? MissionBossTable[mission].hp : 0; }
 
 int32_t FindStageScriptSection(int32_t n) {
   if (n == 0) return 0;

@@ -45,6 +45,10 @@ int32_t FindStageScriptSection(int32_t n);
 // ends the frame's run; pc and wait are the controller's working copies.
 // True when the script left for another area (the controller is gone).
 bool RunStageScript(const ScriptInstruction* table, int32_t records, int slot, int32_t& pc, int32_t& wait);
+// Kind-92 gems to collect for a break at a quota index (0..21; 0 outside).
+int32_t BreakQuotaOf(int32_t index);
+// The hit points a DEMONIC CHALLENGE mission gives its boss (0 outside 0..47).
+int32_t MissionBossHpOf(int32_t mission);
 
 // The controller's time limit and clock as they stand now (its slot's fields;
 // AreaTimer is the clock as of the controller's previous update).

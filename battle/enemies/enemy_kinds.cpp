@@ -2,12 +2,24 @@
 
 #include "battle/area/area_watchers.h"
 #include "battle/area/bonus_puzzle.h"
+#include "battle/area/boss_director.h"
 #include "battle/bosses/boss_area1.h"
 #include "battle/bosses/boss_area2.h"
 #include "battle/bosses/boss_area3.h"
+#include "battle/bosses/boss_chain.h"
+#include "battle/bosses/boss_eclipse.h"
+#include "battle/bosses/boss_katharine.h"
 #include "battle/bosses/boss_lotus.h"
 #include "battle/bosses/boss_lotus_director.h"
+#include "battle/bosses/boss_machina13th.h"
+#include "battle/bosses/boss_mysty.h"
+#include "battle/bosses/boss_neige.h"
 #include "battle/bosses/boss_primrose.h"
+#include "battle/bosses/boss_quistara.h"
+#include "battle/bosses/boss_ruen.h"
+#include "battle/bosses/boss_sylke.h"
+#include "battle/bosses/boss_sylke_attendants.h"
+#include "battle/bosses/boss_wendy.h"
 #include "battle/enemies/enemies_area1_large.h"
 #include "battle/enemies/enemies_area2_large.h"
 #include "battle/enemies/enemies_area3_large.h"
@@ -31,9 +43,21 @@ const EnemyFamily* const EnemyFamilies[] = {
     &Area2Boss,
     &Area3LargeEnemies,
     &Area3Boss,
+    &BossDirector,
+    &KatharineBoss,
+    &Machina13thBoss,
     &PrimroseBosses,
     &LotusDirector,
     &LotusForms,
+    &BossWendy,
+    &BossMysty,
+    &BossEclipse,
+    &BossNeige,
+    &BossChainDirector,
+    &RuenForms,
+    &SylkeForms,
+    &QuistaraForms,
+    &SylkeAttendants,
 };
 const int EnemyFamilyCount = static_cast<int>(std::size(EnemyFamilies));
 
@@ -44,15 +68,6 @@ const int32_t ProgramOnlyTypes[] = {
     629, 630, 631,   // never spawned (631 has no program at all)
 };
 const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
-
-const int32_t TypesAwaitingFamily[] = {
-    // the bosses of areas 4 and 5 and their parts
-    591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602,
-    603, 604, 605, 606, 607, 608, 609, 610, 612, 613, 614,
-    615,
-    627,
-};
-const int TypesAwaitingFamilyCount = static_cast<int>(std::size(TypesAwaitingFamily));
 
 void InitEnemyKinds() {
   for (int i = 0; i < ENEMY_TYPE_COUNT; ++i) EnemyKindTable[i] = EnemyKind{OBJ_ENEMY_FIRST + i, nullptr, nullptr, nullptr};

@@ -1,0 +1,202 @@
+// machina13th and its drones: the drone list by field (a field whose slot no
+// longer holds a drone is skipped, and k is the field's index), the looks
+// shuffle that touches nothing but drones, the drones placed from the boss's
+// stored position, the last drone destroyed when fewer than two are left;
+// the drone's touch and its sprays from the walls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "battle/area/boss_director.h"
+#include "battle/enemies/enemy_engine.h"
+#include "battle/enemies/enemy_kinds.h"
+#include "battle/game_state.h"
+#include "tests/support/battle_fixture.h"
+
+namespace {
+
+using battletest::BattleTest;
+using battletest::DrawsSinceSeed;
+auto& A = ActorPool.field;
+
+constexpr int32_t MACHINA13TH = 593;
+constexpr int DRONE_FIELDS[4] = {ACTOR_SHOT_GFX, ACTOR_SHOT_ANGLE, ACTOR_SHOT_FLAGS, ACTOR_SHOT_SPEED_PER_LEVEL};
+constexpr int32_t ATTACK = 192;
+
+class Machina13th : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    InitEnemyKinds();
+    AreaNumber = 4;
+    AreaPhase = 3;
+    player = PlacePlayer(0, 100, 240);
+    A[PLAYER_WEAPON][player] = 2;   // meets machina13th in phase 3
+    A[PLAYER_INVULNERABLE][player] = 1 << 30;
+    const int director = SpawnEnemy(591, 320, 240);
+    UpdateEnemy(director);
+    boss = A[ACTOR_REL_X][director];
+    ASSERT_EQ(A[ACTOR_TYPE][boss], MACHINA13TH);
+    for (int k = 0; k < 4; ++k) drones[k] = A[DRONE_FIELDS[k]][boss];
+  }
+  void TearDown() override {
+    AreaNumber = 1;
+    AreaPhase = 1;
+  }
+  // The boss's next update sees this age, at this stored place and velocity.
+  void Boss(int32_t age, int32_t x = 320, int32_t y = 240) {
+    A[ACTOR_AGE][boss] = age;
+    A[ACTOR_POS_X][boss] = x;
+    A[ACTOR_POS_Y][boss] = y;
+    A[ACTOR_VEL_X][boss] = A[ACTOR_VEL_Y][boss] = 0;
+  }
+  // Drone k's slot no longer holds a drone.
+  void Gone(int k) {
+    FreeActor(drones[k]);
+    EnemyCount -= 1;
+  }
+  int32_t player = 0;
+  int boss = -1;
+  int drones[4] = {};
+};
+
+// Eight pairs of fields drawn at random trade their drones' looks: every one
+// of the 16 draws is made, but a pair swaps only when both slots hold drones.
+// A dead drone's slot may hold a missile by then (field 24 its homing count),
+// a free slot, or slot 0 when the drone's spawn failed: none of them is written.
+TEST_F(Machina13th, TheLooksShuffleTouchesOnlyDrones) {
+  struct Case { const char* what; bool freeSlot; };
+  const Case cases[] = {{"a free slot and a missile", true}, {"a failed spawn and a missile", false}};
+  for (const Case& c : cases) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(seed);
+      SetUp();
+      // Drone 4's slot holds a missile; drone 3's is free, or its spawn failed.
+      Gone(3);
+      const int missile = SpawnEnemyMoving(OBJ_ENEMY_MISSILE, 300, 300, 0, 1000);
+      ASSERT_EQ(missile, drones[3]);
+      Gone(2);
+      if (!c.freeSlot) A[DRONE_FIELDS[2]][boss] = 0;
+      A[ACTOR_STATE][missile] = 17;
+      Boss(3 * ATTACK + 63);
+      SeedRandom(seed);
+      UpdateEnemy(boss);
+      EXPECT_EQ(DrawsSinceSeed(seed), 16);
+      EXPECT_EQ(A[ACTOR_STATE][missile], 17);
+      EXPECT_EQ(A[ACTOR_STATE][0], 0);
+      EXPECT_EQ(A[ACTOR_STATE][drones[2]], 0);
+      std::vector<int32_t> looks = {A[ACTOR_STATE][drones[0]], A[ACTOR_STATE][drones[1]]};
+      std::sort(looks.begin(), looks.end());
+      EXPECT_EQ(looks, (std::vector<int32_t>{1, 2}));
+      // Only the looks: the orbit's targets stand.
+      EXPECT_EQ(A[ACTOR_REL_X][drones[0]], 320 + CosLength(8 * (3 * ATTACK + 63), 200));
+    }
+  }
+}
+
+// Drone k of the rules is the field's index, whoever else is gone: the
+// columns stand at 45 + 130 k, the orbit at 256 k.
+TEST_F(Machina13th, DroneKIsItsFieldsIndex) {
+  Gone(0);
+  Boss(2 * ATTACK, 200, 240);   // the columns, t = 0
+  UpdateEnemy(boss);
+  EXPECT_EQ(A[ACTOR_TYPE][drones[0]], 0);
+  for (int k = 1; k < 4; ++k) {
+    EXPECT_EQ(A[ACTOR_REL_X][drones[k]], 200 - 80) << k;   // on the left half: beside it to the left
+    EXPECT_EQ(A[ACTOR_REL_Y][drones[k]], 45 + 130 * k) << k;
+  }
+  const int32_t age = 3 * ATTACK + 10;   // the orbit
+  Boss(age);
+  UpdateEnemy(boss);
+  for (int k = 1; k < 4; ++k) {
+    EXPECT_EQ(A[ACTOR_REL_X][drones[k]], 320 + CosLength(256 * k + 8 * age, 200)) << k;
+    EXPECT_EQ(A[ACTOR_REL_Y][drones[k]], 240 + SinLength(256 * k + 8 * age, 200)) << k;
+    EXPECT_EQ(A[ACTOR_ANIM][drones[k]], 3 * age) << k;
+  }
+}
+
+// Drones 3 and 4 are placed from the boss's stored position: its x as this
+// frame's drift left it, its y as the last frame left it, while drones 1 and
+// 2 follow this frame's bob.
+TEST_F(Machina13th, PlacedDronesFollowTheStoredPosition) {
+  Boss(ATTACK, 560, 300);   // beyond the right bound; t = 0 of the walls attack
+  UpdateEnemy(boss);
+  // The player is to the left: the left-hand places.
+  EXPECT_EQ(A[ACTOR_REL_X][drones[0]], 520 + 20);
+  EXPECT_EQ(A[ACTOR_REL_Y][drones[0]], 300 - 6 + 12);
+  EXPECT_EQ(A[ACTOR_REL_X][drones[1]], 520 - 64);
+  EXPECT_EQ(A[ACTOR_REL_Y][drones[1]], 300 - 6);
+  EXPECT_EQ(A[ACTOR_REL_X][drones[2]], 520 + 16);
+  EXPECT_EQ(A[ACTOR_REL_Y][drones[2]], 300 + 48);
+  EXPECT_EQ(A[ACTOR_REL_X][drones[3]], 520 + 28);
+  EXPECT_EQ(A[ACTOR_REL_Y][drones[3]], 300 + 40);
+  EXPECT_EQ(A[ACTOR_POS_Y][boss], 300 - 6);
+}
+
+// With two drones the attacks follow the age; with one, the boss destroys it
+// at once and fights alone for good.
+TEST_F(Machina13th, FewerThanTwoDronesLeftTheLastIsDestroyed) {
+  Gone(0);
+  Gone(2);
+  Boss(100);
+  UpdateEnemy(boss);
+  EXPECT_GT(A[ACTOR_HP][drones[1]], 0);
+  EXPECT_GT(A[ACTOR_HP][drones[3]], 0);
+  EXPECT_EQ(A[ACTOR_REL_X][drones[3]], 320 + 28);   // placed beside the boss
+  Gone(1);
+  Boss(101);
+  UpdateEnemy(boss);
+  EXPECT_EQ(A[ACTOR_HP][drones[3]], 0);
+  RunEnemies();
+  EXPECT_EQ(LiveActors(OBJ_BOSS_DRONE), 0);
+}
+
+class Manabit : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    InitEnemyKinds();
+  }
+  // A drone standing at (x, y) with its target there.
+  static int Drone(int32_t x, int32_t y, int32_t age = 1) {
+    const int d = SpawnEnemy(OBJ_BOSS_DRONE, x, y);
+    EXPECT_GE(d, 0);
+    A[ACTOR_AGE][d] = age;
+    return d;
+  }
+};
+
+TEST_F(Manabit, ItHurtsAPlayerWhoComesCloserThanSixtyThreePixels) {
+  struct Case { int32_t dx, dy, invulnerable; bool hit; };
+  const Case cases[] = {{63, 0, 0, true}, {64, 0, 0, false}, {44, 44, 0, true}, {45, 45, 0, false}, {0, 0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dx);
+    SetUp();
+    const int32_t p = PlacePlayer(0, 300 + c.dx, 200 + c.dy);
+    A[PLAYER_INVULNERABLE][p] = c.invulnerable;
+    UpdateEnemy(Drone(300, 200));
+    EXPECT_EQ(A[PLAYER_INVULNERABLE][p], c.hit ? 120 : c.invulnerable);
+    EXPECT_EQ(PhaseLevel, c.hit ? 9 : 10);
+  }
+}
+
+// It sprays toward the centre only at a wall (x < 33 or x > 607), every eighth
+// frame, with a fan into the wall above level 8.
+TEST_F(Manabit, ItSpraysOnlyFromTheWalls) {
+  struct Case { int32_t x, level, age, bullets; };
+  const Case cases[] = {
+      {32, 8, 16, 32}, {33, 8, 16, 0}, {608, 9, 16, 52}, {607, 9, 16, 0}, {32, 8, 17, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    SetUp();
+    PlacePlayer(0, 320, 400);
+    PhaseLevel = c.level;
+    UpdateEnemy(Drone(c.x, 240, c.age));
+    EXPECT_EQ(LiveBullets(), c.bullets);
+  }
+}
+
+}  // namespace
