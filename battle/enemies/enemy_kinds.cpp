@@ -9,6 +9,7 @@
 #include "battle/bosses/boss_chain.h"
 #include "battle/bosses/boss_eclipse.h"
 #include "battle/bosses/boss_katharine.h"
+#include "battle/bosses/boss_lotus.h"
 #include "battle/bosses/boss_lotus_director.h"
 #include "battle/bosses/boss_machina13th.h"
 #include "battle/bosses/boss_mysty.h"
@@ -47,6 +48,7 @@ const EnemyFamily* const EnemyFamilies[] = {
     &Machina13thBoss,
     &PrimroseBosses,
     &LotusDirector,
+    &LotusForms,
     &BossWendy,
     &BossMysty,
     &BossEclipse,
@@ -66,12 +68,6 @@ const int32_t ProgramOnlyTypes[] = {
     629, 630, 631,   // never spawned (631 has no program at all)
 };
 const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
-
-const int32_t TypesAwaitingFamily[] = {
-    // the bosses of areas 4 and 5 and their parts
-    619, 620, 621, 622, 626,
-};
-const int TypesAwaitingFamilyCount = static_cast<int>(std::size(TypesAwaitingFamily));
 
 void InitEnemyKinds() {
   for (int i = 0; i < ENEMY_TYPE_COUNT; ++i) EnemyKindTable[i] = EnemyKind{OBJ_ENEMY_FIRST + i, nullptr, nullptr, nullptr};

@@ -69,10 +69,6 @@ extern const int EnemyFamilyCount;
 // their program (and the types no enemy ever is, 512, 513 and 631).
 extern const int32_t ProgramOnlyTypes[];
 extern const int ProgramOnlyTypeCount;
-// Types whose family has not joined the game yet. A family file that lands
-// takes its types off this list.
-extern const int32_t TypesAwaitingFamily[];
-extern const int TypesAwaitingFamilyCount;
 
 void InitEnemyKinds();
 inline const EnemyKind& EnemyKindOf(int32_t type) { return EnemyKindTable[type - OBJ_ENEMY_FIRST]; }
