@@ -12,6 +12,7 @@
 //                         random input (both players' pads, pauses included)
 //     --difficulty D      0..3 (default 1)
 //     --fps 60|30         the FRAME RATE setting (default 60)
+//     --lives N           the starting lives setting, 1..5 (default 3)
 //     --seed N            the random input's seed (default 1)
 //     --player C:W        character 1..3 and weapon 0..9 (default 1:0)
 //     --practice A        a practice game of area A (default: a new game from area 1)
@@ -29,6 +30,13 @@
 //                         60 frames after the boss could first be hit
 //     --shot-at F         with --shots, also keep game frame F as DIR/frame-<F>.png
 //                         (may be given several times)
+//     --save FILE         keep the recorded game as a replay file
+//     --digests FILE      write every game frame's digests as kvrun --digests does, so
+//                         that `kvrun --data DIR --trace-only --play FILE --expect DIGESTS`
+//                         checks that the game plays back frame for frame. With either of
+//                         these the settings the game was played with (difficulty, frame
+//                         rate, lives, no story pictures) are written to the data folder's
+//                         kvconfig.cfg, where the playback reads them.
 //
 // Area phases 4 and 5 are listed too (the boss phase and the story), then one
 // line per boss (and per wreck form of area 3's third phase): how it ended,
@@ -40,12 +48,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "battle/angles.h"
 #include "battle/enemies/enemy_types.h"
+#include "battle/replay_state.h"
 #include "tools/headless_session.h"
 #include "tools/playtest_player.h"
 
@@ -322,6 +334,33 @@ void Hook(uint64_t pump, void* context) {
   HeadlessSetRawInput(hs::PlayerDevice(0), playtest_player::GoodInput(run->player));
 }
 
+// The digests of a recorded game in the runner's format: how the runner
+// would start the same game (for its live input and its reports), every
+// frame, the state at the end of the first, the first story picture and how
+// the game ended.
+struct DigestWriter {
+  std::string path;
+  std::string run;   // the runner's arguments for the same game
+  std::string frames;
+
+  void Frame(const hs::FrameDigest& d) {
+    if (path.empty()) return;
+    frames += hs::FormatFrame(d);
+    if (d.frame != 1) return;
+    std::stringstream dump(DumpReplayState());
+    std::string line;
+    while (std::getline(dump, line)) frames += "dump " + line + "\n";
+  }
+  bool Write(const hs::Session& session) const {
+    std::ofstream out(path);
+    out << "# playtest digests: one line per game frame (state, draw trace, stream consumed)\nrun" << run << "\n"
+        << frames;
+    if (session.storyFrame) out << "story " << session.storyFrame << "\n";
+    out << "end " << session.last.frame << (session.ended ? " ended" : " closed") << "\n";
+    return static_cast<bool>(out);
+  }
+};
+
 [[noreturn]] void Usage(const char* message) {
   std::fprintf(stderr, "playtest: %s (see the top of tools/playtest.cpp)\n", message);
   std::exit(2);
@@ -331,10 +370,12 @@ void Hook(uint64_t pump, void* context) {
 
 int main(int argc, char** argv) {
   const char* dataDir = nullptr;
-  int difficulty = 1, fps = 60, practiceArea = 0, babelCharacter = -1, mission = -1, missionCharacter = 0;
+  int difficulty = 1, fps = 60, lives = 3, practiceArea = 0, babelCharacter = -1, mission = -1, missionCharacter = 0;
   uint64_t seed = 1;
   PresetPlayer players[2] = {{1, 0}, {0, 0}};
   Run run;
+  std::string savePath;
+  DigestWriter digests;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     auto value = [&]() -> const char* {
@@ -349,6 +390,7 @@ int main(int argc, char** argv) {
       else Usage("--input takes random or good");
     } else if (!std::strcmp(a, "--difficulty")) difficulty = std::atoi(value());
     else if (!std::strcmp(a, "--fps")) fps = std::atoi(value());
+    else if (!std::strcmp(a, "--lives")) lives = std::atoi(value());
     else if (!std::strcmp(a, "--seed")) seed = std::strtoull(value(), nullptr, 0);
     else if (!std::strcmp(a, "--player")) {
       if (std::sscanf(value(), "%d:%d", &players[0].character, &players[0].weapon) != 2) Usage("--player takes C:W");
@@ -362,18 +404,33 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(a, "--shot-at")) run.options.shotFrames.push_back(std::strtoull(value(), nullptr, 0));
     else if (!std::strcmp(a, "--types")) run.options.types = true;
     else if (!std::strcmp(a, "--timeline")) run.options.timeline = true;
+    else if (!std::strcmp(a, "--save")) savePath = std::filesystem::absolute(value()).string();
+    else if (!std::strcmp(a, "--digests")) digests.path = std::filesystem::absolute(value()).string();
     else Usage("unknown option");
   }
   if (babelCharacter > 2) Usage("--babel takes a character 0..2");
   if (mission > 47 || missionCharacter < 0 || missionCharacter > 2) Usage("--mission takes 0..47:0..2");
-  if (difficulty < 0 || difficulty > 3 || (fps != 60 && fps != 30)) Usage("--difficulty 0..3, --fps 60 or 30");
+  if (difficulty < 0 || difficulty > 3 || (fps != 60 && fps != 30) || lives < 1 || lives > 5)
+    Usage("--difficulty 0..3, --fps 60 or 30, --lives 1..5");
   if (dataDir && chdir(dataDir) != 0) Usage("cannot enter the data folder");
+  {
+    char game[128];
+    if (mission >= 0) std::snprintf(game, sizeof game, " --mission %d:%d", mission, missionCharacter);
+    else if (babelCharacter >= 0) std::snprintf(game, sizeof game, " --eternal-babel %d", babelCharacter);
+    else std::snprintf(game, sizeof game, "%s --area %d --new-game %d:%d", practiceArea > 0 ? " --practice" : "",
+                       practiceArea > 0 ? practiceArea : 1, players[0].character, players[0].weapon);
+    digests.run = " --data " + std::filesystem::current_path().string() + " --trace-only" + game;
+    if (!run.options.goodPlayer) digests.run += " --random-input " + std::to_string(seed == 0 ? 1 : seed);
+  }
 
   hs::Session session;
   session.keepFrames = false;
   session.keepTraceEntries = false;
   if (!run.options.goodPlayer) session.random.seed = seed == 0 ? 1 : seed;
-  session.onFrame = [&run](const hs::FrameDigest& d) { WatchPhase(run, d.frame); };
+  session.onFrame = [&run, &digests](const hs::FrameDigest& d) {
+    WatchPhase(run, d.frame);
+    digests.Frame(d);
+  };
   if (!run.options.shotsDir.empty()) session.screenshotAtPump = ~0ull;   // keep the presented frames
   if (!hs::Start(session, !run.options.shotsDir.empty(), true)) {
     std::fprintf(stderr, "playtest: the start failed\n");
@@ -383,7 +440,9 @@ int main(int argc, char** argv) {
   HeadlessSetFrameHook(Hook, nullptr);
   Config.difficulty = difficulty;
   Config.frameRate = fps == 30 ? 1 : 0;
+  Config.defaultLives = lives;
   Config.storyDemoOff = 1;
+  if ((!savePath.empty() || !digests.path.empty()) && SaveConfig() < 0) std::fprintf(stderr, "playtest: the settings could not be written\n");
   const bool practice = practiceArea > 0;
   if (practice) run.options.lastArea = practiceArea;
   run.inGame = true;
@@ -398,6 +457,10 @@ int main(int argc, char** argv) {
     hs::RecordGame(session, players, practice ? practiceArea : 1, practice);
   }
   run.inGame = false;
+  if (!savePath.empty() && !hs::SaveStream(savePath.c_str(), session.ended))
+    std::fprintf(stderr, "playtest: could not write %s\n", savePath.c_str());
+  if (!digests.path.empty() && !digests.Write(session))
+    std::fprintf(stderr, "playtest: could not write %s\n", digests.path.c_str());
   hs::Stop();
 
   std::printf("%-6s %7s %5s %9s %7s %5s %6s %11s %5s %5s %5s %6s %6s\n", "phase", "spawned", "shot", "bullets",

@@ -12,6 +12,7 @@
 #include "battle/angles.h"
 #include "battle/area/area_controller.h"
 #include "battle/area/background.h"
+#include "battle/enemies/enemy_engine.h"
 #include "battle/enemies/enemy_types.h"
 #include "battle/game_state.h"
 #include "battle/object_dispatch.h"
@@ -112,6 +113,20 @@ class BattleTest : public ::testing::Test {
   // Points an enemy's program at position 0, type 512's lone END: it stands
   // where it is put.
   static void Idle(int slot) { ActorPool.field[ACTOR_SCRIPT_PC][slot] = 0; }
+
+  // A boss form past its entry, standing still at (x, y): its program at
+  // END, open to shots, its arms' recoil counters at rest (as the directors
+  // and the missions leave them).
+  static int OpenBoss(int32_t type, int32_t x, int32_t y, int32_t age, int32_t level) {
+    const int slot = SpawnEnemy(type, x, y);
+    Idle(slot);
+    auto& f = ActorPool.field;
+    f[ACTOR_REL_X][slot] = f[ACTOR_REL_Y][slot] = 0;
+    f[ACTOR_HIT_RADIUS][slot] = 6400;
+    f[ACTOR_AGE][slot] = age;
+    f[ACTOR_SPAWN_LEVEL][slot] = level;
+    return slot;
+  }
 
   // n frames of every enemy, in slot order, as the game runs them.
   static void RunEnemies(int n = 1) {
