@@ -15,8 +15,6 @@ using battletest::DrawnCell;
 auto& A = ActorPool.field;
 auto& B = BulletPool.field;
 
-constexpr int32_t FILLER = 999;
-
 class SylkeForms : public BattleTest {
  protected:
   void SetUp() override {
@@ -26,15 +24,6 @@ class SylkeForms : public BattleTest {
     A[PLAYER_INVULNERABLE][player] = 1 << 30;
   }
   static int32_t Clock() { return A[CTRL_AREA_CLOCK][CONTROLLER_SLOT]; }
-  // Takes every free slot of the ActorPool but `leave`.
-  static void FillPool(int leave = 0) {
-    std::vector<int> taken;
-    for (int s = AllocActor(); s >= 0; s = AllocActor()) {
-      A[ACTOR_TYPE][s] = FILLER;
-      taken.push_back(s);
-    }
-    for (int i = 0; i < leave; ++i) FreeActor(taken[taken.size() - 1 - i]);
-  }
   int32_t player = 0;
 };
 
@@ -162,7 +151,7 @@ TEST_F(SylkeForms, JetSlidesThrowsWheelsAndHidesBehindItsTomoe) {
 TEST_F(SylkeForms, JetWithoutItsTomoeStaysOpenToShots) {
   const int form = OpenBoss(606, 200, 240, 100, 10);
   A[ACTOR_HP][form] = 150;
-  FillPool();
+  FillActorPool();
   RunEnemies();
   EXPECT_EQ(LiveActors(613), 0);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][form], 6400);
@@ -171,7 +160,7 @@ TEST_F(SylkeForms, JetWithoutItsTomoeStaysOpenToShots) {
   SetUp();
   const int left = OpenBoss(606, 200, 300, 100, 10);
   A[ACTOR_HP][left] = 150;
-  FillPool(1);
+  FillActorPool(1);
   RunEnemies();
   const int tomoe = Only(613);
   EXPECT_EQ(A[ACTOR_POS_X][tomoe], 160);

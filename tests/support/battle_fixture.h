@@ -114,6 +114,22 @@ class BattleTest : public ::testing::Test {
   // where it is put.
   static void Idle(int slot) { ActorPool.field[ACTOR_SCRIPT_PC][slot] = 0; }
 
+  // Takes every free slot of the ActorPool with an object no pool pass runs
+  // (it only takes room), then frees the last `leave` of them again; the
+  // slots still taken.
+  static std::vector<int> FillActorPool(int leave = 0) {
+    std::vector<int> taken;
+    for (int s = AllocActor(); s >= 0; s = AllocActor()) {
+      ActorPool.field[ACTOR_TYPE][s] = 999;
+      taken.push_back(s);
+    }
+    for (int i = 0; i < leave && !taken.empty(); ++i) {
+      FreeActor(taken.back());
+      taken.pop_back();
+    }
+    return taken;
+  }
+
   // A boss form past its entry, standing still at (x, y): its program at
   // END, open to shots, its arms' recoil counters at rest (as the directors
   // and the missions leave them).
