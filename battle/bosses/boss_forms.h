@@ -1,6 +1,7 @@
-// What the two directors of area 5 (types 624 and 623) share: an invisible
-// director sends boss forms one after the other and keeps the form it is
-// running in two of its fields, the form's type (relX) and its slot (relY).
+// What the boss directors of area 4's last phase (type 601) and of area 5
+// (types 624 and 623) share: an invisible director sends boss forms one
+// after the other and keeps the form it is running in two of its fields,
+// the form's type (relX) and its slot (relY).
 // A form is alive while that slot still holds that type. A director whose
 // form type is 0 has its first form still to send.
 #pragma once
