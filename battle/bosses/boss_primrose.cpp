@@ -22,6 +22,8 @@
 
 int32_t BossCellGrid[BOSS_CELL_GRID_SIZE] = {};
 
+void ResetBossCellGrid() { std::fill(std::begin(BossCellGrid), std::end(BossCellGrid), 0); }
+
 namespace {
 
 auto& A = ActorPool.field;
@@ -371,7 +373,7 @@ StepResult StepNirvana(int slot, EnemyWork& w) {
   int32_t& seeding = A[ACTOR_STATE][slot];
   if (age == 0) {
     SpawnBulletCancel(CENTRE_X, CENTRE_Y, WAVE_FULL_SCREEN, 0);
-    std::fill(std::begin(BossCellGrid), std::end(BossCellGrid), 0);
+    ResetBossCellGrid();
   }
   if (WaveOrBombOnField()) seeding = SEED_DELAY;   // its own first wave too
   if (TimeIsOver()) return STEP_CONTINUE;

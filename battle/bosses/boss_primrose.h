@@ -19,5 +19,8 @@ constexpr int BOSS_CELL_COLUMNS = 21;
 constexpr int BOSS_CELL_ROWS = 16;
 constexpr int BOSS_CELL_GRID_SIZE = 1200;
 extern int32_t BossCellGrid[BOSS_CELL_GRID_SIZE];
+// Empties the grid: at nirvana's first update, and at every game start so
+// that nothing of one game's grid is left in the next game's state.
+void ResetBossCellGrid();
 
 extern const EnemyFamily PrimroseBosses;
