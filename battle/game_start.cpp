@@ -3,6 +3,7 @@
 #include "battle/area/area_controller.h"
 #include "battle/area/bonus_puzzle.h"
 #include "battle/area/hud.h"
+#include "battle/bosses/boss_primrose.h"
 #include "battle/game_screens.h"
 #include "battle/game_state.h"
 #include "battle/players/player.h"
@@ -62,6 +63,7 @@ void StartGameValues(int32_t gemValue, int32_t gemValueMax) {
   ImpactPause = 0;
   ClearGameCounters();
   ResetPuzzleState();   // nothing of the last game's puzzle reaches this one
+  ClearBossCellGrid();  // nor of its cell grid
   // A practice game plays back by practice's rules.
   PracticeReplay = ReplayPlayback && GameMode == GAME_MODE_NORMAL && IsPracticeReplay();
   GameStartTime = GetTimeMilliseconds(0);
