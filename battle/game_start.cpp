@@ -63,7 +63,7 @@ void StartGameValues(int32_t gemValue, int32_t gemValueMax) {
   ImpactPause = 0;
   ClearGameCounters();
   ResetPuzzleState();   // nothing of the last game's puzzle reaches this one
-  ResetBossCellGrid();  // nor of its cell grid (it is read only after nirvana empties it)
+  ClearBossCellGrid();  // nor of its cell grid
   // A practice game plays back by practice's rules.
   PracticeReplay = ReplayPlayback && GameMode == GAME_MODE_NORMAL && IsPracticeReplay();
   GameStartTime = GetTimeMilliseconds(0);

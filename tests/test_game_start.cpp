@@ -86,8 +86,9 @@ TEST_F(GameStart, CountsStopAtTheTopOfTheirWord) {
 }
 
 // The bonus puzzle of one game leaves nothing to the next: every start
-// clears its grid, its kills and its chain, and the area-5 boss's cell grid.
-TEST_F(GameStart, EveryStartClearsTheLastGamesPuzzle) {
+// clears its grid, its kills and its chain; and nirvana's cell grid, which
+// every frame's digest covers.
+TEST_F(GameStart, EveryStartClearsTheLastGamesPuzzleAndCellGrid) {
   const struct {
     const char* what;
     std::function<bool()> start;
@@ -111,7 +112,7 @@ TEST_F(GameStart, EveryStartClearsTheLastGamesPuzzle) {
     PuzzleChainColour = 2;
     PuzzleChainCount = 2;
     PuzzleChainLevel = 5;
-    BossCellGrid[0] = BossCellGrid[BOSS_CELL_GRID_SIZE - 1] = 7;
+    BossCellGrid[0] = BossCellGrid[BOSS_CELL_GRID_SIZE - 1] = 233;
     ASSERT_TRUE(c.start());
     for (int32_t cell : PuzzleGrid) ASSERT_EQ(cell, 0);
     for (int32_t cell : BossCellGrid) ASSERT_EQ(cell, 0);
