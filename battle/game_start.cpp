@@ -1,8 +1,5 @@
 #include "battle/game_start.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "battle/area/area_controller.h"
 #include "battle/area/bonus_puzzle.h"
 #include "battle/area/hud.h"
@@ -66,7 +63,7 @@ void StartGameValues(int32_t gemValue, int32_t gemValueMax) {
   ImpactPause = 0;
   ClearGameCounters();
   ResetPuzzleState();   // nothing of the last game's puzzle reaches this one
-  std::fill(std::begin(BossCellGrid), std::end(BossCellGrid), 0);   // nor of its cell grid
+  ClearBossCellGrid();  // nor of its cell grid
   // A practice game plays back by practice's rules.
   PracticeReplay = ReplayPlayback && GameMode == GAME_MODE_NORMAL && IsPracticeReplay();
   GameStartTime = GetTimeMilliseconds(0);

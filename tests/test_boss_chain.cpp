@@ -14,7 +14,6 @@ using battletest::CONTROLLER_SLOT;
 auto& A = ActorPool.field;
 
 constexpr int32_t DIRECTOR = 601;
-constexpr int32_t FILLER = 999;   // an object no pool pass runs: it only takes room
 
 class BossChain : public BattleTest {
  protected:
@@ -34,15 +33,6 @@ class BossChain : public BattleTest {
     A[PLAYER_LIFE][p] = life;
     A[PLAYER_INVULNERABLE][p] = 1 << 30;
     return p;
-  }
-  // Takes every free slot of the ActorPool; the slots taken.
-  static std::vector<int> FillPool() {
-    std::vector<int> taken;
-    for (int s = AllocActor(); s >= 0; s = AllocActor()) {
-      A[ACTOR_TYPE][s] = FILLER;
-      taken.push_back(s);
-    }
-    return taken;
   }
   // The ActorPool's forms of any chain, and any regular enemy a stale field would spawn.
   static int FormsAndStrays() {
@@ -156,7 +146,7 @@ TEST_F(BossChain, FormsFollowOneAnotherWhereTheLastOneWas) {
 TEST_F(BossChain, AFormThatFindsNoRoomMovesTheChainOn) {
   Player(0, 2, 0);
   const int director = SpawnEnemy(DIRECTOR, 560, 576);
-  std::vector<int> taken = FillPool();
+  std::vector<int> taken = FillActorPool();
   RunEnemies();
   EXPECT_EQ(A[ACTOR_REL_X][director], 602);
   EXPECT_EQ(A[ACTOR_REL_Y][director], -1);
@@ -183,7 +173,7 @@ TEST_F(BossChain, AFormThatFindsNoRoomMovesTheChainOn) {
   SetUp();
   Player(0, 3, 0);
   const int director2 = SpawnEnemy(DIRECTOR, 560, 576);
-  FillPool();
+  FillActorPool();
   std::vector<int32_t> tried;
   for (int f = 0; f < 4; ++f) {
     RunEnemies();

@@ -62,6 +62,8 @@ TEST_F(BossChainInPlay, EachChainEndsAreaFourThroughItsWatcher) {
       {"RUEN in practice", {2, 6}, true, {602, 603, 604}, 18},
       {"SYLKE in a new game", {3, 0}, false, {605, 606, 607}, 19},
       {"SYLKE in practice", {3, 9}, true, {605, 606, 607}, 19},
+      {"QUISTARA in a new game", {3, 8}, false, {608, 609, 610}, 20},
+      {"QUISTARA in practice", {3, 8}, true, {608, 609, 610}, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

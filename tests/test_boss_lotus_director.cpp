@@ -69,14 +69,6 @@ class LotusDirectorTest : public BattleTest {
       }
     }
   }
-  static std::vector<int> FillActors() {
-    std::vector<int> taken;
-    for (int s = AllocActor(); s >= 0; s = AllocActor()) {
-      A[ACTOR_TYPE][s] = FILLER;
-      taken.push_back(s);
-    }
-    return taken;
-  }
   // A director past its first update, running a stand-in form of the type.
   static int DirectorWithForm(int32_t type, int32_t sent, int& form) {
     const int director = SpawnEnemy(623, 480, 320);
@@ -179,7 +171,7 @@ TEST_F(LotusDirectorTest, AFullPoolDelaysTheFormAndTheHiddenBossWithNothingElseD
 }
 
 TEST_F(LotusDirectorTest, TheClockStandsWhileTheFormIsHitButNotLateAndNeverBelowOne) {
-  struct Case { const char* what; int32_t flash, age, clock, after; };
+  struct Case { const char* what; int32_t flash, age, clock, after; bool controllerGone = false; };
   const Case cases[] = {
       {"hit", 20, 500, 700, 699},
       {"not hit since its last drawing", 19, 500, 700, 700},
@@ -187,6 +179,7 @@ TEST_F(LotusDirectorTest, TheClockStandsWhileTheFormIsHitButNotLateAndNeverBelow
       {"the director's age 14400", 20, 14400, 700, 700},
       {"clock 1", 20, 500, 1, 0},
       {"clock 0", 20, 500, 0, 0},
+      {"the controller's slot holds another object", 20, 500, 700, 700, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,6 +189,7 @@ TEST_F(LotusDirectorTest, TheClockStandsWhileTheFormIsHitButNotLateAndNeverBelow
     A[ACTOR_AGE][director] = c.age;
     A[ACTOR_HIT_FLASH][form] = c.flash;
     SetClock(c.clock, PHASE_TIME_LIMIT);
+    if (c.controllerGone) A[ACTOR_TYPE][CONTROLLER_SLOT] = FILLER;
     UpdateEnemy(director);
     EXPECT_EQ(Clock(), c.after);
   }

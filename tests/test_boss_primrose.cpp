@@ -38,16 +38,6 @@ class Primrose : public BattleTest {
   }
   static int32_t Clock() { return A[CTRL_AREA_CLOCK][CONTROLLER_SLOT]; }
 
-  // Every free actor slot taken; their slots.
-  static std::vector<int> FillActors() {
-    std::vector<int> taken;
-    for (int s = AllocActor(); s >= 0; s = AllocActor()) {
-      A[ACTOR_TYPE][s] = FILLER;
-      taken.push_back(s);
-    }
-    return taken;
-  }
-
   // One pass of the actor pool as the frame makes it: the enemies and the
   // bullet-cancel waves, in slot order.
   static void RunActors(int n = 1) {
@@ -117,6 +107,23 @@ TEST_F(Primrose, TheDirectorSendsTheFormsInTurnRidingEachAndEndsAsTheWatcher) {
   RunEnemies(2);
   EXPECT_EQ(A[ACTOR_TYPE][director], 611);
   EXPECT_EQ(Clock(), 1);
+}
+
+// The clock it restarts is the controller's: a slot that no longer holds
+// the controller is left alone.
+TEST_F(Primrose, TheWatcherItBecomesRestartsOnlyTheControllersClock) {
+  for (const bool controller : {true, false}) {
+    SCOPED_TRACE(controller ? "the controller" : "another object in its slot");
+    SetUp();
+    const int director = SpawnEnemy(624, 480, 320);
+    FreeActor(FormUnderDirector(director, 618, 300, 200));   // the third form is gone
+    EnemyCount -= 1;
+    SetClock(1500, PHASE_TIME_LIMIT);
+    if (!controller) A[ACTOR_TYPE][CONTROLLER_SLOT] = FILLER;
+    UpdateEnemy(director);
+    EXPECT_EQ(A[ACTOR_TYPE][director], 611);
+    EXPECT_EQ(Clock(), controller ? 1 : 1500);
+  }
 }
 
 TEST_F(Primrose, AFullPoolSendsNoFormAndTheSameFormComesOnceThereIsRoom) {

@@ -24,16 +24,6 @@ class Quistara : public BattleTest {
     InitEnemyKinds();
     DestructionHeat = 0;
   }
-  // A form past its entry, standing at (x, y): its program at END, open to shots.
-  static int OpenForm(int32_t type, int32_t x, int32_t y, int32_t level, int32_t age) {
-    const int s = SpawnEnemy(type, x, y);
-    Idle(s);
-    A[ACTOR_HIT_RADIUS][s] = 6400;
-    A[ACTOR_SPAWN_LEVEL][s] = level;
-    A[ACTOR_AGE][s] = age;
-    A[ACTOR_REL_X][s] = A[ACTOR_REL_Y][s] = 0;   // as the director and the missions leave them
-    return s;
-  }
   static std::vector<int> Bullets() { return SlotsOf(BulletPool, OBJ_ENEMY_BULLET); }
 };
 
@@ -76,7 +66,7 @@ TEST_F(Quistara, KetherSpraysAndAddsItsRingLowOnHitPoints) {
     SCOPED_TRACE(c.what);
     SetUp();
     PlacePlayer(0, 100, 240);
-    const int s = OpenForm(608, 480, 240, c.level, c.age);
+    const int s = OpenBoss(608, 480, 240, c.age, c.level);
     A[ACTOR_HP][s] = c.hp;
     UpdateEnemy(s);
     const std::vector<int> bullets = Bullets();
@@ -112,14 +102,14 @@ TEST_F(Quistara, KetherFollowsTheTargetUpAndDownOnly) {
     SCOPED_TRACE(c.what);
     SetUp();
     if (c.player) PlacePlayer(0, c.px, c.py);
-    const int s = OpenForm(608, 480, c.y, 1, 1);
+    const int s = OpenBoss(608, 480, c.y, 1, 1);
     UpdateEnemy(s);
     EXPECT_EQ(A[ACTOR_POS_Y][s], c.movedY);
     EXPECT_EQ(A[ACTOR_POS_X][s], 480);
   }
   // No one alive, on the left half: aim 0, no move either.
   SetUp();
-  const int s = OpenForm(608, 200, 240, 1, 1);
+  const int s = OpenBoss(608, 200, 240, 1, 1);
   UpdateEnemy(s);
   EXPECT_EQ(A[ACTOR_POS_Y][s], 240);
 }
@@ -160,7 +150,7 @@ TEST_F(Quistara, DathsRingBurstsAlternateAndNeverComeWhileDashing) {
     SCOPED_TRACE(c.what);
     SetUp();
     PlacePlayer(0, 100, 240);
-    const int s = OpenForm(609, 400, 240, c.level, c.age);
+    const int s = OpenBoss(609, 400, 240, c.age, c.level);
     A[ACTOR_VEL_X][s] = c.vx;
     UpdateEnemy(s);
     std::vector<int> ring;
@@ -177,7 +167,9 @@ TEST_F(Quistara, DathsRingBurstsAlternateAndNeverComeWhileDashing) {
     // On an ellipse 60 wide and 40 high.
     EXPECT_EQ(B[BULLET_POS_X][b], 400 + CosLength(4 * c.age + 4 * n, 60));
     EXPECT_EQ(B[BULLET_POS_Y][b], 240 + SinLength(4 * c.age + 4 * n, 40));
-    if (n > 1) EXPECT_EQ(B[BULLET_ANGLE][ring[1]], angle - 6);
+    if (n > 1) {
+      EXPECT_EQ(B[BULLET_ANGLE][ring[1]], angle - 6);
+    }
   }
 }
 
@@ -194,7 +186,7 @@ TEST_F(Quistara, DathDashesAt224OnlyBeforeTimeOverAndBrakesNearTheFarSide) {
     SCOPED_TRACE(c.what);
     SetUp();
     PlacePlayer(0, 100, 240);
-    const int s = OpenForm(609, c.x, 240, 1, c.age);
+    const int s = OpenBoss(609, c.x, 240, c.age, 1);
     SetClock(c.clock, PHASE_TIME_LIMIT);
     UpdateEnemy(s);
     EXPECT_EQ(A[ACTOR_VEL_X][s], c.vx);
@@ -202,7 +194,7 @@ TEST_F(Quistara, DathDashesAt224OnlyBeforeTimeOverAndBrakesNearTheFarSide) {
   // Dashing left, it brakes once left of 120 until it stands.
   SetUp();
   PlacePlayer(0, 100, 240);
-  const int s = OpenForm(609, 130, 240, 1, 1);
+  const int s = OpenBoss(609, 130, 240, 1, 1);
   A[ACTOR_VEL_X][s] = -5;
   std::vector<int32_t> vx;
   for (int i = 0; i < 8; ++i) {
@@ -247,7 +239,7 @@ TEST_F(Quistara, EdensZoneHitsEveryPlayerNearTheLeftEdgeWhereverTheFormIs) {
     SetUp();
     const int32_t player = PlacePlayer(1, c.px, c.py);
     A[PLAYER_INVULNERABLE][player] = c.invulnerable;
-    const int s = OpenForm(610, 600, 100, 1, 200);   // far from the zone
+    const int s = OpenBoss(610, 600, 100, 200, 1);   // far from the zone
     UpdateEnemy(s);
     EXPECT_EQ(A[PLAYER_HIT_COUNTDOWN][player], c.hit ? 32 : 0);
   }
@@ -261,7 +253,7 @@ TEST_F(Quistara, EdenCanBeShotFromFurtherOffInAChallengeWithTheThirdCharacter) {
     SetUp();
     GameMode = c.mode;
     MissionCharacter = c.character;
-    const int s = OpenForm(610, 400, 240, 1, 200);
+    const int s = OpenBoss(610, 400, 240, 200, 1);
     UpdateEnemy(s);
     EXPECT_EQ(A[ACTOR_HIT_RADIUS][s], c.radius);
   }
@@ -283,7 +275,7 @@ TEST_F(Quistara, EdensWallComesFromTheLeftEdgeInRowsThatCloseUpBelowHalfHitPoint
     SCOPED_TRACE(testing::Message() << "age " << c.age << " hp " << c.hp);
     SetUp();
     PlacePlayer(0, 600, 40);
-    const int s = OpenForm(610, 200, 240, 3, c.age);
+    const int s = OpenBoss(610, 200, 240, c.age, 3);
     A[ACTOR_HP][s] = c.hp;
     UpdateEnemy(s);
     std::vector<int32_t> rows;
@@ -312,7 +304,7 @@ TEST_F(Quistara, EdenCyclesLinesFansAndLasers) {
     SCOPED_TRACE(c.what);
     SetUp();
     PlacePlayer(0, 600, 40);
-    const int s = OpenForm(610, 200, 240, c.level, c.age);
+    const int s = OpenBoss(610, 200, 240, c.age, c.level);
     UpdateEnemy(s);
     int lines = 0, fans = 0;
     for (int b : Bullets()) {
@@ -337,7 +329,7 @@ TEST_F(Quistara, EdenCyclesLinesFansAndLasers) {
 
 TEST_F(Quistara, EdenClosesInOnTheLeftAndSwingsUpAndDown) {
   PlacePlayer(0, 600, 40);
-  const int s = OpenForm(610, 300, 300, 1, 61);
+  const int s = OpenBoss(610, 300, 300, 61, 1);
   UpdateEnemy(s);
   EXPECT_EQ(A[ACTOR_POS_X][s], 292);
   EXPECT_EQ(A[ACTOR_POS_Y][s], 292);
@@ -364,7 +356,7 @@ TEST_F(Quistara, EdenClosesInOnTheLeftAndSwingsUpAndDown) {
 
 TEST_F(Quistara, TheFrontArmRecoilsInTheDrawingAndCarriesItsShiftToTheRearArm) {
   PlacePlayer(0, 100, 240);   // on the left: the figure faces left
-  const int s = OpenForm(609, 400, 240, 1, 64);
+  const int s = OpenBoss(609, 400, 240, 64, 1);
   A[ACTOR_REL_X][s] = 20;
   std::vector<int32_t> front, rear;
   for (int i = 0; i < 22; ++i) {
@@ -397,7 +389,7 @@ TEST_F(Quistara, TheFrontArmRecoilsInTheDrawingAndCarriesItsShiftToTheRearArm) {
 
 TEST_F(Quistara, EdensDrawingDrawsTwoRandomWordsOnEveryDrawnFrameFrozenOrNot) {
   PlacePlayer(0, 600, 40);
-  const int s = OpenForm(610, 200, 240, 1, 5);
+  const int s = OpenBoss(610, 200, 240, 5, 1);
   A[ACTOR_HIT_RADIUS][s] = 0;   // in its entry: the step draws nothing
   SeedRandom(5);
   UpdateEnemy(s);
@@ -422,7 +414,7 @@ TEST_F(Quistara, EdensDrawingDrawsTwoRandomWordsOnEveryDrawnFrameFrozenOrNot) {
   for (const TraceEntry& e : battletest::Drawn()) circles += e.op == TRACE_CIRCLE;
   EXPECT_EQ(circles, 1);
   EXPECT_EQ(DrawnCell(4092).size(), 1u);
-  const int other = OpenForm(608, 400, 240, 1, 0);
+  const int other = OpenBoss(608, 400, 240, 0, 1);
   HeadlessTraceClear();
   SeedRandom(5);
   DrawEnemy(other);

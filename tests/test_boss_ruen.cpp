@@ -35,16 +35,6 @@ class RuenForms : public BattleTest {
     A[CTRL_AREA_CLOCK][CONTROLLER_SLOT] += 1;
     RunEnemies();
   }
-  // A form past its entry, open to shots, standing still at (x, y).
-  static int Open(int32_t type, int32_t x, int32_t y, int32_t age, int32_t level) {
-    const int form = SpawnEnemy(type, x, y);
-    Idle(form);
-    A[ACTOR_REL_X][form] = A[ACTOR_REL_Y][form] = 0;
-    A[ACTOR_HIT_RADIUS][form] = 6400;
-    A[ACTOR_AGE][form] = age;
-    A[ACTOR_SPAWN_LEVEL][form] = level;
-    return form;
-  }
   int32_t player = 0;
 };
 
@@ -78,7 +68,7 @@ TEST_F(RuenForms, MurakumoFiresRingsFromEachBladeInTurn) {
     for (const int32_t age : {32, 48}) {
       SCOPED_TRACE(level * 1000 + age);
       SetUp();
-      const int form = Open(602, 400, 240, age, level);
+      const int form = OpenBoss(602, 400, 240, age, level);
       A[ACTOR_ANIM][form] = 64;
       A[ACTOR_SHOT_MIN_LEVEL][form] = 100;
       A[ACTOR_SHOT_MAX_LEVEL][form] = 200;
@@ -153,7 +143,7 @@ TEST_F(RuenForms, MasakadoSweepsLasersAcrossThePlayersDirection) {
     SCOPED_TRACE(c.age);
     SetUp();
     const int32_t level = 8, d = level / 4 + 3;
-    const int form = Open(603, 480, 240, c.age, level);
+    const int form = OpenBoss(603, 480, 240, c.age, level);
     A[ACTOR_ANIM][form] = 96;
     const int32_t aim = AimAtTargetPlayer(480, 240);
     RunEnemies(8);
@@ -177,7 +167,7 @@ TEST_F(RuenForms, MasakadoSweepsLasersAcrossThePlayersDirection) {
 // only in frames in which it stands exactly at y = 240, which it nears a
 // pixel at a time, 4 a frame, never past.
 TEST_F(RuenForms, IkarugaFiresItsBladeRingsOnlyAtTheMiddle) {
-  const int form = Open(604, 480, 232, 64, 5);
+  const int form = OpenBoss(604, 480, 232, 64, 5);
   A[ACTOR_ANIM][form] = 96;
   A[ACTOR_SHOT_MIN_LEVEL][form] = 256;
   std::vector<int32_t> ys, bullets;
@@ -200,7 +190,7 @@ TEST_F(RuenForms, IkarugaFiresItsBladeRingsOnlyAtTheMiddle) {
   EXPECT_EQ(B[BULLET_FLAGS][all[8]], 3);
 
   SetUp();
-  const int above = Open(604, 480, 243, 64, 5);
+  const int above = OpenBoss(604, 480, 243, 64, 5);
   RunEnemies();
   EXPECT_EQ(A[ACTOR_POS_Y][above], 240);
 }
@@ -209,7 +199,7 @@ TEST_F(RuenForms, IkarugaFiresItsBladeRingsOnlyAtTheMiddle) {
 // them), then the figure of character 3's cells, its torso and head in a
 // three-frame cycle of the whole screen's frame count.
 TEST_F(RuenForms, TheDrawingGlowBladesAndFigure) {
-  const int form = Open(604, 400, 240, 10, 5);   // the player is to its left: f = 1
+  const int form = OpenBoss(604, 400, 240, 10, 5);   // the player is to its left: f = 1
   A[ACTOR_SHOT_SPEED_PER_LEVEL][form] = 150;
   A[ACTOR_ANIM][form] = 64;
   A[ACTOR_SHOT_MIN_LEVEL][form] = 256;
@@ -241,7 +231,7 @@ TEST_F(RuenForms, TheDrawingGlowBladesAndFigure) {
   EXPECT_EQ(drawn[8].handle, 1124 + 15);
 
   // murakumo's blades turn with their angle.
-  const int blades = Open(602, 300, 240, 10, 5);
+  const int blades = OpenBoss(602, 300, 240, 10, 5);
   A[ACTOR_ANIM][blades] = 64;
   A[ACTOR_SHOT_MIN_LEVEL][blades] = 100;
   A[ACTOR_SHOT_MAX_LEVEL][blades] = 300;
@@ -258,7 +248,7 @@ TEST_F(RuenForms, TheDrawingGlowBladesAndFigure) {
 // drawing: recoiled cell pushed back by 3 - c while it is 4 or more, the
 // next cell for the last four, then rest. Above 30 it reads as rest and stays.
 TEST_F(RuenForms, ArmsRecoilAndComeBackToRest) {
-  const int form = Open(603, 200, 240, 0, 5);   // the player is to its left: f = 1
+  const int form = OpenBoss(603, 200, 240, 0, 5);   // the player is to its left: f = 1
   A[ACTOR_SHOT_MIN_LEVEL][form] = 256;
   const int32_t x = 200 - 4 + 24;
   struct Drawn { int32_t cell, x, counter; };

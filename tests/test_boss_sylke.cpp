@@ -15,8 +15,6 @@ using battletest::DrawnCell;
 auto& A = ActorPool.field;
 auto& B = BulletPool.field;
 
-constexpr int32_t FILLER = 999;
-
 class SylkeForms : public BattleTest {
  protected:
   void SetUp() override {
@@ -26,25 +24,6 @@ class SylkeForms : public BattleTest {
     A[PLAYER_INVULNERABLE][player] = 1 << 30;
   }
   static int32_t Clock() { return A[CTRL_AREA_CLOCK][CONTROLLER_SLOT]; }
-  // A form past its entry, open to shots, standing still at (x, y).
-  static int Open(int32_t type, int32_t x, int32_t y, int32_t age, int32_t level = 10) {
-    const int form = SpawnEnemy(type, x, y);
-    Idle(form);
-    A[ACTOR_REL_X][form] = A[ACTOR_REL_Y][form] = 0;
-    A[ACTOR_HIT_RADIUS][form] = 6400;
-    A[ACTOR_AGE][form] = age;
-    A[ACTOR_SPAWN_LEVEL][form] = level;
-    return form;
-  }
-  // Takes every free slot of the ActorPool but `leave`.
-  static void FillPool(int leave = 0) {
-    std::vector<int> taken;
-    for (int s = AllocActor(); s >= 0; s = AllocActor()) {
-      A[ACTOR_TYPE][s] = FILLER;
-      taken.push_back(s);
-    }
-    for (int i = 0; i < leave; ++i) FreeActor(taken[taken.size() - 1 - i]);
-  }
   int32_t player = 0;
 };
 
@@ -61,7 +40,7 @@ TEST_F(SylkeForms, ArmVolleysOnlyAtAPlayerLevelWithTheForm) {
     SCOPED_TRACE(c.playerDy * 1000 + c.level * 10000 + c.age);
     SetUp();
     A[PLAYER_POS_Y][player] = 240 + c.playerDy;
-    const int form = Open(605, 480, 240, c.age, c.level);
+    const int form = OpenBoss(605, 480, 240, c.age, c.level);
     RunEnemies();
     const std::vector<int> bullets = SlotsOf(BulletPool, OBJ_ENEMY_BULLET);
     ASSERT_EQ(static_cast<int>(bullets.size()), 8 * c.lines + 8 * c.columns);
@@ -87,7 +66,7 @@ TEST_F(SylkeForms, ArmVolleysOnlyAtAPlayerLevelWithTheForm) {
   // Out of the middle rows the line is aimed, and the form turns back toward them.
   SetUp();
   A[PLAYER_POS_Y][player] = 130;
-  const int high = Open(605, 480, 140, 4);
+  const int high = OpenBoss(605, 480, 140, 4, 10);
   A[ACTOR_SHOT_MIN_LEVEL][high] = 1;
   RunEnemies();
   EXPECT_EQ(B[BULLET_ANGLE][SlotsOf(BulletPool, OBJ_ENEMY_BULLET)[0]], AimAtTargetPlayer(480, 140));
@@ -101,7 +80,7 @@ TEST_F(SylkeForms, ArmVolleysOnlyAtAPlayerLevelWithTheForm) {
 // it holds its fire while one lives.
 TEST_F(SylkeForms, EmeraldCallsOneKaworiAtATime) {
   EnemyKindTable[612 - OBJ_ENEMY_FIRST].step = nullptr;   // the KAWORI stays where it is called
-  const int form = Open(605, 480, 240, 1099);
+  const int form = OpenBoss(605, 480, 240, 1099, 10);
   auto step = [&](int32_t age, int32_t hp) {
     A[ACTOR_AGE][form] = age;
     A[ACTOR_HP][form] = hp;
@@ -145,7 +124,7 @@ TEST_F(SylkeForms, JetSlidesThrowsWheelsAndHidesBehindItsTomoe) {
     EXPECT_EQ(A[ACTOR_POS_X][form], s.to);
   }
   SetUp();
-  const int form = Open(606, 480, 240, 96);
+  const int form = OpenBoss(606, 480, 240, 96, 10);
   RunEnemies();
   const int wheel = Only(615);
   // At 8 along 512: -7, the game's pi being a hair above pi.
@@ -170,18 +149,18 @@ TEST_F(SylkeForms, JetSlidesThrowsWheelsAndHidesBehindItsTomoe) {
 // A TOMOE that finds no room leaves jet open to shots: it would otherwise
 // stay out of their reach with nothing to kill but itself.
 TEST_F(SylkeForms, JetWithoutItsTomoeStaysOpenToShots) {
-  const int form = Open(606, 200, 240, 100);
+  const int form = OpenBoss(606, 200, 240, 100, 10);
   A[ACTOR_HP][form] = 150;
-  FillPool();
+  FillActorPool();
   RunEnemies();
   EXPECT_EQ(LiveActors(613), 0);
   EXPECT_EQ(A[ACTOR_HIT_RADIUS][form], 6400);
   EXPECT_EQ(A[ACTOR_SHOT_MAX_LEVEL][form], 1);   // called once, throws no more wheels
   // With room for it, on the left half: to x = 160.
   SetUp();
-  const int left = Open(606, 200, 300, 100);
+  const int left = OpenBoss(606, 200, 300, 100, 10);
   A[ACTOR_HP][left] = 150;
-  FillPool(1);
+  FillActorPool(1);
   RunEnemies();
   const int tomoe = Only(613);
   EXPECT_EQ(A[ACTOR_POS_X][tomoe], 160);
@@ -205,7 +184,7 @@ TEST_F(SylkeForms, JetAndPearlRestartThePhaseClock) {
 // Below 200 hit points pearl stops and is drawn to (560, 240), up to 8 one-pixel
 // steps on each axis a frame; 49 frames on its last stage begins.
 TEST_F(SylkeForms, PearlsChangeDrawsItToTheRight) {
-  const int form = Open(607, 300, 460, 1);
+  const int form = OpenBoss(607, 300, 460, 1, 10);
   A[ACTOR_HP][form] = 199;
   A[ACTOR_VEL_X][form] = 3;
   A[ACTOR_VEL_Y][form] = -2;
@@ -233,7 +212,7 @@ TEST_F(SylkeForms, PearlsChangeDrawsItToTheRight) {
 // fires lines in fans of five.
 TEST_F(SylkeForms, PearlsGuardsAndItsLastStage) {
   EnemyKindTable[627 - OBJ_ENEMY_FIRST].step = nullptr;   // the guards keep the places they are given
-  const int form = Open(607, 560, 240, 0);
+  const int form = OpenBoss(607, 560, 240, 0, 10);
   A[ACTOR_HEADING][form] = 12000;
   for (int f = 0; f < 108; ++f) {
     RunEnemies();
@@ -266,7 +245,7 @@ TEST_F(SylkeForms, PearlsGuardsAndItsLastStage) {
 // The shared figure with character 1's cells: legs unmirrored, the torso
 // further right, and a turning shield over it while shots cannot reach it.
 TEST_F(SylkeForms, TheFigureAndItsShield) {
-  const int form = Open(605, 400, 240, 0);   // the player is to its left: f = 1
+  const int form = OpenBoss(605, 400, 240, 0, 10);   // the player is to its left: f = 1
   A[ACTOR_HIT_RADIUS][form] = 0;
   FrameCounter = 0;
   HeadlessTraceClear();

@@ -211,9 +211,9 @@ TEST_F(Determinism, RunnerNamesTheFirstDifferingFrameAndEntries) {
 
 // Games that reach what a short game does not: a practice game flying off at
 // the area-4 exit (its playback keeps practice's rules, read from the
-// replay), a DEMONIC CHALLENGE puzzle mission after another one (nothing of
-// the first game's puzzle reaches the second), each recorded and played back
-// in a program of its own.
+// replay), a DEMONIC CHALLENGE puzzle mission and a nirvana mission each
+// after another one (nothing of the first game's puzzle or cell grid reaches
+// the second), each recorded and played back in a program of its own.
 TEST_F(Determinism, GamesPastAnAreaExitOrAfterAnotherGamePlayBackFrameForFrame) {
   const struct {
     const char* what;
@@ -224,6 +224,7 @@ TEST_F(Determinism, GamesPastAnAreaExitOrAfterAnotherGamePlayBackFrameForFrame) 
       // Area 4's bosses outlive random input: the playtest's skilled player flies it.
       {"practice in area 4, past its exit", "playtest --practice 4 --player 1:0 --difficulty 0", 0, 5},
       {"a puzzle mission after another", "--mission 22:0 --games 2 --random-input 7", 900, 4},
+      {"a nirvana mission after another", "--mission 42:0 --games 2 --random-input 7", 900, 4},
   };
   SaveSettings(0, 1, 3);
   for (const auto& c : cases) {

@@ -636,9 +636,8 @@ TEST_F(EnemyEngine, EveryTypeHasItsPlace) {
   }
   for (int32_t t : withStepOrDrawing) placed.insert(t);
   for (int i = 0; i < ProgramOnlyTypeCount; ++i) placed.insert(ProgramOnlyTypes[i]);
-  for (int i = 0; i < TypesAwaitingFamilyCount; ++i) placed.insert(TypesAwaitingFamily[i]);
   for (int32_t type = OBJ_ENEMY_FIRST; type <= OBJ_ENEMY_LAST; ++type)
-    EXPECT_EQ(placed.count(type), 1u) << type << ": in a family, program-only or awaiting its family, once";
+    EXPECT_EQ(placed.count(type), 1u) << type << ": in a family or program-only, once";
   EXPECT_EQ(deathCases, (std::set<int32_t>{576, 580, 583, 586, 587, 589, 593, 600, 605, 606, 613, 616, 625}));
   // The rows of the table as the game uses them.
   EXPECT_EQ(EnemyTypeTable.size(), 120u);

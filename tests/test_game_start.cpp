@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/area/bonus_puzzle.h"
+#include "battle/bosses/boss_primrose.h"
 #include "battle/game_start.h"
 #include "battle/game_state.h"
 #include "frontend/screens.h"
@@ -85,8 +86,9 @@ TEST_F(GameStart, CountsStopAtTheTopOfTheirWord) {
 }
 
 // The bonus puzzle of one game leaves nothing to the next: every start
-// clears its grid, its kills and its chain.
-TEST_F(GameStart, EveryStartClearsTheLastGamesPuzzle) {
+// clears its grid, its kills and its chain; and nirvana's cell grid, which
+// every frame's digest covers.
+TEST_F(GameStart, EveryStartClearsTheLastGamesPuzzleAndCellGrid) {
   const struct {
     const char* what;
     std::function<bool()> start;
@@ -110,8 +112,10 @@ TEST_F(GameStart, EveryStartClearsTheLastGamesPuzzle) {
     PuzzleChainColour = 2;
     PuzzleChainCount = 2;
     PuzzleChainLevel = 5;
+    BossCellGrid[0] = BossCellGrid[BOSS_CELL_GRID_SIZE - 1] = 233;
     ASSERT_TRUE(c.start());
     for (int32_t cell : PuzzleGrid) ASSERT_EQ(cell, 0);
+    for (int32_t cell : BossCellGrid) ASSERT_EQ(cell, 0);
     EXPECT_EQ(PuzzleKills, 0);
     EXPECT_EQ(PuzzleChainColour, 0);
     EXPECT_EQ(PuzzleChainCount, 0);

@@ -38,6 +38,7 @@ inline bool MakeFolder(const std::string& path) {
 inline void DrawFixedCell(Canvas& c, Fonts& f, const FixedCell& cell) {
   const int x = cell.x, y = cell.y, w = cell.w, h = cell.h;
   char name[48];
+  if (DrawLotusFixedCell(c, f, cell)) return;
   switch (cell.id) {
     case 4070:
     case 4071:
@@ -97,10 +98,6 @@ inline void DrawFixedCell(Canvas& c, Fonts& f, const FixedCell& cell) {
       DrawCircuitPanel(c, x, y, w, h);
       break;
     case 4094:
-    case 4073:
-    case 4074:
-    case 4077:
-    case 4078:
       SetClip(c, x, y, w, h);
       for (int i = 0; i < w; i++)
         FillRect(c, x + i, y, 1, h, Mix(Rgb{255, 255, 255}, Rgb{80, 40, 200}, i * 256 / w));
@@ -112,7 +109,7 @@ inline void DrawFixedCell(Canvas& c, Fonts& f, const FixedCell& cell) {
     case 4095:
       DrawTitleScene(c, x, y, w, h);
       break;
-    default:  // 4092, 4075, 4079: named pictures
+    default:  // named pictures
       std::snprintf(name, sizeof name, "%s %d",
                     cell.id == 4095 ? "TITLE" : (cell.id == 4093 ? "MENU" : "PANEL"), cell.id);
       DrawPicture(c, f, x, y, w, h, name, static_cast<uint32_t>(cell.id));

@@ -11,6 +11,7 @@
 #include "tools/assetgen_bombs.h"
 #include "tools/assetgen_boss_eclipse.h"
 #include "tools/assetgen_boss_katharine.h"
+#include "tools/assetgen_boss_lotus.h"
 #include "tools/assetgen_boss_lotus_director.h"
 #include "tools/assetgen_boss_machina13th.h"
 #include "tools/assetgen_boss_mysty.h"
@@ -383,6 +384,7 @@ inline void DrawLook(Canvas& c, Fonts& f, const SpriteLookRow& row, int x, int y
       if (DrawBossEclipseCell(c, row.label, x, y, w, h)) break;
       if (DrawBossNeigeCell(c, row.label, x, y, w, h)) break;
       if (DrawPrimroseCell(c, row.label, x, y, w, h)) break;
+      if (DrawLotusCell(c, row.label, x, y, w, h)) break;
       DrawLotusBitCell(c, row.label, x, y, w, h);
       break;
     case LOOK_FPS:   // the decimal point of the frame rate drawn under it

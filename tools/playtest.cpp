@@ -83,6 +83,14 @@ struct PhaseStats {
   int levelAtStart = 0, levelAtEnd = 0;   // PhaseLevel
   int gemSupply = 0;                      // gems the phase's kills dropped
   int hits = 0;                           // hits taken (a bomb may have saved the life)
+  // A boss chain's end: the first frame its director watched for the
+  // area's end (type 611), the clock then, whether the watcher ended the
+  // phase (it pays a time bonus) and the fewest enemies counted meanwhile.
+  int32_t chainForm = 0;     // the last form of a chain seen (602..610)
+  uint64_t watchFrame = 0;
+  int32_t watchClock = 0;
+  bool watcherEnded = false;
+  int countWhileWatching = 0;
   struct TypeTally { int spawned = 0, shotDown = 0, died = 0, gone = 0, frames = 0; };
   std::map<int32_t, TypeTally> types;
 };
@@ -137,14 +145,16 @@ bool IsWreckForm(int32_t type) {
 }
 
 // How a boss fight ended, in one word: "killed" (the players destroyed it;
-// the puzzle host falls to the blocks they destroy), "timeout" (its time ran
+// the puzzle host falls to the blocks they destroy, neige to its neigebits), "timeout" (its time ran
 // out while it was there) or "left" (it went another way: culled, or taken
 // along by another enemy's end); "on" while it is still there.
 const char* BossEnd(const BossFight& b) {
   if (!b.ended) return b.timeOver ? "timeout" : "on";
   const bool byPlayer = b.lastHitter > 0 && b.lastHitter < ACTOR_SLOTS &&
                         (b.lastHitter == PlayerSlots[0] || b.lastHitter == PlayerSlots[1]);
-  if ((b.hp < 1 || b.shotDown) && (byPlayer || b.type == OBJ_PUZZLE_HOST)) return "killed";
+  // neige is the sum of its neigebits, which also go when they drift off after the time over.
+  const bool fallsWithItsParts = b.type == OBJ_PUZZLE_HOST || (b.type == 597 && !b.timeOver);
+  if ((b.hp < 1 || b.shotDown) && (byPlayer || fallsWithItsParts)) return "killed";
   return b.timeOver ? "timeout" : "left";
 }
 
@@ -279,7 +289,8 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
     b->hp = A[ACTOR_HP][s];
     b->maxHp = A[ACTOR_MAX_HP][s];
     b->lastHitter = A[ACTOR_LAST_HITTER][s];
-    if (!b->hittable && A[ACTOR_HIT_RADIUS][s] > 0) {
+    // neige itself is never hit, but its neigebits can be from their spawn on.
+    if (!b->hittable && (A[ACTOR_HIT_RADIUS][s] > 0 || type == 597)) {
       b->hittable = true;
       b->hittableFrame = frame;
     }
@@ -355,6 +366,21 @@ void WatchPhase(Run& run, uint64_t frame) {
     const int32_t h = A[PLAYER_HIT_COUNTDOWN][me];
     if (h > 0 && run.prevHitCountdown < 1) p.hits += 1;
     run.prevHitCountdown = h;
+  }
+  bool watching = false;
+  for (int s = 0; s < ACTOR_SLOTS; ++s) {
+    const int32_t type = A[ACTOR_TYPE][s];
+    watching |= type == 611;
+    if (type >= 602 && type <= 610) p.chainForm = type;
+  }
+  if (watching && p.watchFrame == 0) {
+    p.watchFrame = frame;
+    p.watchClock = AreaTimer;
+    p.countWhileWatching = EnemyCount;
+  }
+  if (p.watchFrame) {
+    if (watching) p.countWhileWatching = std::min(p.countWhileWatching, EnemyCount);
+    p.watcherEnded |= TimeBonus > 0;
   }
   TrackEnemies(run, frame);
   TrackBosses(run, frame, bullets);
@@ -497,6 +523,22 @@ void PrintPhases(const Run& run) {
     std::printf("%d/%d    %7d %5d %9s %7d %5d %6d %11s %5d %5d %5d %6s %6llu\n", p.area, p.phase, p.spawned, p.shotDown,
                 bullets, p.peakEnemies, p.emptyFrames, p.gemSupply, quota, p.hits, p.livesLost, p.bombs, level,
                 static_cast<unsigned long long>(frames));
+    if (p.chainForm && !p.watchFrame)
+      std::printf("         the phase ended with the chain's %d (%s) on the field\n", p.chainForm,
+                  BossNames[p.chainForm - OBJ_ENEMY_FIRST]);
+    if (p.watchFrame) {
+      // A KAREN that leaves by its age stays counted: the watcher, which
+      // waits for the director to be the only enemy counted, cannot end the phase.
+      const auto karen = p.types.find(614);
+      const int karensGone = karen == p.types.end() ? 0 : karen->second.gone;
+      if (p.watcherEnded)
+        std::printf("         the chain's last form gone at clock %d: the watcher ended the phase\n", p.watchClock);
+      else
+        std::printf("         the chain's last form gone at clock %d: the phase waited out its clock (%llu frames), "
+                    "%d enemies still counted, %d KAREN gone by its age\n",
+                    p.watchClock, static_cast<unsigned long long>(p.lastFrame - p.watchFrame + 1),
+                    p.countWhileWatching, karensGone);
+    }
     if (run.options.timeline && p.phase <= 4) {
       std::printf("         enemies");
       for (int k = 0; k < 12; ++k) std::printf(" %4.1f", p.timelineEnemies[k] / 200.0);

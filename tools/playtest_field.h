@@ -423,6 +423,9 @@ inline void ReadField(int playerNo, Field& f, FrameMemory& memory) {
       const int32_t r2 = foe.hitRadiusSq / 9 < 1 ? 4000 : foe.hitRadiusSq / 9;
       f.hazards.push_back(Straight(x, y, vx, vy, std::sqrt(static_cast<double>(r2)), frozen));
     }
+    // The eden form's zone hurts a player near the left of the field, wherever
+    // the form is, once the form can be hit: the player leaves it on its entry.
+    if (type == 610) f.hazards.push_back(Straight(120, 240, 0, 0, 256, frozen));
   }
 
   // Shot pool: laser rays and gems.

@@ -23,7 +23,8 @@
 //   - Bombs: a counter bomb after every hit it can answer, a bomb when a hit
 //     cannot be dodged, where it would do much, and when a boss has little
 //     time left; character 3, which has none, dodges instead, and by a boss
-//     it rams dodges for the invulnerability while its mana is plenty.
+//     it rams dodges for the invulnerability while its mana is plenty;
+//     neither by the hidden boss, which heals from both.
 //   - Moves: the plan of tools/playtest_moves.h that keeps it clear of what
 //     comes and nearest its post; it leans toward break gems while the break
 //     quota runs.
@@ -600,7 +601,11 @@ inline uint32_t GoodInput(GoodPlayer& run) {
 
   // A hit: the counter bomb while it is accepted (after it, the auto bomb
   // may still save the life).
-  const bool canBomb = me.character < 3 && AreaPhase < 5;
+  // The hidden boss heals from bomb waves and from invulnerable players: no
+  // bombs and no dodges for invulnerability by it.
+  const bool healsFromBombs =
+      std::any_of(f.foes.begin(), f.foes.end(), [](const Foe& foe) { return foe.type == 626; });
+  const bool canBomb = me.character < 3 && AreaPhase < 5 && !healsFromBombs;
   if (me.hitCountdown > 0) {
     const int threshold = me.character == 2 ? 34 : 69;
     if (canBomb && me.gauge > threshold && me.hitCountdown > PhaseLevel) press(keys.bomb);
@@ -666,7 +671,7 @@ inline uint32_t GoodInput(GoodPlayer& run) {
   // With little time left it spends the last of its mana so.
   const bool hurry = bossFight && f.timeLimit - f.areaTimer < 600;
   bool attackDodge = false;
-  if (me.character == 3 && RamsWithFamiliar(f) && bossFight && scripted && me.invulnerable < 2 &&
+  if (me.character == 3 && RamsWithFamiliar(f) && bossFight && scripted && me.invulnerable < 2 && !healsFromBombs &&
       me.mana >= (hurry ? 26 : 52) &&
       me.manaCooldown < 10 && std::hypot(target->x - me.x, target->y - me.y) < RangeOf(me, *target, true) + 60) {
     attackDodge = true;

@@ -5,6 +5,7 @@
 
 #include "battle/angles.h"
 #include "battle/area/area_controller.h"
+#include "battle/bosses/boss_forms.h"
 #include "battle/enemies/enemy_engine.h"
 #include "battle/pools.h"
 #include "shell/config.h"
@@ -78,8 +79,8 @@ StepResult StepDirector(int slot, EnemyWork& w) {
     return STEP_CONTINUE;
   }
   const int32_t type = A[FORM_TYPE][slot];
-  const int32_t form = A[FORM_SLOT][slot];
-  if (form >= 0 && form < ACTOR_SLOTS && A[ACTOR_TYPE][form] == type) {
+  if (BossFormAlive(slot)) {
+    const int32_t form = A[FORM_SLOT][slot];
     w.x = A[ACTOR_POS_X][form];   // it rides on its form
     w.y = A[ACTOR_POS_Y][form];
     return STEP_CONTINUE;

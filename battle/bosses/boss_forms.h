@@ -1,8 +1,10 @@
-// What the two directors of area 5 (types 624 and 623) share: an invisible
-// director sends boss forms one after the other and keeps the form it is
-// running in two of its fields, the form's type (relX) and its slot (relY).
-// A form is alive while that slot still holds that type. A director whose
-// form type is 0 has its first form still to send.
+// What the boss directors of area 4's last phase (type 601) and of area 5
+// (types 624 and 623) share: an invisible director sends boss forms one
+// after the other and keeps the form it is running in two of its fields,
+// the form's type (relX) and its slot (relY) (the area-5 directors also the
+// count of forms sent after the first in their state). A form is alive
+// while that slot still holds that type. A director whose form type is 0 has
+// its first form still to send.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +34,31 @@ inline bool SendBossForm(int director, int32_t type, int32_t x, int32_t y) {
   return true;
 }
 
-// The area clock of the controller, for the directors that restart or hold it
-// (nullptr without a controller).
+// Sends the form that follows the one the director ran (its type + 1) at
+// (x, y) and counts it in the director's state. False when the pool is full:
+// nothing changes.
+inline bool SendNextBossForm(int director, int32_t x, int32_t y) {
+  auto& f = ActorPool.field;
+  if (!SendBossForm(director, f[ACTOR_REL_X][director] + 1, x, y)) return false;
+  f[ACTOR_STATE][director] += 1;
+  return true;
+}
+
+// Ten frames before time over a form that is still alive has to go.
+inline bool BossFormOutOfTime() { return AreaClockNow() > AreaTimeLimit() - 10; }
+
+// The director's form goes at once: freed without its death sequence (no
+// score, no gems, its children stay), one counted enemy less.
+inline void RemoveBossForm(int director) {
+  if (!BossFormAlive(director)) return;
+  FreeActor(ActorPool.field[ACTOR_REL_Y][director]);
+  EnemyCount -= 1;
+}
+
+// The area clock of the controller, for the directors that restart or hold
+// it; nullptr when AreaControllerSlot does not hold the controller.
 inline int32_t* AreaClockField() {
   const int32_t slot = AreaControllerSlot;
-  return slot > 0 && slot < ACTOR_SLOTS ? &ActorPool.field[CTRL_AREA_CLOCK][slot] : nullptr;
+  if (slot <= 0 || slot >= ACTOR_SLOTS || ActorPool.field[CTRL_TYPE][slot] != OBJ_AREA_CONTROLLER) return nullptr;
+  return &ActorPool.field[CTRL_AREA_CLOCK][slot];
 }

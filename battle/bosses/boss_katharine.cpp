@@ -11,7 +11,6 @@
 #include "battle/popups.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
-#include "shell/graphics.h"
 #include "shell/sound.h"
 
 namespace {
@@ -114,8 +113,7 @@ void DrawKatharine(int slot, int32_t x, int32_t y) {
     }
   }
   y += SinWobble(16, age, 128);
-  if (IsAngleLeftward(AimAtTargetPlayer(x, y))) DrawEnemySpritePlaced(x - 56, y - 72, BODY_SPRITE);
-  else DrawMirroredGraph(x - 56, y - 72, SpriteHandle(BODY_SPRITE), 1);
+  DrawEnemySpriteFacing(x - 56, y - 72, IsAngleLeftward(AimAtTargetPlayer(x, y)), BODY_SPRITE);
 }
 
 constexpr EnemyKind KINDS[] = {

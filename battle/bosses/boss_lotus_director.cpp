@@ -34,7 +34,6 @@ constexpr int32_t FIRST_FORM_X = 480;
 constexpr int32_t FIRST_FORM_Y = 240;
 constexpr int32_t FOURTH_FORM_SENT = 3;   // the director's count of forms sent after the first
 constexpr int32_t HIDDEN_BOSS_SENT = 4;
-constexpr int32_t REMOVE_BEFORE_TIME_OVER = 10;
 constexpr int32_t CLOCK_HOLD_UNTIL = 14400;   // the director's age
 constexpr int32_t FORM_CANCEL_AGE = 56;
 constexpr int32_t FORM_ENTRY_SPARKLE = 32;
@@ -137,24 +136,19 @@ StepResult StepLotusDirector(int slot, EnemyWork& w) {
   }
   if (formType == 0) SendBossForm(slot, FIRST_FORM, FIRST_FORM_X, FIRST_FORM_Y);
 
-  const int32_t form = A[ACTOR_REL_Y][slot];
   bool alive = BossFormAlive(slot);
-  if (alive && AreaClockNow() > AreaTimeLimit() - REMOVE_BEFORE_TIME_OVER) {
-    FreeActor(form);   // no death, no score: the next form follows at once
-    EnemyCount -= 1;
+  if (alive && BossFormOutOfTime()) {
+    RemoveBossForm(slot);   // no death, no score: the next form follows at once
     alive = false;
   }
   const int32_t x0 = A[ACTOR_POS_X][slot];
   const int32_t y0 = A[ACTOR_POS_Y][slot];
   if (alive) {
-    TendForm(w, form);
+    TendForm(w, A[ACTOR_REL_Y][slot]);
   } else if (formType == 0) {
     // the first form waits for room in the pool
   } else if (sent < FOURTH_FORM_SENT) {
-    if (SendBossForm(slot, formType + 1, x0, y0)) {
-      sent += 1;
-      PlaySoundEffect(SOUND_ARRIVAL);
-    }
+    if (SendNextBossForm(slot, x0, y0)) PlaySoundEffect(SOUND_ARRIVAL);
   } else if (sent == FOURTH_FORM_SENT && HiddenBossEarned()) {
     // Nothing of the hidden boss's arrival happens before it is there.
     if (SendBossForm(slot, HIDDEN_BOSS, x0, y0)) {

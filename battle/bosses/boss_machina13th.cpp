@@ -12,8 +12,6 @@
 #include "battle/enemies/enemy_lasers.h"
 #include "battle/pools.h"
 #include "battle/popups.h"
-#include "platform/platform.h"
-#include "shell/graphics.h"
 #include "shell/random.h"
 #include "shell/sound.h"
 
@@ -301,15 +299,10 @@ StepResult StepManabit(int slot, EnemyWork& w) {
   return STEP_CONTINUE;
 }
 
-// The body faces the target player.
-void DrawFacing(int32_t left, int32_t top, int32_t x, int32_t y, int32_t sprite) {
-  if (IsAngleLeftward(AimAtTargetPlayer(x, y))) DrawEnemySpritePlaced(left, top, sprite);
-  else DrawMirroredGraph(left, top, SpriteHandle(sprite), 1);
-}
-
+// The bobbing body faces the target player.
 void DrawMachina13th(int slot, int32_t x, int32_t y) {
   y += SinWobble(16, A[ACTOR_AGE][slot], 128);
-  DrawFacing(x - 32, y - 48, x, y, BOSS_SPRITE);
+  DrawEnemySpriteFacing(x - 32, y - 48, IsAngleLeftward(AimAtTargetPlayer(x, y)), BOSS_SPRITE);
 }
 
 // Looks 1 and 2 share a pair of sprites, 3 and 4 the other; each pair faces left or right.

@@ -100,8 +100,7 @@ void DrawMysty(int slot, int32_t x, int32_t y) {
     DrawEnemySprite(cx - dx, py, 1.0, -flap - 64 * i, 2088);
   }
   SetBlend(BLEND_NONE, 255);
-  if (leftward) DrawEnemySpritePlaced(x - 40, y - 56, 2250);
-  else DrawMirroredGraph(x - 40, y - 56, SpriteHandle(2250), 1);
+  DrawEnemySpriteFacing(x - 40, y - 56, leftward, 2250);
 }
 
 // --- the fluobit -----------------------------------------------------------------------

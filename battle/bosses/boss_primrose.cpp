@@ -22,6 +22,8 @@
 
 int32_t BossCellGrid[BOSS_CELL_GRID_SIZE] = {};
 
+void ClearBossCellGrid() { std::fill(std::begin(BossCellGrid), std::end(BossCellGrid), 0); }
+
 namespace {
 
 auto& A = ActorPool.field;
@@ -38,7 +40,6 @@ constexpr int32_t FLUOBIT_SWEPT = 3;
 constexpr int32_t FIRST_FORM_X = 480;    // linden rises from below the screen
 constexpr int32_t FIRST_FORM_Y = 576;
 constexpr int32_t LAST_FORM_INDEX = 2;   // forms sent after the first
-constexpr int32_t REMOVE_BEFORE_TIME_OVER = 10;
 
 constexpr int32_t SIDE_RIGHT = 560;      // amitabha's sides
 constexpr int32_t SIDE_LEFT = 80;
@@ -75,11 +76,10 @@ bool WaveOrBombOnField() {
 
 StepResult StepPrimroseDirector(int slot, EnemyWork& w) {
   int32_t& formType = A[ACTOR_REL_X][slot];
-  int32_t& sent = A[ACTOR_STATE][slot];
   if (w.age0 == 0) {
     formType = 0;
     A[ACTOR_REL_Y][slot] = 0;
-    sent = 0;
+    A[ACTOR_STATE][slot] = 0;
   }
   if (formType == 0) SendBossForm(slot, LINDEN, FIRST_FORM_X, FIRST_FORM_Y);
 
@@ -87,12 +87,11 @@ StepResult StepPrimroseDirector(int slot, EnemyWork& w) {
   bool alive = BossFormAlive(slot);
   // Ten frames before time over nirvana is killed (it scores); the others
   // are removed without score and the next form follows at once.
-  if (alive && AreaClockNow() > AreaTimeLimit() - REMOVE_BEFORE_TIME_OVER) {
+  if (alive && BossFormOutOfTime()) {
     if (formType == NIRVANA) {
       A[ACTOR_HP][form] = 0;
     } else {
-      FreeActor(form);
-      EnemyCount -= 1;
+      RemoveBossForm(slot);
       alive = false;
     }
   }
@@ -101,11 +100,8 @@ StepResult StepPrimroseDirector(int slot, EnemyWork& w) {
     w.y = A[ACTOR_POS_Y][form];
   } else if (formType == 0) {
     // the first form waits for room in the pool
-  } else if (sent < LAST_FORM_INDEX) {
-    if (SendBossForm(slot, formType + 1, A[ACTOR_POS_X][slot], A[ACTOR_POS_Y][slot])) {
-      sent += 1;
-      PlaySoundEffect(SOUND_CALL);
-    }
+  } else if (A[ACTOR_STATE][slot] < LAST_FORM_INDEX) {
+    if (SendNextBossForm(slot, A[ACTOR_POS_X][slot], A[ACTOR_POS_Y][slot])) PlaySoundEffect(SOUND_CALL);
   } else {
     A[ACTOR_TYPE][slot] = WATCHER;
     if (int32_t* clock = AreaClockField()) *clock = 1;
@@ -371,7 +367,7 @@ StepResult StepNirvana(int slot, EnemyWork& w) {
   int32_t& seeding = A[ACTOR_STATE][slot];
   if (age == 0) {
     SpawnBulletCancel(CENTRE_X, CENTRE_Y, WAVE_FULL_SCREEN, 0);
-    std::fill(std::begin(BossCellGrid), std::end(BossCellGrid), 0);
+    ClearBossCellGrid();
   }
   if (WaveOrBombOnField()) seeding = SEED_DELAY;   // its own first wave too
   if (TimeIsOver()) return STEP_CONTINUE;

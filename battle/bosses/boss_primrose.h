@@ -19,5 +19,8 @@ constexpr int BOSS_CELL_COLUMNS = 21;
 constexpr int BOSS_CELL_ROWS = 16;
 constexpr int BOSS_CELL_GRID_SIZE = 1200;
 extern int32_t BossCellGrid[BOSS_CELL_GRID_SIZE];
+// Every entry 0: nirvana's first update, and every game start (a game
+// inherits nothing of the last one's grid).
+void ClearBossCellGrid();
 
 extern const EnemyFamily PrimroseBosses;

@@ -5,6 +5,7 @@
 
 #include "battle/angles.h"
 #include "battle/area/area_controller.h"
+#include "battle/bosses/boss_forms.h"
 #include "battle/bosses/rival_figure.h"
 #include "battle/enemies/enemy_bullets.h"
 #include "battle/enemies/enemy_lasers.h"
@@ -55,9 +56,8 @@ void OpenBlades(int slot) {
 // The time gift: early in the form's life the phase clock runs back.
 void WindClockBack(int32_t age) {
   if (age >= TIME_GIFT_UNTIL || !BeforeTimeOver()) return;
-  if (AreaControllerSlot <= 0 || AreaControllerSlot >= ACTOR_SLOTS) return;
-  int32_t& clock = A[CTRL_AREA_CLOCK][AreaControllerSlot];
-  if (clock > TIME_GIFT_STEP) clock -= TIME_GIFT_STEP;
+  int32_t* clock = AreaClockField();
+  if (clock && *clock > TIME_GIFT_STEP) *clock -= TIME_GIFT_STEP;
 }
 
 StepResult StepMurakumo(int slot, EnemyWork& w) {

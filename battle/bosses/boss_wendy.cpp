@@ -11,8 +11,6 @@
 #include "battle/game_state.h"
 #include "battle/pools.h"
 #include "battle/popups.h"
-#include "platform/platform.h"
-#include "shell/graphics.h"
 #include "shell/sound.h"
 
 namespace {
@@ -188,8 +186,7 @@ void DrawWendy(int slot, int32_t x, int32_t y) {
     DrawEnemySprite(x + CosLength(a, d), y + SinLength(a, d), 1.0, a, ORB_SPRITE);
   }
   y += SinWobble(16, age, 128);
-  if (IsAngleLeftward(AimAtTargetPlayer(x, y))) DrawEnemySpritePlaced(x - 48, y - 72, BODY_SPRITE);
-  else DrawMirroredGraph(x - 48, y - 72, SpriteHandle(BODY_SPRITE), 1);
+  DrawEnemySpriteFacing(x - 48, y - 72, IsAngleLeftward(AimAtTargetPlayer(x, y)), BODY_SPRITE);
 }
 
 constexpr EnemyKind KINDS[] = {

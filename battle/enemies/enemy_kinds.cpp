@@ -9,6 +9,7 @@
 #include "battle/bosses/boss_chain.h"
 #include "battle/bosses/boss_eclipse.h"
 #include "battle/bosses/boss_katharine.h"
+#include "battle/bosses/boss_lotus.h"
 #include "battle/bosses/boss_lotus_director.h"
 #include "battle/bosses/boss_machina13th.h"
 #include "battle/bosses/boss_mysty.h"
@@ -47,6 +48,7 @@ const EnemyFamily* const EnemyFamilies[] = {
     &Machina13thBoss,
     &PrimroseBosses,
     &LotusDirector,
+    &LotusForms,
     &BossWendy,
     &BossMysty,
     &BossEclipse,
@@ -67,12 +69,6 @@ const int32_t ProgramOnlyTypes[] = {
 };
 const int ProgramOnlyTypeCount = static_cast<int>(std::size(ProgramOnlyTypes));
 
-const int32_t TypesAwaitingFamily[] = {
-    // the bosses of areas 4 and 5 and their parts
-    619, 620, 621, 622, 626,
-};
-const int TypesAwaitingFamilyCount = static_cast<int>(std::size(TypesAwaitingFamily));
-
 void InitEnemyKinds() {
   for (int i = 0; i < ENEMY_TYPE_COUNT; ++i) EnemyKindTable[i] = EnemyKind{OBJ_ENEMY_FIRST + i, nullptr, nullptr, nullptr};
   for (const EnemyFamily* family : EnemyFamilies) {
@@ -92,3 +88,8 @@ void DrawEnemySprite(int32_t x, int32_t y, double scale, int32_t turn, int32_t i
 }
 
 void DrawEnemySpritePlaced(int32_t left, int32_t top, int32_t id) { DrawGraph(left, top, SpriteHandle(id), 1); }
+
+void DrawEnemySpriteFacing(int32_t left, int32_t top, bool facesLeft, int32_t id) {
+  if (facesLeft) DrawGraph(left, top, SpriteHandle(id), 1);
+  else DrawMirroredGraph(left, top, SpriteHandle(id), 1);
+}

@@ -69,10 +69,6 @@ extern const int EnemyFamilyCount;
 // their program (and the types no enemy ever is, 512, 513 and 631).
 extern const int32_t ProgramOnlyTypes[];
 extern const int ProgramOnlyTypeCount;
-// Types whose family has not joined the game yet. A family file that lands
-// takes its types off this list.
-extern const int32_t TypesAwaitingFamily[];
-extern const int TypesAwaitingFamilyCount;
 
 void InitEnemyKinds();
 inline const EnemyKind& EnemyKindOf(int32_t type) { return EnemyKindTable[type - OBJ_ENEMY_FIRST]; }
@@ -89,6 +85,9 @@ inline int32_t CosWobble(double a, double v, double period) { return static_cast
 void DrawEnemySprite(int32_t x, int32_t y, double scale, int32_t turn, int32_t id);
 // A sprite with its top-left corner at (left, top), transparent.
 void DrawEnemySpritePlaced(int32_t left, int32_t top, int32_t id);
+// The same sprite as drawn facing left, or mirrored to face right: a body
+// that turns to the player.
+void DrawEnemySpriteFacing(int32_t left, int32_t top, bool facesLeft, int32_t id);
 
 // The death effects of the engine (battle/enemies/enemy_deaths.cpp).
 extern const EnemyFamily EnemyDeathCases;

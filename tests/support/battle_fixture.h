@@ -12,6 +12,7 @@
 #include "battle/angles.h"
 #include "battle/area/area_controller.h"
 #include "battle/area/background.h"
+#include "battle/enemies/enemy_engine.h"
 #include "battle/enemies/enemy_types.h"
 #include "battle/game_state.h"
 #include "battle/object_dispatch.h"
@@ -113,11 +114,52 @@ class BattleTest : public ::testing::Test {
   // where it is put.
   static void Idle(int slot) { ActorPool.field[ACTOR_SCRIPT_PC][slot] = 0; }
 
+  // Takes every free slot of the ActorPool with an object no pool pass runs
+  // (it only takes room), then frees the last `leave` of them again; the
+  // slots still taken.
+  static std::vector<int> FillActorPool(int leave = 0) {
+    std::vector<int> taken;
+    for (int s = AllocActor(); s >= 0; s = AllocActor()) {
+      ActorPool.field[ACTOR_TYPE][s] = 999;
+      taken.push_back(s);
+    }
+    for (int i = 0; i < leave && !taken.empty(); ++i) {
+      FreeActor(taken.back());
+      taken.pop_back();
+    }
+    return taken;
+  }
+
+  // A boss form past its entry, standing still at (x, y): its program at
+  // END, open to shots, its arms' recoil counters at rest (as the directors
+  // and the missions leave them).
+  static int OpenBoss(int32_t type, int32_t x, int32_t y, int32_t age, int32_t level) {
+    const int slot = SpawnEnemy(type, x, y);
+    Idle(slot);
+    auto& f = ActorPool.field;
+    f[ACTOR_REL_X][slot] = f[ACTOR_REL_Y][slot] = 0;
+    f[ACTOR_HIT_RADIUS][slot] = 6400;
+    f[ACTOR_AGE][slot] = age;
+    f[ACTOR_SPAWN_LEVEL][slot] = level;
+    return slot;
+  }
+
   // n frames of every enemy, in slot order, as the game runs them.
   static void RunEnemies(int n = 1) {
     for (int i = 0; i < n; ++i)
       for (int s = 0; s < ACTOR_SLOTS; ++s)
         if (IsEnemyTypeCode(ActorPool.field[ACTOR_TYPE][s])) UpdateEnemy(s);
+  }
+
+  // Every free actor slot taken by an object that does nothing here (a
+  // familiar, whose update the tests never run); their slots, in order.
+  static std::vector<int> FillActors() {
+    std::vector<int> taken;
+    for (int s = AllocActor(); s >= 0; s = AllocActor()) {
+      ActorPool.field[ACTOR_TYPE][s] = OBJ_FAMILIAR;
+      taken.push_back(s);
+    }
+    return taken;
   }
 
   // The one slot holding the type; a failure (and -1) unless exactly one does.
