@@ -578,7 +578,9 @@ void PrintBosses(const Run& run) {
     std::printf("puzzle blocks %d, %zu of them burst in lines\n", run.puzzle.blocks, run.puzzle.bursting.size());
 }
 
-// The closing line: the game in one line for a script.
+// The closing line: the game in one line for a script, ending in how it
+// ended: quit (the areas to play were over), cleared (the ending reached),
+// over, or closed.
 void PrintGame(const Run& run, const GameChoice& g, const hs::Session& session) {
   int killed = 0, areas = 0, lastArea = 0;
   size_t bosses = 0;
@@ -609,7 +611,7 @@ void PrintGame(const Run& run, const GameChoice& g, const hs::Session& session) 
               mode, DIFFICULTY_NAMES[g.difficulty], g.fps, who, areas,
               run.phases.size(), killed, bosses, MissCount - run.missesAtStart,
               BombCount + AutoBombCount - run.bombsAtStart, puzzle, static_cast<unsigned long long>(session.last.frame),
-              run.quitting ? "quit" : session.ended ? "over" : "closed");
+              run.quitting ? "quit" : !session.ended ? "closed" : GameCleared ? "cleared" : "over");
 }
 
 std::string AbsolutePath(const char* path) {
