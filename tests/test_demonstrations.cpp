@@ -126,4 +126,49 @@ TEST_F(Demonstrations, IdleVisitsPlayEachInTurnAsRecorded) {
   }
 }
 
+// assetgen's demonstrations in a data set: recorded where missing, left as
+// they are while this build made them, recorded anew by another build, and
+// a file it did not write never touched.
+TEST(DemonstrationFiles, RecordedAnewByEachBuildButNeverOverSomeoneElses) {
+  testfiles::WorkFolder work;
+  ASSERT_TRUE(testfiles::EnterTempFolder(work, "kv_demo_files_"));
+  const std::string set = work.path;
+  auto file = [&](int n) { return set + "/dat/" + demo_recorder::FileName(n); };
+  auto make = [&](std::string& report) {
+    std::string error;
+    EXPECT_TRUE(demo_recorder::MakeDemos(set, report, error)) << error;
+  };
+
+  std::string report;
+  make(report);
+  for (int n = 0; n < DEMO_FILES; n++) {
+    const std::vector<int32_t> words = testfiles::ReadFileWords(file(n));
+    ASSERT_GT(words.size(), static_cast<size_t>(REPLAY_GAME_HEADER_WORDS));
+    EXPECT_EQ(words[0], REPLAY_MAGIC);
+  }
+  const std::vector<int32_t> first = testfiles::ReadFileWords(file(0));
+
+  // Someone's own file in place of the second, and the third gone.
+  ASSERT_TRUE(testfiles::WriteFileBytes(file(1), "someone's"));
+  std::filesystem::remove(file(2));
+  make(report);
+  EXPECT_NE(report.find(demo_recorder::FileName(0) + ": up to date"), std::string::npos) << report;
+  EXPECT_NE(report.find(demo_recorder::FileName(1) + ": not ours"), std::string::npos) << report;
+  EXPECT_NE(report.find(demo_recorder::FileName(2) + ": practice of area 2"), std::string::npos) << report;
+
+  // Another build's list: every file of its own recorded anew (the same
+  // game for the same code), the other one still left alone.
+  demo_recorder::MadeList list = demo_recorder::ReadMadeList(set + "/" + demo_recorder::MADE_LIST);
+  EXPECT_EQ(list.files.count(demo_recorder::FileName(1)), 0u);
+  list.build ^= 1;
+  ASSERT_TRUE(demo_recorder::WriteMadeList(set + "/" + demo_recorder::MADE_LIST, list));
+  make(report);
+  EXPECT_EQ(report.find("up to date"), std::string::npos) << report;
+  EXPECT_EQ(testfiles::ReadFileWords(file(0)), first);
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(demo_recorder::ReadBytes(file(1), kept));
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "someone's");
+  testfiles::LeaveTempFolder(work);
+}
+
 }  // namespace

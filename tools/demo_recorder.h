@@ -381,6 +381,7 @@ enum class DemoFate { RECORDED, UP_TO_DATE, SOMEONE_ELSES };
 // demonstration into `report`. False with a message when a recording or a
 // write failed.
 inline bool MakeDemos(const std::string& folder, std::string& report, std::string& error) {
+  report.clear();
   std::vector<uint8_t> self;
   if (!ReadBytes("/proc/self/exe", self)) {
     error = "cannot read the program's own file";
