@@ -1,13 +1,16 @@
 // The title's six demonstrations (dat/kvdemo01.rpy .. kvdemo06.rpy), played
 // by the playtests' skilled player (tools/playtest_player.h) on the headless
 // library and recorded as the game records any game. Each starts as the
-// title's table of starts says (DEMO_STARTS): a normal game from its area,
-// which the player plays to the end of the area's last phase and quits as
-// the next area begins, or a mission, played to its end. The players and
-// the clock at the game's start are fixed here, and the player reads the
-// game's state alone, so a build always records the same files; they play
-// back only on the code that recorded them, so assetgen records them anew
-// whenever the build changes (MakeDemos).
+// title's table of starts says (DEMO_STARTS): in area 1 a new game, which
+// the player plays through the area's last phase and quits as area 2
+// begins; in a later area a practice of it (a saved game that starts past
+// area 1 is a practice game's, and plays back by practice's rules), which
+// ends by itself after its last phase; a mission, played to its end. The
+// title's playback ends each in its last phase. The players and the clock
+// at the game's start are fixed here, and the player reads the game's state
+// alone, so a build always records the same files; they play back only on
+// the code that recorded them, so assetgen records them anew whenever the
+// build changes (MakeDemos).
 //
 // The game state never depends on the pictures, sounds or music (only what
 // is drawn does): a demonstration recorded without them plays the same with
@@ -56,8 +59,8 @@ struct DemoPlan {
 // Chosen for what they show: characters 1 and 2 bomb (character 1 with
 // three of its matrix orders), character 3's relic brings its familiar,
 // kills drop break gems; the second area-1 game has two players, bombs and
-// a familiar side by side. Each of these plays its area without losing a
-// life and kills its bosses.
+// a familiar side by side. Each of these plays its area or mission without
+// losing a life and kills its bosses.
 inline constexpr DemoPlan PLANS[DEMO_FILES] = {
     {{{1, 0}, {0, 0}}, 20000},   // area 1
     {{{0, 0}, {0, 0}}, 20000},   // mission 7, character 1 (the table's character 0)
@@ -94,7 +97,7 @@ namespace detail {
 
 struct Driving {
   std::unique_ptr<playtest_player::GoodPlayer> players[2];
-  int32_t lastArea = 0;        // a normal game's player quits as the area after it begins
+  int32_t lastArea = 0;        // a new game's player quits as the area after it begins
   bool quitting = false;
   bool keepDigests = false;
   Recording* out = nullptr;
@@ -224,8 +227,8 @@ inline bool Record(int n, const DemoPlan& plan, Recording& out, std::string& err
   session.keepTraceEntries = false;
   session.joypads = hs::SESSION_JOYPADS;   // player 2 on a joypad, as the runner plays
   session.onFrame = [&driving](const hs::FrameDigest& d) { detail::Watch(driving, d); };
-  // The scratch folder has no data files: the game's one line about them
-  // tells nothing here.
+  // Without a data folder the scratch folder has no data files: the game's
+  // line about them tells nothing here.
   std::fflush(stderr);
   const int savedErr = dup(2);
   const int null = open("/dev/null", O_WRONLY);
