@@ -110,7 +110,8 @@ struct BossFight {
   int area = 0, phase = 0;
   uint64_t firstFrame = 0, hittableFrame = 0, lastFrame = 0;
   bool hittable = false, ended = false;
-  bool timeOver = false;          // its time had run out by its last frame
+  bool timeOver = false;          // its time had run out by its last frame (the area-5 directors
+                                  // take their forms away ten frames before it does)
   bool shotDown = false;          // a player's kill was booked in the frame it went
   int32_t hp = 0, lastHitter = 0, maxHp = 0;
   int peakBullets = 0;
@@ -285,7 +286,7 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
     b->ended = false;
     b->shotDown = false;
     b->lastFrame = frame;
-    b->timeOver = AreaTimer >= AreaTimeLimit();
+    b->timeOver = AreaTimer >= AreaTimeLimit() - (b->area == 5 ? 11 : 0);
     b->hp = A[ACTOR_HP][s];
     b->maxHp = A[ACTOR_MAX_HP][s];
     b->lastHitter = A[ACTOR_LAST_HITTER][s];
