@@ -27,8 +27,6 @@ namespace {
 using namespace testgame;
 namespace gs = gamesegments;
 
-constexpr uint32_t RAW_RIGHT = 0x4;
-
 // Where the run is, as the screens and the stream tell it.
 enum class Stage { TITLE, ENTRY, RING, GAME, ENDING, RESULT, TITLE_AGAIN, PLAYBACK, DONE };
 
@@ -37,7 +35,6 @@ struct Road {
   uint64_t stageFrom = 0;   // the pumps counted when the stage began
   int endings = 0;
   int endingPicture = -1;
-  int character = 1;        // the entry screen's choice: RIGHT moves it on
   std::unique_ptr<playtest_player::GoodPlayer> player;
   GameScreenTable real;     // the front end's screens, which the markers run
 };
@@ -85,10 +82,8 @@ uint32_t Keys(bool inGame) {
   switch (TheRoad.stage) {
     case Stage::TITLE:   // NEW GAME, the cursor's first place
       return n == 1 ? RAW_SHOT : 0;
-    case Stage::ENTRY:   // player 1 joins, takes its character, confirms STANDARD
-      if (n == 1) return RAW_SHOT;
-      if (n >= 3 && n < 3 + 2 * static_cast<uint64_t>(TheRoad.character - 1) && n % 2 == 1) return RAW_RIGHT;
-      return n == 20 ? RAW_SHOT : 0;
+    case Stage::ENTRY:   // player 1 joins as character 1 and confirms STANDARD
+      return n == 1 || n == 20 ? RAW_SHOT : 0;
     case Stage::RING:    // the remembered weapon
       return n == 1 ? RAW_SHOT : 0;
     case Stage::ENDING:  // every page
@@ -97,7 +92,7 @@ uint32_t Keys(bool inGame) {
       if (n == 1) return RAW_UP;
       if (n == 3) return RAW_SHOT;
       return n > 40 && n % 40 == 20 ? RAW_SHOT : 0;
-    case Stage::TITLE_AGAIN:   // up from NEW GAME to REPLAY; the newest replay from its first area
+    case Stage::TITLE_AGAIN:   // up from NEW GAME to REPLAY; the saved game from its first area
       if (n == 1 || n == 3 || n == 5) return RAW_UP;
       return n == 7 || (n > 40 && n % 40 == 20) ? RAW_SHOT : 0;
     default:
@@ -143,7 +138,6 @@ class WholeGame : public GameFolder {
 };
 
 TEST_F(WholeGame, FromTheTitleToTheEndingAndBackFromTheReplayBrowser) {
-  TheRoad.character = 1;
   TheRoad.player = std::make_unique<playtest_player::GoodPlayer>();
   RunTitleLoop();
   EXPECT_EQ(TheRoad.stage, Stage::DONE);
@@ -152,6 +146,7 @@ TEST_F(WholeGame, FromTheTitleToTheEndingAndBackFromTheReplayBrowser) {
   const std::vector<gs::Game>& games = gs::Games.games;
   ASSERT_EQ(games.size(), 2u);
   EXPECT_EQ(TheRoad.endings, 1);
+  EXPECT_EQ(TheRoad.endingPicture, 1);   // character 1's
   EXPECT_EQ(Hiscore.missionComplete[1], 1);
   const ScoreRecord& best = ScoreTable(1, 1)[0];
   EXPECT_EQ((best.progress >> 8) & 0xFF, 6) << "the area the record reached";
