@@ -370,6 +370,37 @@ TEST_F(LotusForms, NoirRingsAPlayerWhoComesClose) {
   }
 }
 
+// --- a full pool ------------------------------------------------------------------------
+
+TEST_F(LotusForms, WithThePoolFullABitIsSkippedAndNothingIsWrittenForIt) {
+  struct Case { int32_t type, age, state; };
+  const Case cases[] = {
+      {620, 59, 60},    // blossom's release
+      {621, 1092, 0},   // vale's orb
+      {622, 64, 0},     // noir's spiral bit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SetUp();
+    PlacePlayer(0, 100, 240);
+    const int form = Form(c.type, 320, 240, c.age);
+    A[ACTOR_STATE][form] = c.state;
+    FillActors();
+    const ObjectPool<ACTOR_SLOTS> before = ActorPool;
+    UpdateEnemy(form);
+    EXPECT_EQ(LiveActors(BIT), 0);
+    for (int field = 0; field < POOL_FIELDS; ++field) {
+      for (int s = 0; s < ACTOR_SLOTS; ++s) {
+        if (s == form) continue;
+        EXPECT_EQ(A[field][s], before.field[field][s]) << "field " << field << " of slot " << s;
+      }
+    }
+    if (c.type == 621) {
+      EXPECT_EQ(A[ACTOR_ANIM][form], 1);   // the orb counts all the same: the next goes on round
+    }
+  }
+}
+
 // --- blacker ----------------------------------------------------------------------------
 
 TEST_F(LotusForms, BlackersEntryHoldsItAt2100AndWidensItsReachForTheThirdCharacterInMissions) {
