@@ -444,11 +444,6 @@ StepResult StepBlacker(int slot, EnemyWork& w) {
 
 // --- the drawing they share --------------------------------------------------------
 
-void DrawFacing(int32_t left, int32_t top, int32_t sprite, bool leftward) {
-  if (leftward) DrawGraph(left, top, SpriteHandle(sprite), 1);
-  else DrawMirroredGraph(left, top, SpriteHandle(sprite), 1);
-}
-
 // petal's arrival: 128 faint images of it closing in from all round.
 void DrawConverging(int32_t x, int32_t y, int32_t age) {
   const bool leftward = IsAngleLeftward(AimAtTargetPlayer(x, y));
@@ -457,7 +452,7 @@ void DrawConverging(int32_t x, int32_t y, int32_t age) {
     int32_t a = 3 * age + 8 * i;
     if (i % 2 == 1) a = -a;
     SetBlend(BLEND_ADD, 64);
-    DrawFacing(x + CosLength(a, r) - 48, y + SinLength(a, r) - 72, BODY, leftward);
+    DrawEnemySpriteFacing(x + CosLength(a, r) - 48, y + SinLength(a, r) - 72, leftward, BODY);
   }
 }
 
@@ -486,7 +481,7 @@ void DrawLotus(int slot, int32_t x, int32_t y) {
   }
   const int32_t frame = (age / 8) % 4;
   const int32_t body = type == BLACKER ? BLACKER_BODY : (type == NOIR ? NOIR_BODY : BODY) + frame;
-  DrawFacing(x - 48, y - 72, body, IsAngleLeftward(AimAtTargetPlayer(x, y)));
+  DrawEnemySpriteFacing(x - 48, y - 72, IsAngleLeftward(AimAtTargetPlayer(x, y)), body);
 }
 
 constexpr EnemyKind KINDS[] = {

@@ -400,8 +400,7 @@ void DrawPrimrose(int slot, int32_t x, int32_t y) {
   y += static_cast<int32_t>(std::sin(age * PI / 32) * 16);
   const int32_t frame = BODY_FRAMES + GetPingPongFrame(age, 8);
   SetBlend(BLEND_NONE, 255);
-  if (IsAngleLeftward(AimAtTargetPlayer(x, y))) DrawGraph(x - 56, y - 72, SpriteHandle(frame), 1);
-  else DrawMirroredGraph(x - 56, y - 72, SpriteHandle(frame), 1);
+  DrawEnemySpriteFacing(x - 56, y - 72, IsAngleLeftward(AimAtTargetPlayer(x, y)), frame);
 }
 
 // A turning aura grows under it.
