@@ -354,12 +354,13 @@ TEST_F(LotusForms, InItsLastPhaseEachWaveOnTheFieldHealsNoirByThreeUpTo1200) {
 }
 
 TEST_F(LotusForms, NoirRingsAPlayerWhoComesClose) {
-  struct Case { int32_t px; int rings; };
-  const Case cases[] = {{320 + 89, 1}, {320 + 90, 0}};   // 89^2 < 8000 <= 90^2
+  // Within squared distance 8000 means below it: 80^2 + 40^2 is 8000 exactly.
+  struct Case { int32_t dx, dy; int rings; };
+  const Case cases[] = {{89, 0, 1}, {90, 0, 0}, {79, 40, 1}, {80, 40, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.px);
+    SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy);
     SetUp();
-    PlacePlayer(0, c.px, 200);
+    PlacePlayer(0, 320 + c.dx, 200 + c.dy);
     const int noir = Form(622, 320, 200, 400, 1);
     A[ACTOR_STATE][noir] = 2;
     A[ACTOR_HP][noir] = 1000;
