@@ -26,6 +26,9 @@ int32_t GetAngleTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // a moved one unit toward b; not brought back into 0..1023 (1023 -> 1024,
 // 0 -> -1). Exactly opposite: a unchanged.
 int32_t TurnToward(int32_t a, int32_t b);
+// v moved one unit toward target (unchanged there); TowardZero: toward 0.
+inline int32_t OneToward(int32_t v, int32_t target) { return v < target ? v + 1 : v > target ? v - 1 : v; }
+inline int32_t TowardZero(int32_t v) { return OneToward(v, 0); }
 // Changes PhaseLevel within 1..21 and the difficulty's bounds; in eternal
 // babel a fall is ignored.
 void AddPhaseLevel(int32_t delta);

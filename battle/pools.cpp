@@ -122,6 +122,12 @@ bool HoldsPlayer(int32_t slot) {
   return slot > 0 && slot < ACTOR_SLOTS && ActorPool.field[ACTOR_TYPE][slot] == OBJ_PLAYER;
 }
 
+int CountActorsOfType(int32_t type) {
+  int n = 0;
+  for (int s = 0; s < ACTOR_SLOTS; ++s) n += ActorPool.field[ACTOR_TYPE][s] == type;
+  return n;
+}
+
 int32_t PresentPlayerSlot(int playerNo) {
   if (playerNo < 0 || playerNo > 1) return 0;
   const int32_t slot = PlayerSlots[playerNo];

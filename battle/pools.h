@@ -378,5 +378,7 @@ bool IsBulletAlive(int slot, int32_t serial);
 
 // True when the slot is an ActorPool slot holding an OBJ_PLAYER.
 bool HoldsPlayer(int32_t slot);
+// The ActorPool slots holding the type.
+int CountActorsOfType(int32_t type);
 // The slot of player playerNo (0 or 1) when it holds an OBJ_PLAYER, else 0.
 int32_t PresentPlayerSlot(int playerNo);

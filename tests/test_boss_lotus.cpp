@@ -354,12 +354,13 @@ TEST_F(LotusForms, InItsLastPhaseEachWaveOnTheFieldHealsNoirByThreeUpTo1200) {
 }
 
 TEST_F(LotusForms, NoirRingsAPlayerWhoComesClose) {
-  struct Case { int32_t px; int rings; };
-  const Case cases[] = {{320 + 89, 1}, {320 + 90, 0}};   // 89^2 < 8000 <= 90^2
+  // Within squared distance 8000 means below it: 80^2 + 40^2 is 8000 exactly.
+  struct Case { int32_t dx, dy; int rings; };
+  const Case cases[] = {{89, 0, 1}, {90, 0, 0}, {79, 40, 1}, {80, 40, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.px);
+    SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy);
     SetUp();
-    PlacePlayer(0, c.px, 200);
+    PlacePlayer(0, 320 + c.dx, 200 + c.dy);
     const int noir = Form(622, 320, 200, 400, 1);
     A[ACTOR_STATE][noir] = 2;
     A[ACTOR_HP][noir] = 1000;
@@ -367,6 +368,37 @@ TEST_F(LotusForms, NoirRingsAPlayerWhoComesClose) {
     int rings = 0;
     for (const int b : Bullets()) rings += B[BULLET_GRAPHIC][b] == 800;
     EXPECT_EQ(rings, 8 * c.rings);
+  }
+}
+
+// --- a full pool ------------------------------------------------------------------------
+
+TEST_F(LotusForms, WithThePoolFullABitIsSkippedAndNothingIsWrittenForIt) {
+  struct Case { int32_t type, age, state; };
+  const Case cases[] = {
+      {620, 59, 60},    // blossom's release
+      {621, 1092, 0},   // vale's orb
+      {622, 64, 0},     // noir's spiral bit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SetUp();
+    PlacePlayer(0, 100, 240);
+    const int form = Form(c.type, 320, 240, c.age);
+    A[ACTOR_STATE][form] = c.state;
+    FillActors();
+    const ObjectPool<ACTOR_SLOTS> before = ActorPool;
+    UpdateEnemy(form);
+    EXPECT_EQ(LiveActors(BIT), 0);
+    for (int field = 0; field < POOL_FIELDS; ++field) {
+      for (int s = 0; s < ACTOR_SLOTS; ++s) {
+        if (s == form) continue;
+        EXPECT_EQ(A[field][s], before.field[field][s]) << "field " << field << " of slot " << s;
+      }
+    }
+    if (c.type == 621) {
+      EXPECT_EQ(A[ACTOR_ANIM][form], 1);   // the orb counts all the same: the next goes on round
+    }
   }
 }
 

@@ -16,6 +16,7 @@ namespace assetgen {
 
 namespace lotus {
 
+using enemies::Petal;
 using enemies::kGlowWhite;
 using enemies::kWhite;
 
@@ -26,22 +27,6 @@ constexpr Palette kPale{{250, 170, 205}, {255, 235, 245}, {235, 235, 255}, {255,
 constexpr Palette kNoir{{120, 40, 150}, {200, 90, 220}, {70, 20, 90}, {220, 200, 230}, {230, 40, 70}, {255, 40, 80}};
 constexpr Palette kBlack{{40, 20, 45}, {90, 50, 95}, {16, 8, 20}, {60, 50, 70}, {200, 20, 40}, {255, 30, 30}};
 
-// A petal from (cx, cy) out to radius r at angle a (radians), half width hw.
-inline void Petal(Canvas& c, double cx, double cy, double a, double r, double hw, Rgb fill) {
-  const double tx = cx + std::cos(a) * r, ty = cy + std::sin(a) * r;
-  const double nx = -std::sin(a) * hw, ny = std::cos(a) * hw;
-  const double mx = cx + std::cos(a) * r * 0.5, my = cy + std::sin(a) * r * 0.5;
-  const double xs[4] = {cx, mx + nx, tx, mx - nx};
-  const double ys[4] = {cy, my + ny, ty, my - ny};
-  double ox[4], oy[4];
-  for (int i = 0; i < 4; ++i) {
-    ox[i] = xs[i] + (xs[i] - cx) * 0.1;
-    oy[i] = ys[i] + (ys[i] - cy) * 0.1;
-  }
-  FillPolygon(c, ox, oy, 4, kInk);
-  FillPolygon(c, xs, ys, 4, fill);
-}
-
 // The spirit: the flower it stands in at the bottom (opening with the frame),
 // a robed figure with a halo and a crown, one hand held out to the left, and
 // its heart glowing at the centre of the flower.
@@ -51,7 +36,7 @@ inline void Body(Canvas& c, int x, int y, int w, int h, int frame, const Palette
   Ring(c, cx, y + h * 0.2, w * 0.15, w * 0.19, Mix(p.crown, kWhite, 90));   // the halo
   for (int k = 0; k < 7; ++k) {   // the flower, petals fanning upward
     const double a = kPi + (k + 0.5) * kPi / 7;
-    Petal(c, cx, base, a, h * 0.36 * open, w * 0.09, k % 2 ? p.petal : p.petalLit);
+    Petal(c, cx, base, a, h * 0.36 * open, w * 0.09, k % 2 ? p.petal : p.petalLit, 0.5, 0.1);
   }
   const double robeX[5] = {cx - w * 0.1, cx + w * 0.1, cx + w * 0.2, cx, cx - w * 0.2};
   const double robeY[5] = {y + h * 0.34, y + h * 0.34, base, base + 3, base};

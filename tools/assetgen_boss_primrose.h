@@ -12,24 +12,9 @@ namespace assetgen {
 namespace primrose {
 
 using enemies::Blob;
+using enemies::Petal;
 using enemies::kGlowWhite;
 using enemies::kWhite;
-
-// A petal from (cx, cy) out to radius r at angle a (radians), half width hw.
-inline void Petal(Canvas& c, double cx, double cy, double a, double r, double hw, Rgb fill) {
-  const double tx = cx + std::cos(a) * r, ty = cy + std::sin(a) * r;
-  const double nx = -std::sin(a) * hw, ny = std::cos(a) * hw;
-  const double mx = cx + std::cos(a) * r * 0.55, my = cy + std::sin(a) * r * 0.55;
-  const double xs[4] = {cx, mx + nx, tx, mx - nx};
-  const double ys[4] = {cy, my + ny, ty, my - ny};
-  double ox[4], oy[4];
-  for (int i = 0; i < 4; ++i) {
-    ox[i] = xs[i] + (xs[i] - cx) * 0.08;
-    oy[i] = ys[i] + (ys[i] - cy) * 0.08;
-  }
-  FillPolygon(c, ox, oy, 4, kInk);
-  FillPolygon(c, xs, ys, 4, fill);
-}
 
 // The flower spirit: a ring of petals behind, a robed body and a face with a
 // gold crown, an outstretched hand pointing left. Frame 0 closed, 2 open.
@@ -39,7 +24,7 @@ inline void Body(Canvas& c, int x, int y, int w, int h, int frame) {
   const Rgb petal{250, 120, 170}, petalLit{255, 190, 215}, gold{250, 200, 70};
   for (int k = 0; k < 8; ++k) {
     const double a = k * kPi / 4 + 0.2 * frame;
-    Petal(c, cx, cy, a, h * 0.42 * open, w * 0.1, k % 2 ? petal : petalLit);
+    Petal(c, cx, cy, a, h * 0.42 * open, w * 0.1, k % 2 ? petal : petalLit, 0.55, 0.08);
   }
   const double robeX[5] = {cx - w * 0.14, cx + w * 0.14, cx + w * 0.22, cx, cx - w * 0.22};
   const double robeY[5] = {cy, cy, cy + h * 0.44, cy + h * 0.5, cy + h * 0.44};

@@ -34,6 +34,24 @@ inline void Blob(Canvas& c, double cx, double cy, double rx, double ry, Rgb fill
   FillEllipse(c, cx, cy, rx, ry, fill);
 }
 
+// An outlined petal from (cx, cy) out to radius r at angle a (radians), half
+// width hw, widest at the fraction mid of its length; its outline reaches
+// the fraction rim beyond it.
+inline void Petal(Canvas& c, double cx, double cy, double a, double r, double hw, Rgb fill, double mid, double rim) {
+  const double tx = cx + std::cos(a) * r, ty = cy + std::sin(a) * r;
+  const double nx = -std::sin(a) * hw, ny = std::cos(a) * hw;
+  const double mx = cx + std::cos(a) * r * mid, my = cy + std::sin(a) * r * mid;
+  const double xs[4] = {cx, mx + nx, tx, mx - nx};
+  const double ys[4] = {cy, my + ny, ty, my - ny};
+  double ox[4], oy[4];
+  for (int i = 0; i < 4; ++i) {
+    ox[i] = xs[i] + (xs[i] - cx) * rim;
+    oy[i] = ys[i] + (ys[i] - cy) * rim;
+  }
+  FillPolygon(c, ox, oy, 4, kInk);
+  FillPolygon(c, xs, ys, 4, fill);
+}
+
 // A pumpkin seen from the front: ribbed, with a carved face whose candle
 // flickers over the eight frames.
 inline void Pumpkin(Canvas& c, int x, int y, int w, int h, int frame) {

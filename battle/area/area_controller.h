@@ -58,3 +58,6 @@ inline int32_t AreaTimeLimit() {
 inline int32_t AreaClockNow() {
   return AreaControllerSlot >= 0 && AreaControllerSlot < ACTOR_SLOTS ? ActorPool.field[CTRL_AREA_CLOCK][AreaControllerSlot] : 0;
 }
+// Not yet time over: the clock is still below the limit (the enemies' test;
+// the common motion's drift uses AreaTimer instead).
+inline bool BeforeTimeOver() { return AreaClockNow() < AreaTimeLimit(); }

@@ -4,14 +4,19 @@
 // the form's type (relX) and its slot (relY) (the area-5 directors also the
 // count of forms sent after the first in their state). A form is alive
 // while that slot still holds that type. A director whose form type is 0 has
-// its first form still to send.
+// its first form still to send. And what the forms they send share: the
+// heat they raise and the burst that opens a form or a phase.
 #pragma once
 
 #include <cstdint>
 
 #include "battle/area/area_controller.h"
+#include "battle/area/background.h"
+#include "battle/contacts.h"
 #include "battle/enemies/enemy_engine.h"
+#include "battle/game_state.h"
 #include "battle/pools.h"
+#include "battle/popups.h"
 
 // The form the director runs, while its slot still holds the form's type.
 inline bool BossFormAlive(int director) {
@@ -61,4 +66,23 @@ inline int32_t* AreaClockField() {
   const int32_t slot = AreaControllerSlot;
   if (slot <= 0 || slot >= ACTOR_SLOTS || ActorPool.field[CTRL_TYPE][slot] != OBJ_AREA_CONTROLLER) return nullptr;
   return &ActorPool.field[CTRL_AREA_CLOCK][slot];
+}
+
+// --- What the forms share ------------------------------------------------------------
+
+// The field heats up while the last forms fight: DestructionHeat +2 while below 60.
+inline void HeatTheField() {
+  if (DestructionHeat < 60) DestructionHeat += 2;
+}
+
+// The burst at (x, y) that opens a last-boss form or a phase: the field's
+// bullets cancelled at once, two rings of 64 sparks (the slow and the fast
+// spark of each angle together), the screen shaken.
+inline void BossFormBurst(int32_t x, int32_t y) {
+  SpawnBulletCancel(320, 240, WAVE_FULL_SCREEN, 0);
+  for (int32_t i = 0; i < 64; ++i) {
+    SpawnSpark(x, y, 16 * i + 8, 4000, 1046, 48);
+    SpawnSpark(x, y, 16 * i + 8, 8000, 1046, 48);
+  }
+  ScreenShake = 8;
 }

@@ -68,32 +68,6 @@ constexpr int SOUND_BURST = 13;
 constexpr int SOUND_PHASE = 30;
 constexpr int SOUND_HEAL = 32;
 
-bool TimeIsOver() { return AreaClockNow() >= AreaTimeLimit(); }
-
-int32_t TowardZero(int32_t v) { return v > 0 ? v - 1 : v < 0 ? v + 1 : v; }
-int32_t OneToward(int32_t v, int32_t target) { return v < target ? v + 1 : v > target ? v - 1 : v; }
-
-void AddHeat() {
-  if (DestructionHeat < 60) DestructionHeat += 2;
-}
-
-int CountActorsOfType(int32_t type) {
-  int n = 0;
-  for (int s = 0; s < ACTOR_SLOTS; ++s) n += A[ACTOR_TYPE][s] == type;
-  return n;
-}
-
-// The big burst of a phase change: the field's bullets cancelled, two rings
-// of 64 sparks (the slow and the fast spark of each angle together), a shake.
-void PhaseBurst(int32_t x, int32_t y) {
-  SpawnBulletCancel(320, 240, WAVE_FULL_SCREEN, 0);
-  for (int32_t i = 0; i < 64; ++i) {
-    SpawnSpark(x, y, 16 * i + 8, 4000, SPARK, 48);
-    SpawnSpark(x, y, 16 * i + 8, 8000, SPARK, 48);
-  }
-  ScreenShake = 8;
-}
-
 // A short spray of sparks where a volley leaves.
 void MuzzleSpark(int32_t x, int32_t y) {
   const int32_t a = GetRandomInt(1024);
@@ -242,7 +216,7 @@ StepResult StepVale(int slot, EnemyWork& w) {
       PlaySoundEffect(SOUND_RELEASE);
     }
   }
-  if (!TimeIsOver()) {   // it glides to and fro across the field
+  if (BeforeTimeOver()) {   // it glides to and fro across the field
     if (w.x < 160 && w.vx < 0) w.vx += 1;
     if (w.x > 480 && w.vx > 0) w.vx -= 1;
     if (p == 448) {
@@ -258,7 +232,7 @@ StepResult StepVale(int slot, EnemyWork& w) {
 
 void NoirPhaseZero(int slot, EnemyWork& w, int32_t age) {
   if (A[ACTOR_HIT_FLASH][slot] > 15) A[ACTOR_HP][slot] -= 1;
-  if (!TimeIsOver()) {
+  if (BeforeTimeOver()) {
     w.vx = 0;
     w.x = OneToward(w.x, w.x < 320 ? 160 : 480);
   }
@@ -280,7 +254,7 @@ void NoirPhaseZero(int slot, EnemyWork& w, int32_t age) {
 }
 
 void NoirPhaseOne(int slot, EnemyWork& w, int32_t age, int32_t lvl) {
-  AddHeat();
+  HeatTheField();
   if (A[ACTOR_HIT_FLASH][slot] > 10) A[ACTOR_HP][slot] -= 1;
   w.y = OneToward(w.y, 240);
   if (age % 8 == 0) {   // four arms of twin fans turning
@@ -311,7 +285,7 @@ void NoirPhaseOne(int slot, EnemyWork& w, int32_t age, int32_t lvl) {
 }
 
 void NoirPhaseTwo(int slot, EnemyWork& w, int32_t age, int32_t lvl) {
-  AddHeat();
+  HeatTheField();
   int32_t& hp = A[ACTOR_HP][slot];
   for (int s = 0; s < ACTOR_SLOTS; ++s) {   // a bomb's wave heals it
     if (A[ACTOR_TYPE][s] != OBJ_BULLET_CANCEL) continue;
@@ -360,7 +334,7 @@ StepResult StepNoir(int slot, EnemyWork& w) {
       // The clock restarts for the last phase, but a finished time stays finished.
       if (int32_t* clock = AreaClockField(); clock && *clock < AreaTimeLimit()) *clock = 1;
     }
-    PhaseBurst(w.x, w.y);
+    BossFormBurst(w.x, w.y);
     KillEveryEnemyOfType(LOTUS_BIT);
     PlaySoundEffect(SOUND_PHASE);
   }
@@ -450,7 +424,7 @@ StepResult StepBlacker(int slot, EnemyWork& w) {
     if (a > 543 && a < 992 && w.y > 120) w.y -= 1;
     if (a > 31 && a < 480 && w.y < 360) w.y += 1;
     SlowMotion = 0;
-    AddHeat();
+    HeatTheField();
     for (int32_t i = 0; i < 8; ++i) {
       const int32_t t = 128 * i + 8 * age;
       SpawnSpark(w.x + CosLength(t, 64), w.y + SinLength(t, 64), t, 2000, age % 2 == 0 ? SPARK_BRIGHT : SPARK, 16);
@@ -459,7 +433,7 @@ StepResult StepBlacker(int slot, EnemyWork& w) {
     const int32_t p = std::max(3 - hp / 500, 0);
     if (p != A[ACTOR_HEADING][slot] && p < 3) {
       A[ACTOR_HEADING][slot] = p;
-      PhaseBurst(w.x, w.y);
+      BossFormBurst(w.x, w.y);
     }
     BlackerAttack(slot, w, age);
   }
@@ -470,11 +444,6 @@ StepResult StepBlacker(int slot, EnemyWork& w) {
 
 // --- the drawing they share --------------------------------------------------------
 
-void DrawFacing(int32_t left, int32_t top, int32_t sprite, bool leftward) {
-  if (leftward) DrawGraph(left, top, SpriteHandle(sprite), 1);
-  else DrawMirroredGraph(left, top, SpriteHandle(sprite), 1);
-}
-
 // petal's arrival: 128 faint images of it closing in from all round.
 void DrawConverging(int32_t x, int32_t y, int32_t age) {
   const bool leftward = IsAngleLeftward(AimAtTargetPlayer(x, y));
@@ -483,7 +452,7 @@ void DrawConverging(int32_t x, int32_t y, int32_t age) {
     int32_t a = 3 * age + 8 * i;
     if (i % 2 == 1) a = -a;
     SetBlend(BLEND_ADD, 64);
-    DrawFacing(x + CosLength(a, r) - 48, y + SinLength(a, r) - 72, BODY, leftward);
+    DrawEnemySpriteFacing(x + CosLength(a, r) - 48, y + SinLength(a, r) - 72, leftward, BODY);
   }
 }
 
@@ -512,7 +481,7 @@ void DrawLotus(int slot, int32_t x, int32_t y) {
   }
   const int32_t frame = (age / 8) % 4;
   const int32_t body = type == BLACKER ? BLACKER_BODY : (type == NOIR ? NOIR_BODY : BODY) + frame;
-  DrawFacing(x - 48, y - 72, body, IsAngleLeftward(AimAtTargetPlayer(x, y)));
+  DrawEnemySpriteFacing(x - 48, y - 72, IsAngleLeftward(AimAtTargetPlayer(x, y)), body);
 }
 
 constexpr EnemyKind KINDS[] = {

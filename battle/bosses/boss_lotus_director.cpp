@@ -42,7 +42,6 @@ constexpr int32_t HIDDEN_BOSS_UNLOCK = 0x400000;   // bit 22 of the settings' br
 
 constexpr int32_t LAST_TRACK = 8;
 constexpr int32_t LAST_BOSS_PHASE = 4;
-constexpr int32_t SPARK = 1046;
 constexpr int32_t EMBLEM = 3080;
 constexpr int32_t BUBBLE = 811;
 constexpr int32_t BUBBLE_PETALS = 828;    // + 0..3
@@ -62,8 +61,6 @@ constexpr int32_t SLOW_MOTION_CORE = 230;
 constexpr int SOUND_SHOT = 20;
 constexpr int SOUND_ARRIVAL = 34;
 
-bool TimeIsOver() { return AreaClockNow() >= AreaTimeLimit(); }
-
 // The character of the player a PlayerSlots entry holds (0 without one).
 int32_t CharacterIn(int32_t slot) { return HoldsPlayer(slot) ? A[PLAYER_CHARACTER][slot] : 0; }
 
@@ -75,18 +72,11 @@ int32_t CharacterIn(int32_t slot) { return HoldsPlayer(slot) ? A[PLAYER_CHARACTE
 void TendForm(EnemyWork& w, int32_t form) {
   w.x = A[ACTOR_POS_X][form];
   w.y = A[ACTOR_POS_Y][form];
-  if (A[ACTOR_HIT_FLASH][form] > 19 && w.age0 < CLOCK_HOLD_UNTIL && !TimeIsOver()) {
+  if (A[ACTOR_HIT_FLASH][form] > 19 && w.age0 < CLOCK_HOLD_UNTIL && BeforeTimeOver()) {
     if (int32_t* clock = AreaClockField(); clock && *clock > 0) *clock -= 1;
   }
   const int32_t age = A[ACTOR_AGE][form];
-  if (age == FORM_CANCEL_AGE) {
-    SpawnBulletCancel(320, 240, WAVE_FULL_SCREEN, 0);
-    for (int32_t i = 0; i < 64; ++i) {
-      SpawnSpark(w.x, w.y, 16 * i + 8, 4000, SPARK, 48);
-      SpawnSpark(w.x, w.y, 16 * i + 8, 8000, SPARK, 48);
-    }
-    ScreenShake = 8;
-  }
+  if (age == FORM_CANCEL_AGE) BossFormBurst(w.x, w.y);
   if (age < FORM_ENTRY_SPARKLE && age % 4 == 0) {
     const int32_t t = GetRandomInt(32);
     const int32_t s = GetRandomInt(20);

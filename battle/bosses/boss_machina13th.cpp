@@ -37,8 +37,6 @@ constexpr int32_t DRONE_SPRITE = 2245;     // + 2 for looks 3 and 4, + 1 facing 
 constexpr int32_t SPARK_SPRITE = 1046;
 constexpr int32_t CHARGE_SPRITE = 1080;
 
-bool NotTimeOver() { return AreaClockNow() < AreaTimeLimit(); }
-
 // The slot of drone k (0..3) while it holds a drone, else -1.
 int DroneOf(int boss, int k) {
   const int32_t d = A[DRONE_FIELDS[k]][boss];
@@ -182,7 +180,7 @@ void Alone(int slot, EnemyWork& w, int32_t age, int32_t t) {
     PlaySoundEffect(20);
   }
   if (age % 12 == 0) LaunchMissile(w, t, 4);
-  if (w.vx == 0 && age % 64 == 0 && NotTimeOver()) {
+  if (w.vx == 0 && age % 64 == 0 && BeforeTimeOver()) {
     if (w.x > 360) w.vx = -5;
     else if (w.x < 280) w.vx = 5;
     PlaySoundEffect(12);
@@ -210,7 +208,7 @@ void Alone(int slot, EnemyWork& w, int32_t age, int32_t t) {
 
 StepResult StepMachina13th(int slot, EnemyWork& w) {
   const int32_t age = w.age0;
-  if (NotTimeOver()) {
+  if (BeforeTimeOver()) {
     // Backs away from the target player, within 120..520.
     if (IsAngleLeftward(AimAtTargetPlayer(w.x, w.y))) w.vx = std::min(w.vx + 1, DRIFT_MAX);
     else w.vx = std::max(w.vx - 1, -DRIFT_MAX);
@@ -248,7 +246,7 @@ StepResult StepManabit(int slot, EnemyWork& w) {
   const int32_t ty = A[ACTOR_REL_Y][slot];
   int32_t h = A[ACTOR_HEADING][slot];
   int32_t steps = 0;
-  if (NotTimeOver()) {
+  if (BeforeTimeOver()) {
     for (int32_t i = 0; i < lvl / 2 + 8; ++i) {
       if (w.x < tx) {
         w.x += 1;

@@ -28,8 +28,6 @@ constexpr int SOUND_SHOT = 20;
 constexpr int SOUND_WARP = 22;
 constexpr int SOUND_DASH = 34;
 
-bool BeforeTimeOver() { return AreaClockNow() < AreaTimeLimit(); }
-
 // --- mysty -----------------------------------------------------------------------------
 
 // Eight fluobits on a circle of 64 around it, each a quarter turn ahead of
@@ -140,17 +138,11 @@ void FlyCurl(int slot, EnemyWork& w) {
   }
 }
 
-int CountBulletCancelWaves() {
-  int n = 0;
-  for (int s = 0; s < ACTOR_SLOTS; ++s) n += A[ACTOR_TYPE][s] == OBJ_BULLET_CANCEL;
-  return n;
-}
-
 // False when it burst (its slot is free).
 bool FlyColumns(int slot, EnemyWork& w) {
   const int32_t age = w.age0;
   A[ACTOR_HP][slot] = A[ACTOR_MAX_HP][slot];
-  const int n = CountBulletCancelWaves() + (w.vx == 0 ? 1 : 0);
+  const int n = CountActorsOfType(OBJ_BULLET_CANCEL) + (w.vx == 0 ? 1 : 0);
   if (n > 0) {
     SpawnDeathBurst(w.x, w.y);
     FreeActor(slot);

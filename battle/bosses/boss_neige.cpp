@@ -26,11 +26,7 @@ constexpr int SOUND_FANS = 13;
 constexpr int SOUND_SHOT = 20;
 constexpr int SOUND_WARP = 22;
 
-bool BeforeTimeOver() { return AreaClockNow() < AreaTimeLimit(); }
-
 int32_t Wrapped(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
-
-int32_t TowardZero(int32_t v) { return v > 0 ? v - 1 : (v < 0 ? v + 1 : v); }
 
 // --- neige -----------------------------------------------------------------------------
 
@@ -55,12 +51,6 @@ StepResult StepNeige(int slot, EnemyWork& w) {
 }
 
 // --- the neigebit ----------------------------------------------------------------------
-
-int CountNeigebits() {
-  int n = 0;
-  for (int s = 0; s < ACTOR_SLOTS; ++s) n += A[ACTOR_TYPE][s] == NEIGEBIT;
-  return n;
-}
 
 // Four: rings that sway.
 void AttackOfFour(int slot, const EnemyWork& w, int32_t age, int32_t mx) {
@@ -132,7 +122,7 @@ StepResult StepNeigebit(int slot, EnemyWork& w) {
     }
     return STEP_CONTINUE;
   }
-  const int n = CountNeigebits();
+  const int n = CountActorsOfType(NEIGEBIT);
   const int32_t mx = w.x > SCREEN_CENTRE_X ? w.x - 64 : w.x + 64;   // the muzzle, toward the centre
   SpawnSpark(mx, w.y, 768, 1024, 1046, 32);
   switch (n) {

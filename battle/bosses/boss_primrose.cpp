@@ -61,8 +61,6 @@ constexpr int SOUND_FLING = 13;
 constexpr int SOUND_SHOT = 20;
 constexpr int SOUND_RING = 22;
 
-bool TimeIsOver() { return AreaClockNow() >= AreaTimeLimit(); }
-
 // A bullet-cancel wave or a bomb anywhere on the field.
 bool WaveOrBombOnField() {
   for (int s = 0; s < ACTOR_SLOTS; ++s) {
@@ -113,7 +111,7 @@ StepResult StepPrimroseDirector(int slot, EnemyWork& w) {
 
 StepResult StepLinden(int slot, EnemyWork& w) {
   const int32_t age = w.age0;
-  if (age < 60 || TimeIsOver()) return STEP_CONTINUE;
+  if (age < 60 || !BeforeTimeOver()) return STEP_CONTINUE;
   const int32_t lvl = w.spawnLevel;
   const int32_t p = age % 120;
   if (age == 60) {   // a ring of 32 that waits, then speeds out
@@ -245,7 +243,7 @@ StepResult StepAmitabha(int slot, EnemyWork& w) {
       }
     }
   }
-  if (age <= 60 || TimeIsOver()) return STEP_CONTINUE;
+  if (age <= 60 || !BeforeTimeOver()) return STEP_CONTINUE;
 
   int32_t st = A[ACTOR_STATE][slot];
   if (WaveOrBombOnField()) {   // it stops and starts again from the dash
@@ -359,8 +357,6 @@ void NextGeneration(int slot, EnemyWork& w, int32_t age, int32_t lvl, int32_t pe
   }
 }
 
-int32_t TowardZero(int32_t v) { return v > 0 ? v - 1 : v < 0 ? v + 1 : v; }
-
 StepResult StepNirvana(int slot, EnemyWork& w) {
   const int32_t age = w.age0;
   const int32_t lvl = w.spawnLevel;
@@ -370,7 +366,7 @@ StepResult StepNirvana(int slot, EnemyWork& w) {
     ClearBossCellGrid();
   }
   if (WaveOrBombOnField()) seeding = SEED_DELAY;   // its own first wave too
-  if (TimeIsOver()) return STEP_CONTINUE;
+  if (!BeforeTimeOver()) return STEP_CONTINUE;
   if (std::abs(w.x - CENTRE_X) > 8 || std::abs(w.y - CENTRE_Y) > 8) {   // on its way to the centre
     if (w.x < CENTRE_X && w.vx < 4) w.vx += 1;
     if (w.x > CENTRE_X && w.vx > -4) w.vx -= 1;
@@ -404,8 +400,7 @@ void DrawPrimrose(int slot, int32_t x, int32_t y) {
   y += static_cast<int32_t>(std::sin(age * PI / 32) * 16);
   const int32_t frame = BODY_FRAMES + GetPingPongFrame(age, 8);
   SetBlend(BLEND_NONE, 255);
-  if (IsAngleLeftward(AimAtTargetPlayer(x, y))) DrawGraph(x - 56, y - 72, SpriteHandle(frame), 1);
-  else DrawMirroredGraph(x - 56, y - 72, SpriteHandle(frame), 1);
+  DrawEnemySpriteFacing(x - 56, y - 72, IsAngleLeftward(AimAtTargetPlayer(x, y)), frame);
 }
 
 // A turning aura grows under it.

@@ -7,6 +7,7 @@
 #include "battle/angles.h"
 #include "battle/area/area_controller.h"
 #include "battle/area/background.h"
+#include "battle/bosses/boss_forms.h"
 #include "battle/contacts.h"
 #include "battle/enemies/enemy_bullets.h"
 #include "battle/enemies/enemy_lasers.h"
@@ -25,7 +26,6 @@ auto& A = ActorPool.field;
 
 constexpr int32_t EDEN = 610;
 
-constexpr int32_t HEAT_MAX = 60;             // the forms heat up to this, 2 a frame
 constexpr int32_t ZONE_X = 120, ZONE_Y = 240; // eden's hazard zone, fixed on the screen
 constexpr int32_t ZONE_RADIUS_SQ = 64000;
 constexpr int32_t CHALLENGE_RADIUS = 66000;  // eden against the third character in a challenge
@@ -60,14 +60,12 @@ constexpr int SOUND_EDEN_OPENS = 35;
 // The speed of the flash that goes with eden's laser: it stays at the form.
 constexpr int32_t LASER_FLASH_SPEED = 0;
 
-bool BeforeTimeOver() { return AreaClockNow() < AreaTimeLimit(); }
 bool Hittable(int slot) { return A[ACTOR_HIT_RADIUS][slot] > 0; }
-int32_t OneToward(int32_t v, int32_t target) { return v < target ? v + 1 : v > target ? v - 1 : v; }
 int32_t Trunc(double v) { return static_cast<int32_t>(v); }
 
 // Dath and eden heat the field and keep slow motion off while they live.
 void HeatAndNoSlowMotion() {
-  if (DestructionHeat < HEAT_MAX) DestructionHeat += 2;
+  HeatTheField();
   SlowMotion = 0;
 }
 
@@ -221,7 +219,7 @@ StepResult StepEden(int slot, EnemyWork& w) {
   const int32_t age = w.age0;
   const int32_t lvl = w.spawnLevel;
   if (age == 0) Arrive(w);
-  if (DestructionHeat < HEAT_MAX) DestructionHeat += 2;
+  HeatTheField();
   if (age == 60) PlaySoundEffect(SOUND_EDEN_OPENS);
   SlowMotion = 0;
   if (!Hittable(slot)) {   // the entry: the screen shakes, nothing else

@@ -36,7 +36,6 @@ constexpr int SOUND_SWEEP_WARNING = 11;
 constexpr int SOUND_FANS = 20;
 constexpr int SOUND_SWEEP = 30;
 
-bool BeforeTimeOver() { return AreaClockNow() < AreaTimeLimit(); }
 bool Hittable(int slot) { return A[ACTOR_HIT_RADIUS][slot] > 0; }
 int32_t Reduced(int32_t a) { return ((a % ANGLE_UNITS) + ANGLE_UNITS) % ANGLE_UNITS; }
 

@@ -59,14 +59,6 @@ constexpr int SOUND_DASH = 12;
 constexpr int SOUND_VOLLEY = 13;
 constexpr int SOUND_COLUMNS = 22;
 
-bool BeforeTimeOver() { return AreaClockNow() < AreaTimeLimit(); }
-
-int CountOfType(int32_t type) {
-  int n = 0;
-  for (int s = 0; s < ACTOR_SLOTS; ++s) n += A[ACTOR_TYPE][s] == type;
-  return n;
-}
-
 // Players (living or not) within 119 pixels of y, up or down.
 int32_t PlayersNear(int32_t y) {
   int32_t n = 0;
@@ -140,7 +132,7 @@ StepResult StepEmerald(int slot, EnemyWork& w) {
   const int32_t age = w.age0;
   const int32_t lvl = w.spawnLevel;
   const int32_t u = age % 256;
-  const int kawori = CountOfType(KAWORI);
+  const int kawori = CountActorsOfType(KAWORI);
   if (age % 4 == 0 && u < 224 && kawori < 1) {
     if (PlayersNear(w.y) > 0) ArmVolley(slot, w, true);
     if (lvl > 20 && age % 60 == 0) {
@@ -248,7 +240,7 @@ void RunLastStage(int slot, EnemyWork& w) {
     }
     return;
   }
-  if (CountOfType(GUARD) >= GUARDS_TO_OPEN) return;
+  if (CountActorsOfType(GUARD) >= GUARDS_TO_OPEN) return;
   A[ACTOR_HIT_RADIUS][slot] = OPEN_RADIUS;
   if (age % 4 != 0) return;
   int32_t s = 1600 + 32 * w.spawnLevel;
@@ -270,7 +262,7 @@ StepResult StepPearl(int slot, EnemyWork& w) {
   const int32_t lvl = w.spawnLevel;
   const int32_t u = age % 256;
   if (age % 4 == 0 && u < 224) {
-    if (PlayersNear(w.y) > 0 && CountOfType(KAREN) == 0) ArmVolley(slot, w, true);
+    if (PlayersNear(w.y) > 0 && CountActorsOfType(KAREN) == 0) ArmVolley(slot, w, true);
     if (lvl > 12 && age % 32 == 0) FireBulletFan(w.x, w.y, 0, 512 + 8 * lvl, 792, 0, 8, 128, slot);
   }
   if (age % KAREN_EVERY == KAREN_AT) {

@@ -53,9 +53,7 @@ constexpr int SOUND_EDGE = 20;
 constexpr int SOUND_STARS = 13;
 constexpr int SOUND_GUARD = 22;
 
-bool BeforeTimeOver() { return AreaClockNow() < AreaTimeLimit(); }
 int32_t Trunc(double v) { return static_cast<int32_t>(v); }
-int32_t OneToward(int32_t v, int32_t target) { return v < target ? v + 1 : v > target ? v - 1 : v; }
 
 // --- the steps -----------------------------------------------------------------------
 

@@ -31,8 +31,6 @@ constexpr int SOUND_FANS = 13;
 constexpr int SOUND_SHOT = 20;
 constexpr int SOUND_DASH = 34;
 
-bool BeforeTimeOver() { return AreaClockNow() < AreaTimeLimit(); }
-
 // Point k's angle: point 0 is the centre, whose angle is the stored age;
 // points 1..4 are the orb pairs, their angles in fields 16..19.
 int32_t& PointAngle(int slot, int32_t k) { return A[ACTOR_AGE + k][slot]; }

@@ -38,8 +38,6 @@ constexpr int SOUND_WARP = 22;
 int32_t Age(int slot) { return A[ACTOR_AGE][slot]; }
 int32_t VelX(int slot) { return A[ACTOR_VEL_X][slot]; }
 int32_t Bob(int slot, int32_t y) { return y + SinWobble(16, Age(slot), 128); }
-bool BeforeTimeOver() { return AreaClockNow() < AreaTimeLimit(); }
-
 // The muzzle spark of the fire instructions, at (x, y).
 void MuzzleSpark(int32_t x, int32_t y) {
   const int32_t angle = GetRandomInt(1024);

@@ -75,11 +75,6 @@ void Aim(int slot, int32_t x, int32_t y) {
   SetVelocityFromHeading(slot);
 }
 
-void StepTowardZero(int32_t& v) {
-  if (v < 0) v += 1;
-  else if (v > 0) v -= 1;
-}
-
 void MuzzleSpark(int32_t x, int32_t y) {
   const int32_t angle = GetRandomInt(1024);
   SpawnSpark(x, y, angle, 1024, 1046, 48);
@@ -237,14 +232,14 @@ bool RunEnemyProgramIn(const ScriptInstruction* table, int32_t records, int slot
         CountedEnd(run, ins.c);
         break;
       case EOP_DECELERATE:
-        StepTowardZero(A[ACTOR_VEL_X][slot]);
-        StepTowardZero(A[ACTOR_VEL_Y][slot]);
+        A[ACTOR_VEL_X][slot] = TowardZero(A[ACTOR_VEL_X][slot]);
+        A[ACTOR_VEL_Y][slot] = TowardZero(A[ACTOR_VEL_Y][slot]);
         CountedEnd(run, ins.c);
         break;
       case EOP_DECELERATE_SLOW:
         if (run.age0 % 4 < 1) {
-          StepTowardZero(A[ACTOR_VEL_X][slot]);
-          StepTowardZero(A[ACTOR_VEL_Y][slot]);
+          A[ACTOR_VEL_X][slot] = TowardZero(A[ACTOR_VEL_X][slot]);
+          A[ACTOR_VEL_Y][slot] = TowardZero(A[ACTOR_VEL_Y][slot]);
         }
         CountedEnd(run, ins.c);
         break;

@@ -65,7 +65,6 @@ constexpr BombStart BOMB_STARTS[BOMB_KINDS] = {
 };
 constexpr int32_t SLASH_DURATION = 200;
 
-int32_t TowardZero(int32_t v) { return v > 0 ? v - 1 : v < 0 ? v + 1 : 0; }
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 

@@ -60,8 +60,6 @@ bool FamiliarExists() {
   return false;
 }
 
-int32_t TowardZero(int32_t v) { return v > 0 ? v - 1 : v < 0 ? v + 1 : 0; }
-
 // A hit: the countdown of frames in which a counter bomb can answer it; at
 // its end an auto bomb, or the life is lost.
 void RunHitCountdown(PlayerWork& w, int32_t h, int32_t threshold) {
