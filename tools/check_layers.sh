@@ -171,7 +171,7 @@ check_tree() {
   [ "$faults" -eq 0 ] || return 1
 }
 
-# Each case: the expected result (battle/game_loop.cpp or fail), a file and the line it holds.
+# Each case: the expected result (pass or fail), a file and the line it holds.
 SELF_TEST_CASES='
 fail|platform/window.cpp|#include "shell/random.h"
 fail|shell/loading_screen.cpp|#include "frontend/menu_texts.h"
