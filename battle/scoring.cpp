@@ -22,7 +22,7 @@ int32_t AddHitCombo(int32_t playerSlot, int32_t frames) {
 }
 
 void AddScore(int32_t playerSlot, int64_t points) {
-  if (playerSlot <= 0 || playerSlot >= ACTOR_SLOTS) return;
+  if (!HoldsPlayer(playerSlot)) return;
   int32_t& score = ActorPool.field[PLAYER_SCORE][playerSlot];
   score = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(score) + points));
 }

@@ -14,5 +14,7 @@ constexpr int32_t COMBO_TIMER_MAX = 120;
 // a player numbered 0 or 1 is left alone. Returns playerSlot.
 int32_t AddHitCombo(int32_t playerSlot, int32_t frames);
 
-// Adds points to the player's score, wrapping in 32 bits.
+// Adds points to the score of the player in ActorPool slot playerSlot,
+// wrapping in 32 bits. A slot that does not hold a player (one its player
+// left by a continue, perhaps taken by an enemy since) is left alone.
 void AddScore(int32_t playerSlot, int64_t points);

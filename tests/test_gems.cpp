@@ -400,4 +400,20 @@ TEST_F(Gems, HitCombo) {
   EXPECT_EQ(AddHitCombo(0, 60), 0);
 }
 
+// Points go to a player only: a slot its player left (a continue), free or
+// taken by an enemy since, keeps the word a player holds its score in.
+TEST_F(Gems, ScoreGoesOnlyToAPlayer) {
+  const int32_t p = PlacePlayer(0, 100, 100);
+  A[PLAYER_SCORE][p] = INT32_MAX;
+  AddScore(p, 5);
+  EXPECT_EQ(A[PLAYER_SCORE][p], INT32_MIN + 4);   // wrapping in 32 bits
+  const int32_t left = AllocActor();
+  for (int32_t type : {0, 514}) {
+    A[ACTOR_TYPE][left] = type;
+    A[PLAYER_SCORE][left] = 7;
+    AddScore(left, 100);
+    EXPECT_EQ(A[PLAYER_SCORE][left], 7) << type;
+  }
+}
+
 }  // namespace

@@ -109,7 +109,7 @@ void FireStrikeRay(int32_t ox, int32_t oy, int32_t d, int32_t owner) {
       if (!IsEnemyType(A[ACTOR_TYPE][e])) continue;
       if (GetDistanceSquared(px, py, A[ACTOR_POS_X][e], A[ACTOR_POS_Y][e]) >= A[ACTOR_HIT_RADIUS][e]) continue;
       BombStrikeEnemy(e, owner, 1);
-      AddOwnerScore(owner, 1);
+      AddScore(owner, 1);
       AddHitCombo(owner, HIT_COMBO_FRAMES);
       for (int k = 0; k < 4; ++k) {
         const int32_t angle = GetRandomInt(1023);
@@ -132,7 +132,7 @@ void StrikeHalfScreen(int32_t beamAngle, int32_t owner, int32_t damage) {
     if (ex <= 0 || ex >= 640 || A[ACTOR_MAX_HP][e] >= BEAM_ARMOURED_HP) continue;
     if (!((ex < 360 && beamAngle > 256) || (ex > 280 && beamAngle < 256))) continue;
     BombStrikeEnemy(e, owner, damage);
-    AddOwnerScore(owner, 1);
+    AddScore(owner, 1);
     AddHitCombo(owner, HIT_COMBO_FRAMES);
   }
 }
@@ -148,12 +148,6 @@ void BombStrikeEnemy(int enemy, int32_t owner, int32_t damage) {
     AddHitCombo(owner, COMBO_KILL_FRAMES);
     AreaShootDowns += 1;
   }
-}
-
-// A bomb's owner may have continued (its slot freed, perhaps taken by an
-// enemy) while the bomb's work goes on: only a player's fields are written.
-void AddOwnerScore(int32_t owner, int64_t points) {
-  if (HoldsPlayer(owner)) AddScore(owner, points);
 }
 
 void DrainBombGauge(int32_t owner, int32_t points) {

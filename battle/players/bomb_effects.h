@@ -47,7 +47,5 @@ int SpawnSatellite(int32_t x, int32_t y, int32_t angle, int32_t owner);
 // flash, last hitter, and hp - damage while above 0; a kill adds 60 frames
 // to the owner's combo and counts an area shoot-down.
 void BombStrikeEnemy(int enemy, int32_t owner, int32_t damage);
-// Adds points to the owner's score when its slot holds a player.
-void AddOwnerScore(int32_t owner, int64_t points);
 // The owner's bomb gauge falls by `points`, not below 0 (only a player's).
 void DrainBombGauge(int32_t owner, int32_t points);

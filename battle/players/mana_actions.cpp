@@ -162,8 +162,7 @@ void UpdateThrownWeapon(int slot) {
           if (age % 2 == 0) PlaySoundEffect(2);
         }
       }
-      // The thrower may have left its slot (a continue) to anything.
-      if (HoldsPlayer(owner)) AddScore(owner, 1);
+      AddScore(owner, 1);   // nothing when the thrower has left its slot
       const int32_t r1 = GetRandomInt(32);
       const int32_t r2 = GetRandomInt(32);
       SpawnFadeParticle(x - 16 + r2, y - 16 + r1, angle, 1024, SPRITE_HIT_PARTICLE, 20);
