@@ -386,7 +386,7 @@ TEST_F(LotusForms, WithThePoolFullABitIsSkippedAndNothingIsWrittenForIt) {
     PlacePlayer(0, 100, 240);
     const int form = Form(c.type, 320, 240, c.age);
     A[ACTOR_STATE][form] = c.state;
-    FillActors();
+    FillActorPool();
     const ObjectPool<ACTOR_SLOTS> before = ActorPool;
     UpdateEnemy(form);
     EXPECT_EQ(LiveActors(BIT), 0);

@@ -140,7 +140,7 @@ TEST_F(LotusDirectorTest, TheFormsComeInTurnWhereTheLastOneWasThenTheEndingIsCho
 TEST_F(LotusDirectorTest, AFullPoolDelaysTheFormAndTheHiddenBossWithNothingElseDone) {
   PlacePlayer(0, 100, 240);
   const int director = SpawnEnemy(623, 480, 320);
-  std::vector<int> filler = FillActors();
+  std::vector<int> filler = FillActorPool();
   RunActors(2);
   EXPECT_EQ(LiveActors(619), 0);
   EXPECT_EQ(A[ACTOR_REL_X][director], 0);
@@ -156,7 +156,7 @@ TEST_F(LotusDirectorTest, AFullPoolDelaysTheFormAndTheHiddenBossWithNothingElseD
   const int hidden = DirectorWithForm(622, 3, form);
   FreeActor(form);
   EnemyCount -= 1;
-  filler = FillActors();
+  filler = FillActorPool();
   UpdateEnemy(hidden);
   EXPECT_EQ(A[ACTOR_STATE][hidden], 3);
   EXPECT_EQ(A[ACTOR_TYPE][hidden], 623);

@@ -128,7 +128,7 @@ TEST_F(Primrose, TheWatcherItBecomesRestartsOnlyTheControllersClock) {
 
 TEST_F(Primrose, AFullPoolSendsNoFormAndTheSameFormComesOnceThereIsRoom) {
   const int director = SpawnEnemy(624, 480, 320);
-  std::vector<int> filler = FillActors();
+  std::vector<int> filler = FillActorPool();
   RunEnemies(3);
   EXPECT_EQ(LiveActors(616), 0);
   EXPECT_EQ(A[ACTOR_REL_X][director], 0);
@@ -142,7 +142,7 @@ TEST_F(Primrose, AFullPoolSendsNoFormAndTheSameFormComesOnceThereIsRoom) {
   // A later form waits the same way: the count of forms sent stays.
   FreeActor(linden);
   EnemyCount -= 1;
-  filler = FillActors();
+  filler = FillActorPool();
   RunEnemies(2);
   EXPECT_EQ(LiveActors(617), 0);
   EXPECT_EQ(A[ACTOR_REL_X][director], 616);
@@ -321,7 +321,7 @@ TEST_F(Primrose, TheSweepDrawsItsRandomTurnWhetherTheFluobitComesOrNot) {
     Idle(boss);
     A[ACTOR_AGE][boss] = 101;
     A[ACTOR_STATE][boss] = 30;
-    if (full) FillActors();
+    if (full) FillActorPool();
     SeedRandom(5);
     UpdateEnemy(boss);
     EXPECT_EQ(DrawsSinceSeed(5), 1);

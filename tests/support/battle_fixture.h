@@ -151,17 +151,6 @@ class BattleTest : public ::testing::Test {
         if (IsEnemyTypeCode(ActorPool.field[ACTOR_TYPE][s])) UpdateEnemy(s);
   }
 
-  // Every free actor slot taken by an object that does nothing here (a
-  // familiar, whose update the tests never run); their slots, in order.
-  static std::vector<int> FillActors() {
-    std::vector<int> taken;
-    for (int s = AllocActor(); s >= 0; s = AllocActor()) {
-      ActorPool.field[ACTOR_TYPE][s] = OBJ_FAMILIAR;
-      taken.push_back(s);
-    }
-    return taken;
-  }
-
   // The one slot holding the type; a failure (and -1) unless exactly one does.
   static int Only(int32_t type) {
     const std::vector<int> slots = SlotsOf(ActorPool, type);
