@@ -265,9 +265,11 @@ TEST_F(EnemyEngine, AStepSeesTheWorkingValuesAndMayEndTheUpdate) {
   EXPECT_EQ(HeadlessTraceCount(), 1);
 }
 
-TEST_F(EnemyEngine, AStepOrProgramThatFreesItsEnemyEndsTheUpdate) {
+TEST_F(EnemyEngine, AStepThatFreesItsEnemyEndsTheUpdate) {
   // A step that frees its own slot but says "continue", or lets another
-  // enemy take the slot at once: nothing more is written there.
+  // enemy take the slot at once: nothing more is written there. (The engine
+  // looks again after the program; no program frees its enemy but through
+  // VANISH, which ends the update itself.)
   static int32_t reuseAs;
   EnemyKindTable[SMALL - 512].step = [](int slot, EnemyWork& w) {
     FreeActor(slot);
