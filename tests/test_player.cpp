@@ -897,13 +897,15 @@ TEST_F(Players, RamPowerGrowsWithTheSwing) {
   EXPECT_EQ(most / 4, 7);
   // Still swinging, it strikes what it sweeps through: the spin after this
   // frame's turn, divided by 4, off the hit points, and one off the spin.
-  A[ACTOR_POS_X][e] = A[ACTOR_POS_X][f];
-  A[ACTOR_POS_Y][e] = A[ACTOR_POS_Y][f];
+  A[ACTOR_ANGLE][f] = 0;          // UP swings it a quarter turn away: 23 units this frame
+  A[FAMILIAR_SPIN][f] = 27;       // 28 after the turn: power 7
+  A[ACTOR_POS_X][e] = A[PLAYER_POS_X][p] + 80;
+  A[ACTOR_POS_Y][e] = A[PLAYER_POS_Y][p];
   const int32_t score = A[PLAYER_SCORE][p];
-  Frame(RIGHT);
-  const int32_t power = (A[FAMILIAR_SPIN][f] + 1) / 4;
-  EXPECT_GE(power, 1);
-  EXPECT_EQ(A[ACTOR_HP][e], 500 - power);
+  Frame(UP);
+  EXPECT_EQ(std::abs(A[ACTOR_ANGLE][f]), 23);
+  EXPECT_EQ(A[ACTOR_HP][e], 500 - 7);
+  EXPECT_EQ(A[FAMILIAR_SPIN][f], 27);
   EXPECT_EQ(A[ACTOR_LAST_HITTER][e], p);
   EXPECT_EQ(A[PLAYER_SCORE][p], score + 1);
 }
