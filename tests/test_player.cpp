@@ -24,7 +24,9 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/replay.h"
+#include "shell/sound.h"
 #include "support/battle_fixture.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -631,6 +633,30 @@ TEST_F(Players, ThrowCostsThirtyThreeMana) {
   }
 }
 
+// A short silent sound in SoundHandles[n] while it lives, so that a test
+// can count the plays of effect n.
+class CountedSoundEffect {
+ public:
+  explicit CountedSoundEffect(int n) : n_(n), was_(SoundHandles[n]), folder_(testfiles::MakeTempFolder("kv_effect_")) {
+    const uint8_t wav[48] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                             16,  0,   0,   0,   1,  0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0,
+                             2,   0,   16,  0,   'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
+    testfiles::WriteFileBytes(folder_ + "/effect.wav", wav, sizeof wav);
+    SoundHandles[n] = LoadSoundFile((folder_ + "/effect.wav").c_str());
+    EXPECT_GT(SoundHandles[n], 0);
+  }
+  ~CountedSoundEffect() {
+    SoundHandles[n_] = was_;
+    testfiles::RemoveFolder(folder_);
+  }
+  uint64_t Plays() const { return HeadlessSoundPlays(SoundHandles[n_]); }
+
+ private:
+  int n_;
+  int32_t was_;
+  std::string folder_;
+};
+
 TEST_F(Players, ThrownWeaponGrindsThroughEnemies) {
   const int32_t p = Ready(0, 1, 0, 100, 240);
   const int32_t e = AllocActor();
@@ -641,19 +667,27 @@ TEST_F(Players, ThrownWeaponGrindsThroughEnemies) {
   A[ACTOR_HIT_RADIUS][e] = 2000;
   const int w = SpawnThrownWeapon(100, 240, 1, p);
   A[PLAYER_COMBO][p] = 0;
-  int hits = 0;
+  const CountedSoundEffect hitSound(2);
+  int hits = 0, hitsOnEvenAges = 0;
   int32_t lastSpeed = 0;
   for (int i = 0; i < 60 && A[ACTOR_TYPE][w] == OBJ_THROWN_WEAPON; ++i) {
     const int32_t hp = A[ACTOR_HP][e];
+    const int32_t age = A[ACTOR_AGE][w];
+    const uint64_t plays = hitSound.Plays();
     lastSpeed = A[ACTOR_VEL_X][w];
     UpdateThrownWeapon(w);
     if (A[ACTOR_HP][e] < hp) {
       hits += 1;
+      hitsOnEvenAges += age % 2 == 0;
       EXPECT_EQ(A[ACTOR_VEL_X][w], 768);  // slowed to 3 pixels a frame
       EXPECT_EQ(A[ACTOR_HIT_FLASH][e], 20);
       EXPECT_EQ(A[ACTOR_LAST_HITTER][e], p);
     }
+    // The hit sound on even ages, the age before this frame's step.
+    EXPECT_EQ(hitSound.Plays() - plays, A[ACTOR_HP][e] < hp && age % 2 == 0 ? 1u : 0u) << "age " << age;
   }
+  EXPECT_GT(hitsOnEvenAges, 0);
+  EXPECT_LT(hitsOnEvenAges, hits);
   EXPECT_GT(hits, 1);
   EXPECT_EQ(A[ACTOR_HP][e], 1000 - hits);
   EXPECT_EQ(A[PLAYER_SCORE][p], hits);
