@@ -519,6 +519,21 @@ TEST_F(AudioTest, SoundsReadAheadPlayAsSoundsReadWhenAsked) {
       EXPECT_EQ(IsSoundPlaying(ahead[i]), 1);
     }
   }
+  // A load takes what was read ahead: a file changed on disk after the
+  // thread read it (a load of a later file waits for every earlier one)
+  // still plays as it was read.
+  const std::string changing = Write("changing.wav", MakeWav({1, 22050, 16, 2205, false}));   // 0.1 s
+  const std::string later = Write("later.wav", MakeWav({1, 22050, 16, 2205, false}));
+  PreloadSoundFile(changing.c_str(), SOUND_LOAD_MEMORY);
+  PreloadSoundFile(later.c_str(), SOUND_LOAD_MEMORY);
+  ASSERT_GT(Load(later, SOUND_LOAD_MEMORY), 0);
+  Write("changing.wav", MakeWav({1, 22050, 16, 44100, false}));   // 2 s
+  const int changed = Load(changing, SOUND_LOAD_MEMORY);
+  ASSERT_GT(changed, 0);
+  ASSERT_EQ(PlaySoundHandle(changed, PLAY_BACK, 1), 0);
+  AdvanceMs(500);
+  ProcessWindowMessages();
+  EXPECT_EQ(IsSoundPlaying(changed), 0);
 }
 
 // --- without mixing ---------------------------------------------------------------
