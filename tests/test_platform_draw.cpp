@@ -453,6 +453,7 @@ TEST_F(Draw, FillCountsWhatEachDrawCoversOnScreen) {
       {"the whole screen", [](int) { DrawRectangle(-10, -10, 700, 500, BLUE, 1); }, 640.0 * 480},
       {"a corner off the screen", [](int g) { DrawGraph(-5, -15, g, 1); }, 15.0 * 5},
       {"turned an eighth", [](int g) { DrawRotaGraph(100, 100, 1.0, PI / 4, g, 1); }, 400},
+      {"turned, centred on the corner", [](int g) { DrawRotaGraph(0, 0, 1.0, PI / 4, g, 1); }, 100},
       {"twice the size, half off", [](int g) { DrawRotaGraph(640, 100, 2.0, 0.0, g, 1); }, 20.0 * 40},
       {"an outline", [](int) { DrawRectangle(10, 10, 30, 20, BLUE, 0); }, 2 * 20 + 2 * 8},
       {"stretched", [](int g) { DrawExtendGraph(0, 0, 100, 10, g, 1); }, 1000},
