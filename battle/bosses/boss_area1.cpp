@@ -48,14 +48,6 @@ void DrawChatnoir(int slot, int32_t x, int32_t y) {
                   2143 + GetPingPongFrame(age, 8));
 }
 
-// A part of the second assembly fades in (alpha 8 x age - k below the limit)
-// with one flash 8 frames before the limit.
-void FadeInPart(int32_t x, int32_t y, int32_t age, int32_t k, int32_t limit) {
-  if (age >= limit) return;
-  SetBlend(BLEND_ALPHA, 8 * age - k);
-  if (age == limit - 8) SpawnSpinSprite(x, y, 256, 0, 98, 100, 15, 0);
-}
-
 void DrawLePailleAuNez(int slot, int32_t x, int32_t y) {
   const int32_t w = A[ACTOR_VEL_X][slot] + SinWobble(16, FrameCounter, 192);
   FadeInPart(x, y, Age(slot), 256, 80);

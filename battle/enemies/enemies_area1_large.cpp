@@ -29,14 +29,10 @@ void DrawSharley(int slot, int32_t x, int32_t y) {
 // --- the fortress and its parts -----------------------------------------------------
 
 // The fortress and its parts float with the frame counter and fade in over
-// their first 32 frames, with one spawn flash 8 frames before the end of the
-// fade; the picture's top-left corner is (x - dx, y - dy).
-constexpr int32_t FORTRESS_FADE_IN = 32;
+// their first 32 frames; the picture's top-left corner is (x - dx, y - dy).
 int32_t DrawFortressPiece(int slot, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t sprite) {
   const int32_t floatY = y + SinWobble(8, FrameCounter, 128);
-  const int32_t age = Age(slot);
-  if (age < FORTRESS_FADE_IN) SetBlend(BLEND_ALPHA, 8 * age);
-  if (age == FORTRESS_FADE_IN - 8) SpawnSpinSprite(x, y, 256, 0, 98, 100, 15, 0);
+  FadeInPart(x, y, Age(slot), 0, 32);
   DrawEnemySpritePlaced(x - dx, floatY - dy, sprite);
   return floatY;
 }

@@ -25,7 +25,9 @@
 #include "battle/enemies/enemies_area3_large.h"
 #include "battle/enemies/enemies_regular.h"
 #include "battle/enemies/enemy_missile.h"
+#include "battle/popups.h"
 #include "platform/platform.h"
+#include "shell/frame_pacing.h"
 #include "shell/graphics.h"
 
 EnemyKind EnemyKindTable[ENEMY_TYPE_COUNT];
@@ -92,4 +94,10 @@ void DrawEnemySpritePlaced(int32_t left, int32_t top, int32_t id) { DrawGraph(le
 void DrawEnemySpriteFacing(int32_t left, int32_t top, bool facesLeft, int32_t id) {
   if (facesLeft) DrawGraph(left, top, SpriteHandle(id), 1);
   else DrawMirroredGraph(left, top, SpriteHandle(id), 1);
+}
+
+void FadeInPart(int32_t x, int32_t y, int32_t age, int32_t k, int32_t limit) {
+  if (age >= limit) return;
+  SetBlend(BLEND_ALPHA, 8 * age - k);
+  if (age == limit - 8) SpawnSpinSprite(x, y, 256, 0, 98, 100, 15, 0);
 }

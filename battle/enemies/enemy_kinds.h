@@ -88,6 +88,10 @@ void DrawEnemySpritePlaced(int32_t left, int32_t top, int32_t id);
 // The same sprite as drawn facing left, or mirrored to face right: a body
 // that turns to the player.
 void DrawEnemySpriteFacing(int32_t left, int32_t top, bool facesLeft, int32_t id);
+// A part coming into view fades in: while age < limit the blend is alpha
+// 8 x age - k (clamped by SetBlend), and 8 frames before the limit one spawn
+// flash at (x, y). Nothing from the limit on.
+void FadeInPart(int32_t x, int32_t y, int32_t age, int32_t k, int32_t limit);
 
 // The death effects of the engine (battle/enemies/enemy_deaths.cpp).
 extern const EnemyFamily EnemyDeathCases;
