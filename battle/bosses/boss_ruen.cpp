@@ -186,7 +186,7 @@ StepResult StepMasakado(int slot, EnemyWork& w) {
     }
   }
   if (!BeforeTimeOver()) return STEP_CONTINUE;
-  if (age > 60 && age % 4 == 0) w.vy += w.vy > 0 ? -1 : w.vy < 0 ? 1 : 0;
+  if (age > 60 && age % 4 == 0) w.vy = TowardZero(w.vy);
   if (u == 224) {
     const int32_t a = AimAtTargetPlayer(x, y);
     if (a > 0 && a < 512 && y < 320) w.vy = 6;
@@ -233,10 +233,7 @@ StepResult StepIkaruga(int slot, EnemyWork& w) {
       PlaySoundEffect(SOUND_FANS);
     }
   }
-  for (int i = 0; i < 4; ++i) {
-    if (w.y < MIDDLE_Y) w.y += 1;
-    else if (w.y > MIDDLE_Y) w.y -= 1;
-  }
+  for (int i = 0; i < 4; ++i) w.y = OneToward(w.y, MIDDLE_Y);
   return STEP_CONTINUE;
 }
 
