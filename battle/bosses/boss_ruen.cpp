@@ -102,13 +102,8 @@ void SweepLasers(int slot, const EnemyWork& w, int32_t d, int32_t side) {
   int32_t a = A[ACTOR_STATE][slot];
   int32_t s = A[ACTOR_HEADING][slot];
   for (int i = 0; i < 2; ++i) {
-    if (side == 0) {
-      a += d;
-      A[ACTOR_REL_Y][slot] = 10;
-    } else {
-      a -= d;
-      A[ACTOR_REL_X][slot] = 10;
-    }
+    a += side == 0 ? d : -d;
+    RecoilRivalArm(slot, side == 0 ? 1 : 0);   // the rear arm sweeps one way, the front arm the other
     SpawnEnemyLaser(w.x, w.y, a, s, SPRITE_LASER, 2, 800, slot);
     s -= 25 - lvl;
   }
