@@ -156,7 +156,8 @@ TEST_F(BossDirectorTest, AMissionsBossHasTheMissionsHitPoints) {
   EXPECT_EQ(A[ACTOR_MAX_HP][boss], 600);
   EXPECT_EQ(A[CTRL_BREAK_QUOTA][CONTROLLER_SLOT], 0);
   EXPECT_EQ(A[CTRL_QUOTA_BIT][CONTROLLER_SLOT], 5);
-  EXPECT_EQ(A[ACTOR_HP][d], 999999);   // the director itself cannot be worn down
+  // The director keeps its own (the mission start's share: test_area_watchers).
+  EXPECT_EQ(A[ACTOR_HP][d], 999999);
 }
 
 // Three drones, the boss, the fourth drone: the order fixes the slots, the

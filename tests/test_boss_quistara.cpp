@@ -65,7 +65,7 @@ TEST_F(Quistara, KetherSpraysAndAddsItsRingLowOnHitPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    PlacePlayer(0, 100, 240);
+    PlacePlayer(0, 480, 40);   // straight above it: aimed sprays would not come out leftward
     const int s = OpenBoss(608, 480, 240, c.age, c.level);
     A[ACTOR_HP][s] = c.hp;
     UpdateEnemy(s);
@@ -266,6 +266,7 @@ TEST_F(Quistara, EdensWallComesFromTheLeftEdgeInRowsThatCloseUpBelowHalfHitPoint
   const Case cases[] = {
       {24, 800, {48, 144, 240, 336, 432}},
       {72, 800, {0, 96, 192, 288, 384}},
+      {72, 400, {0, 96, 192, 288, 384}},   // half its hit points is not below half
       {72, 399, {0, 48, 96, 144, 192, 240, 288, 336, 384, 432}},
       {96, 399, {0, 48, 96, 144, 192, 240, 288, 336, 384, 432}},
       {120, 399, {24, 72, 120, 168, 216, 264, 312, 360, 408, 456}},
@@ -407,13 +408,16 @@ TEST_F(Quistara, EdensDrawingDrawsTwoRandomWordsOnEveryDrawnFrameFrozenOrNot) {
   Config.frameRate = 0;
   OddFrame = 0;
   // The zone's outline shows only in slow motion; the other forms draw no field.
-  HeadlessTraceClear();
-  SlowMotion = 3;
-  DrawEnemy(s);
-  int circles = 0;
-  for (const TraceEntry& e : battletest::Drawn()) circles += e.op == TRACE_CIRCLE;
-  EXPECT_EQ(circles, 1);
-  EXPECT_EQ(DrawnCell(4092).size(), 1u);
+  for (const int32_t slow : {0, 3}) {
+    SCOPED_TRACE(slow);
+    HeadlessTraceClear();
+    SlowMotion = slow;
+    DrawEnemy(s);
+    int circles = 0;
+    for (const TraceEntry& e : battletest::Drawn()) circles += e.op == TRACE_CIRCLE;
+    EXPECT_EQ(circles, slow > 0 ? 1 : 0);
+    EXPECT_EQ(DrawnCell(4092).size(), 1u);
+  }
   const int other = OpenBoss(608, 400, 240, 0, 1);
   HeadlessTraceClear();
   SeedRandom(5);

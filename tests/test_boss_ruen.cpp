@@ -193,6 +193,7 @@ TEST_F(RuenForms, IkarugaFiresItsBladeRingsOnlyAtTheMiddle) {
   const int above = OpenBoss(604, 480, 243, 64, 5);
   RunEnemies();
   EXPECT_EQ(A[ACTOR_POS_Y][above], 240);
+  EXPECT_EQ(LiveBullets(), 0);   // three pixels off the middle on an even age: no rings
 }
 
 // The shared drawing: ikaruga's glow, the blades (murakumo's turned with

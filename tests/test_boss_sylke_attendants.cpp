@@ -268,7 +268,8 @@ TEST_F(Attendants, AWheelLeavingTheScreenIsCountedOutAndNotDrawn) {
 
 TEST_F(Attendants, AWheelsCrossTurnsFasterAtHigherLevels) {
   struct Case { int32_t age, level; int bullets; };
-  for (const Case& c : {Case{0, 10, 0}, Case{4, 10, 4}, Case{5, 10, 0}, Case{8, 10, 4}, Case{8, 20, 4}}) {
+  // (age x level) / 2, not age x (level / 2): an odd level tells them apart.
+  for (const Case& c : {Case{0, 10, 0}, Case{4, 10, 4}, Case{5, 10, 0}, Case{8, 10, 4}, Case{8, 20, 4}, Case{4, 11, 4}}) {
     SCOPED_TRACE(testing::Message() << "age " << c.age << " level " << c.level);
     SetUp();
     const int s = Spawn(615, 300, 240, c.level, c.age);
@@ -290,7 +291,7 @@ TEST_F(Attendants, GuardsHoldTheirPlacesUntilAllAreMadeThenTheMiddleRingTurnsAga
   struct Case { int32_t radius, level, anim, stateAfter; };
   const Case cases[] = {
       {96, 1, 0, 100},  // not yet turning
-      {96, 1, 1, 99}, {192, 1, 1, 101}, {288, 1, 1, 99}, {288, 7, 1, 98}, {192, 21, 1, 104},
+      {96, 1, 1, 99}, {192, 1, 1, 101}, {288, 1, 1, 99}, {288, 7, 1, 98}, {96, 13, 1, 98}, {192, 21, 1, 104},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "radius " << c.radius << " level " << c.level << " anim " << c.anim);

@@ -77,11 +77,15 @@ TEST_F(BossWendyTest, ItEntersFromTheLeftAndItsPairsTurnUnwrapped) {
     UpdateEnemy(s);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(A[ACTOR_SHOT_GFX + k][s], 1020 + c.d[k]);
   }
-  // The swing of the third pattern: trunc(4 sin((u + 4i) pi / 128)).
-  A[ACTOR_AGE][s] = 512 + 20;
-  for (int k = 0; k < 4; ++k) A[ACTOR_SHOT_GFX + k][s] = 0;
-  UpdateEnemy(s);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(A[ACTOR_SHOT_GFX + i][s], Trunc(std::sin((20 + 4 * i) * PI / 128) * 4));
+  // The swing of the third pattern: trunc(4 sin((u + 4i) pi / 128)), at two
+  // u whose swings tell 4i from 3i and 5i.
+  for (const int32_t u : {20, 100}) {
+    SCOPED_TRACE(u);
+    A[ACTOR_AGE][s] = 512 + u;
+    for (int k = 0; k < 4; ++k) A[ACTOR_SHOT_GFX + k][s] = 0;
+    UpdateEnemy(s);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(A[ACTOR_SHOT_GFX + i][s], Trunc(std::sin((u + 4 * i) * PI / 128) * 4));
+  }
 }
 
 TEST_F(BossWendyTest, ItCrossesToTheOtherHalfWhenThePlayerGetsBehindIt) {

@@ -9,8 +9,6 @@
 // "manabit teal:1", "manabit amber:0", "manabit amber:1".
 #pragma once
 
-#include <cmath>
-
 #include "tools/assetgen_large_enemies.h"
 
 namespace assetgen {

@@ -13,7 +13,6 @@ namespace mysty {
 
 using enemies::Blob;
 using enemies::kGlowWhite;
-using enemies::kWhite;
 
 // The game places the cell above and left of the boss's centre.
 inline void Body(Canvas& c, int x, int y, int w, int h) {

@@ -4,8 +4,6 @@
 // own as the game lays them out (the game mirrors all four on the left half).
 #pragma once
 
-#include <cmath>
-
 #include "tools/assetgen_enemies.h"
 #include "tools/assetgen_large_enemies.h"
 

@@ -12,7 +12,6 @@ namespace wendy {
 
 using enemies::Blob;
 using enemies::kGlowWhite;
-using enemies::kWhite;
 
 // The body sits low and right in its cell: the game places the cell above
 // and left of the boss's centre.

@@ -50,15 +50,12 @@ int32_t PickChain() {
   return chain;
 }
 
-// The form's type is recorded before it is spawned, so that a spawn that
-// finds no room still moves the chain on to the next form.
+// The form's type is recorded before it is sent, so that a spawn that finds
+// no room still moves the chain on to the next form.
 void SendForm(int slot, int32_t type, int32_t x, int32_t y) {
   A[FORM_TYPE][slot] = type;
   A[FORM_SLOT][slot] = NO_FORM;
-  const int form = SpawnEnemy(type, x, y);
-  if (form < 0) return;
-  A[ACTOR_REL_X][form] = A[ACTOR_REL_Y][form] = 0;   // the arms' recoil counters
-  A[FORM_SLOT][slot] = form;
+  SendBossForm(slot, type, x, y);   // the form's offsets are its arms' recoil counters
 }
 
 void StartChain(int slot) {

@@ -55,10 +55,7 @@ void PatternDarkness(int slot, const EnemyWork& w, int32_t age, int32_t u) {
       FireBulletFan(w.x, w.y, -4 * age, 512 + 16 * lvl, 792, 0, 4, 256, slot);
       PlaySoundEffect(SOUND_SHOT);
     }
-    if (age % 16 == 0) {
-      SpawnEnemy(DANCING_EDGE, 320 + static_cast<int32_t>(std::cos(u * PI / 128) * 120),
-                 240 + static_cast<int32_t>(std::sin(u * PI / 128) * 120));
-    }
+    if (age % 16 == 0) SpawnEnemy(DANCING_EDGE, 320 + CosLength(4 * u, 120), 240 + SinLength(4 * u, 120));
   }
   ScreenFlash -= u % 64 < 32 ? 6 : 2;
 }

@@ -115,10 +115,7 @@ void ToTheWalls(int slot, EnemyWork& w, int32_t t) {
 // beside it (drifting apart or together above level 5), missiles.
 void Columns(int slot, EnemyWork& w, int32_t age, int32_t t) {
   w.vy = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (w.y < 240) w.y += 1;
-    else if (w.y > 240) w.y -= 1;
-  }
+  for (int i = 0; i < 4; ++i) w.y = OneToward(w.y, 240);
   A[ACTOR_POS_Y][slot] = w.y;
   for (int k = 0; k < DRONES; ++k) {
     const int d = DroneOf(slot, k);
@@ -248,15 +245,9 @@ StepResult StepManabit(int slot, EnemyWork& w) {
   int32_t steps = 0;
   if (BeforeTimeOver()) {
     for (int32_t i = 0; i < lvl / 2 + 8; ++i) {
-      if (w.x < tx) {
-        w.x += 1;
-        steps += 1;
-      } else if (w.x > tx) {
-        w.x -= 1;
-        steps += 1;
-      }
-      if (w.y < ty) w.y += 1;
-      else if (w.y > ty) w.y -= 1;
+      if (w.x != tx) steps += 1;
+      w.x = OneToward(w.x, tx);
+      w.y = OneToward(w.y, ty);
       h = TurnToward(h, A[ACTOR_ANIM][slot]);
     }
   }

@@ -150,7 +150,7 @@ bool FlyColumns(int slot, EnemyWork& w) {
     return false;
   }
   const int32_t brakeAt = A[ACTOR_STATE][slot];
-  if (brakeAt < age) w.vx += w.vx > 0 ? -1 : (w.vx < 0 ? 1 : 0);
+  if (brakeAt < age) w.vx = TowardZero(w.vx);
   if ((std::abs(w.vx) == 1 || brakeAt == age + 8) && w.x > 120 && w.x < 520) {
     for (int32_t j = 0; j < 6; ++j) {
       SpawnEnemyBullet(w.x, w.y - 32 + 12 * j, 0, 0, 824, 0, slot);

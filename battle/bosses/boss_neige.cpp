@@ -1,6 +1,5 @@
 #include "battle/bosses/boss_neige.h"
 
-#include <cmath>
 #include <iterator>
 
 #include "battle/angles.h"
@@ -9,8 +8,6 @@
 #include "battle/enemies/enemy_engine.h"
 #include "battle/pools.h"
 #include "battle/popups.h"
-#include "platform/platform.h"
-#include "shell/graphics.h"
 #include "shell/sound.h"
 
 namespace {
@@ -26,8 +23,6 @@ constexpr int SOUND_FANS = 13;
 constexpr int SOUND_SHOT = 20;
 constexpr int SOUND_WARP = 22;
 
-int32_t Wrapped(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
-
 // --- neige -----------------------------------------------------------------------------
 
 // Every neigebit in the pool counts, a dying one (hit points below 1, its
@@ -39,14 +34,14 @@ StepResult StepNeige(int slot, EnemyWork& w) {
       if (bit >= 0) A[ACTOR_VEL_X][bit] = 18 - 36 * (i % 2);
     }
   }
-  int64_t hp = 0;
+  uint32_t hp = 0;   // wrapping, as 32-bit sums do
   for (int s = 0; s < ACTOR_SLOTS; ++s) {
     if (A[ACTOR_TYPE][s] != NEIGEBIT) continue;
-    hp += A[ACTOR_HP][s];
+    hp += static_cast<uint32_t>(A[ACTOR_HP][s]);
     w.x = A[ACTOR_POS_X][s];
     w.y = A[ACTOR_POS_Y][s];
   }
-  A[ACTOR_HP][slot] = Wrapped(hp);
+  A[ACTOR_HP][slot] = static_cast<int32_t>(hp);
   return STEP_CONTINUE;
 }
 
@@ -56,7 +51,7 @@ StepResult StepNeige(int slot, EnemyWork& w) {
 void AttackOfFour(int slot, const EnemyWork& w, int32_t age, int32_t mx) {
   if (age % 4 != 0) return;
   const int32_t lvl = w.spawnLevel;
-  const int32_t a = (w.x > SCREEN_CENTRE_X ? 512 : 0) + static_cast<int32_t>(std::sin(age * PI / 128) * (lvl + 20));
+  const int32_t a = (w.x > SCREEN_CENTRE_X ? 512 : 0) + SinWobble(lvl + 20, age, 256);
   FireBulletFan(mx, w.y, a, 768 + 32 * lvl, 776, 0, 8, 128, slot);
   PlaySoundEffect(SOUND_SHOT);
 }
@@ -139,17 +134,11 @@ StepResult StepNeigebit(int slot, EnemyWork& w) {
 void DrawNeigebit(int slot, int32_t x, int32_t y) {
   const int32_t dx = x - 32;
   const int32_t dy = y + SinWobble(16, A[ACTOR_AGE][slot], 128) - 24;
-  if (dx > SCREEN_CENTRE_X) {
-    DrawEnemySpritePlaced(dx, dy, 2254);
-    DrawEnemySpritePlaced(dx, dy + 28, 2253);
-    DrawEnemySpritePlaced(dx, dy - 28, 2252);
-    DrawEnemySpritePlaced(dx + 24, dy, 2255);
-  } else {
-    DrawMirroredGraph(dx + 32, dy, SpriteHandle(2254), 1);
-    DrawMirroredGraph(dx, dy + 28, SpriteHandle(2253), 1);
-    DrawMirroredGraph(dx, dy - 28, SpriteHandle(2252), 1);
-    DrawMirroredGraph(dx + 8, dy, SpriteHandle(2255), 1);
-  }
+  const bool right = dx > SCREEN_CENTRE_X;
+  DrawEnemySpriteFacing(right ? dx : dx + 32, dy, right, 2254);
+  DrawEnemySpriteFacing(dx, dy + 28, right, 2253);
+  DrawEnemySpriteFacing(dx, dy - 28, right, 2252);
+  DrawEnemySpriteFacing(right ? dx + 24 : dx + 8, dy, right, 2255);
 }
 
 constexpr EnemyKind KINDS[] = {

@@ -1,7 +1,6 @@
 #include "battle/bosses/boss_quistara.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "battle/angles.h"
@@ -61,7 +60,6 @@ constexpr int SOUND_EDEN_OPENS = 35;
 constexpr int32_t LASER_FLASH_SPEED = 0;
 
 bool Hittable(int slot) { return A[ACTOR_HIT_RADIUS][slot] > 0; }
-int32_t Trunc(double v) { return static_cast<int32_t>(v); }
 
 // Dath and eden heat the field and keep slow motion off while they live.
 void HeatAndNoSlowMotion() {
@@ -117,9 +115,8 @@ StepResult StepDath(int slot, EnemyWork& w) {
     const int32_t d = (age / 39) % 2;
     const int32_t n = lvl / 7 + 1;
     for (int32_t i = 0; i < 16; ++i) {
-      const double t = AngleToRadians(64 * i + 4 * age + 4 * n);
-      const int32_t px = w.x + Trunc(std::cos(t) * 60);
-      const int32_t py = w.y + Trunc(std::sin(t) * 40);
+      const int32_t px = w.x + CosLength(64 * i + 4 * age + 4 * n, 60);
+      const int32_t py = w.y + SinLength(64 * i + 4 * age + 4 * n, 40);
       for (int32_t j = 0; j < n; ++j) {
         int32_t angle = 64 * i + 254 + 4 * age - 6 * j;
         if (d == 1) angle = -angle;
@@ -302,7 +299,7 @@ void DrawQuistara(int slot, int32_t x, int32_t y) {
   const int32_t dx = Lean(A[ACTOR_VEL_X][slot]);
   const int32_t dy = Lean(A[ACTOR_VEL_Y][slot]);
   x -= 4;
-  y += Trunc(std::sin(age * PI / 64) * 16) - 4;
+  y += SinWobble(16, age, 128) - 4;
 
   SetBlend(BLEND_ADD, 127);
   Graph(x - 112, y - 56, SPRITE_WINGS);

@@ -102,13 +102,8 @@ void SweepLasers(int slot, const EnemyWork& w, int32_t d, int32_t side) {
   int32_t a = A[ACTOR_STATE][slot];
   int32_t s = A[ACTOR_HEADING][slot];
   for (int i = 0; i < 2; ++i) {
-    if (side == 0) {
-      a += d;
-      A[ACTOR_REL_Y][slot] = 10;
-    } else {
-      a -= d;
-      A[ACTOR_REL_X][slot] = 10;
-    }
+    a += side == 0 ? d : -d;
+    RecoilRivalArm(slot, side == 0 ? 1 : 0);   // the rear arm sweeps one way, the front arm the other
     SpawnEnemyLaser(w.x, w.y, a, s, SPRITE_LASER, 2, 800, slot);
     s -= 25 - lvl;
   }
@@ -186,7 +181,7 @@ StepResult StepMasakado(int slot, EnemyWork& w) {
     }
   }
   if (!BeforeTimeOver()) return STEP_CONTINUE;
-  if (age > 60 && age % 4 == 0) w.vy += w.vy > 0 ? -1 : w.vy < 0 ? 1 : 0;
+  if (age > 60 && age % 4 == 0) w.vy = TowardZero(w.vy);
   if (u == 224) {
     const int32_t a = AimAtTargetPlayer(x, y);
     if (a > 0 && a < 512 && y < 320) w.vy = 6;
@@ -233,10 +228,7 @@ StepResult StepIkaruga(int slot, EnemyWork& w) {
       PlaySoundEffect(SOUND_FANS);
     }
   }
-  for (int i = 0; i < 4; ++i) {
-    if (w.y < MIDDLE_Y) w.y += 1;
-    else if (w.y > MIDDLE_Y) w.y -= 1;
-  }
+  for (int i = 0; i < 4; ++i) w.y = OneToward(w.y, MIDDLE_Y);
   return STEP_CONTINUE;
 }
 

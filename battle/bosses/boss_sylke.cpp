@@ -195,10 +195,8 @@ void RunChange(int slot, EnemyWork& w) {
     w.vx = w.vy = 0;
     if (BeforeTimeOver()) {
       for (int i = 0; i < 8; ++i) {
-        if (w.x < CHANGE_X) w.x += 1;
-        else if (w.x > CHANGE_X) w.x -= 1;
-        if (w.y < CHANGE_Y) w.y += 1;
-        else if (w.y > CHANGE_Y) w.y -= 1;
+        w.x = OneToward(w.x, CHANGE_X);
+        w.y = OneToward(w.y, CHANGE_Y);
       }
     }
   }

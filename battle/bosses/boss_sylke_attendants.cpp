@@ -61,7 +61,7 @@ int32_t Trunc(double v) { return static_cast<int32_t>(v); }
 StepResult StepKawori(int slot, EnemyWork& w) {
   const int32_t age = w.age0;
   if (BeforeTimeOver()) {
-    if (age % 4 == 0) w.vx = OneToward(w.vx, 0);
+    if (age % 4 == 0) w.vx = TowardZero(w.vx);
     if (w.x < KAWORI_LEFT) {
       w.x = KAWORI_LEFT;
       w.vx = 0;
@@ -172,9 +172,8 @@ StepResult StepGuard(int slot, EnemyWork& w) {
   if (A[ACTOR_ANIM][slot] > 0) {
     const int32_t state = A[ACTOR_STATE][slot];
     const int32_t radius = A[ACTOR_HEADING][slot];
-    const double t = AngleToRadians(state);
-    A[ACTOR_REL_X][slot] = Trunc(std::cos(t) * radius);
-    A[ACTOR_REL_Y][slot] = Trunc(std::sin(t) * radius);
+    A[ACTOR_REL_X][slot] = CosLength(state, radius);
+    A[ACTOR_REL_Y][slot] = SinLength(state, radius);
     const int32_t n = lvl / 7 + 1;
     A[ACTOR_STATE][slot] = (radius / GUARD_RING_STEP) % 2 == 0 ? state + n : state - n;
   }
@@ -207,9 +206,7 @@ void DrawKawori(int, int32_t x, int32_t y, int32_t age) {
   DrawGlow(x, y, age);
   SetBlend(BLEND_ALPHA, 8 * age);
   y += Bob(age);
-  const int32_t frame = SPRITE_KAWORI + (age / 10) % 4;
-  if (left) Graph(x - 48, y - 64, frame);
-  else Mirrored(x - 48, y - 64, frame);
+  DrawEnemySpriteFacing(x - 48, y - 64, left, SPRITE_KAWORI + (age / 10) % 4);
 }
 
 // The decoy's beams slide in from the screen edge on its side over 60

@@ -118,7 +118,7 @@ void PatternRollCall(int slot, const EnemyWork& w, int32_t age, int32_t u, int32
 // The arms swing; six POWER WHEELs ride the orbs of pairs 1 to 3.
 void PatternWheels(int slot, int32_t u) {
   for (int32_t i = 0; i < PAIRS; ++i)
-    PointAngle(slot, i + 1) += static_cast<int32_t>(std::sin((u + 4 * i) * PI / 128) * 4);
+    PointAngle(slot, i + 1) += SinWobble(4, u + 4 * i, 256);
   if (u != 128) return;
   for (int32_t k = 1; k <= 3; ++k) {
     for (int32_t orb = 0; orb < 2; ++orb) {

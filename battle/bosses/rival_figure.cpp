@@ -1,8 +1,7 @@
 #include "battle/bosses/rival_figure.h"
 
-#include <cmath>
-
 #include "battle/angles.h"
+#include "battle/enemies/enemy_kinds.h"
 #include "battle/pools.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
@@ -49,7 +48,7 @@ void DrawRivalFigure(int slot, int32_t& x, int32_t& y, int32_t f, RivalLook look
   const int32_t base = sylke ? SYLKE_CELLS : RUEN_CELLS;
   const int32_t age = A[ACTOR_AGE][slot];
   x -= 4;
-  y += static_cast<int32_t>(std::sin(age * PI / 64) * 16) - 4;
+  y += SinWobble(16, age, 128) - 4;
   const int32_t ox = SignStep(A[ACTOR_VEL_X][slot]);
   const int32_t oy = SignStep(A[ACTOR_VEL_Y][slot]);
   if (f == 1) x += 24;
