@@ -68,10 +68,15 @@ FILE* CreateTemporary(const char* temporary) {
 
 }  // namespace
 
+bool SaveTemporaryName(const char* path, char* out, int size) {
+  const int n = std::snprintf(out, static_cast<size_t>(size), "%s.%ld.tmp", path, static_cast<long>(getpid()));
+  return n > 0 && n < size;
+}
+
 int WriteWholeFile(const char* path, const void* data, int bytes) {
   if (path == nullptr || bytes < 0 || (data == nullptr && bytes > 0)) return -1;
   char temporary[NAME_MAX_BYTES];
-  if (!BuildName(temporary, path, ".tmp")) return -1;
+  if (!SaveTemporaryName(path, temporary, NAME_MAX_BYTES)) return -1;
 
   FILE* file = CreateTemporary(temporary);
   if (file == nullptr) return -1;

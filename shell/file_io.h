@@ -2,11 +2,16 @@
 #pragma once
 
 // Writes bytes from data as the whole content of path, safely: a temporary
-// file "<path>.tmp" beside the target is created afresh (never through a
-// link at that name), written, checked, flushed to disk and renamed over
-// the target. Returns bytes, or -1 (the old file is then left whole) with
-// errno telling why.
+// file beside the target (SaveTemporaryName) is created afresh (never
+// through a link at that name), written, checked, flushed to disk and
+// renamed over the target. Returns bytes, or -1 (the old file is then left
+// whole) with errno telling why.
 int WriteWholeFile(const char* path, const void* data, int bytes);
+// The temporary a save of path by this process writes first,
+// "<path>.<process id>.tmp": each process has its own, so two games saving
+// into one folder at once never write into or rename each other's. False
+// when the name does not fit in size bytes.
+bool SaveTemporaryName(const char* path, char* out, int size);
 // The file's size in bytes (low 32 bits), or -1 when it cannot be examined.
 int GetFileSizeByName(const char* path);
 // Moves a damaged file out of the way without destroying anything: renames

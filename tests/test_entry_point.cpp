@@ -272,7 +272,7 @@ TEST_F(EntryPoint, ProgramStartsToItsTitleAndEndsOnQuit) {
 TEST_F(EntryPoint, ProgramEndsSayingWhyWhenNoRecordsFileCanBeMade) {
   StopGame();
   std::filesystem::remove("kvhiscore.dat");
-  std::filesystem::create_directory("kvhiscore.dat.tmp");
+  std::filesystem::create_directory(testfiles::SaveTemporaryOf("kvhiscore.dat"));
   HeadlessOptions options;
   options.render = false;
   HeadlessStart(options);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,7 +41,7 @@ TEST_F(FileIoTest, WritesWholeContentAndReplacesOldFile) {
   EXPECT_EQ(WriteWholeFile("data.bin", fresh, 11), 11);
   std::vector<char> got = ReadFileBytes("data.bin");
   EXPECT_EQ(std::string(got.begin(), got.end()), "new content");  // the longer old file is gone entirely
-  EXPECT_FALSE(Exists("data.bin.tmp"));
+  EXPECT_FALSE(Exists(testfiles::SaveTemporaryOf("data.bin").c_str()));
 
   EXPECT_EQ(WriteWholeFile("empty.bin", nullptr, 0), 0);
   EXPECT_TRUE(Exists("empty.bin"));
@@ -80,11 +81,11 @@ TEST_F(FileIoTest, FailedWriteKeepsOldFile) {
   EXPECT_EQ(WriteWholeFile("folder", big.data(), 100), -1);
   EXPECT_TRUE(std::filesystem::is_directory("folder"));
   EXPECT_EQ(ReadFileBytes("folder/inside").size(), old.size());
-  EXPECT_FALSE(Exists("folder.tmp"));
+  EXPECT_FALSE(Exists(testfiles::SaveTemporaryOf("folder").c_str()));
 
   // The temporary cannot be created.
   WriteFileBytes("blocked.dat", old);
-  std::filesystem::create_directory("blocked.dat.tmp");
+  std::filesystem::create_directory(testfiles::SaveTemporaryOf("blocked.dat"));
   EXPECT_EQ(WriteWholeFile("blocked.dat", big.data(), 100), -1);
   std::vector<char> kept = ReadFileBytes("blocked.dat");
   EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
@@ -104,7 +105,7 @@ TEST_F(FileIoTest, FailedWriteKeepsOldFile) {
   EXPECT_EQ(result, -1);
   kept = ReadFileBytes("full.dat");
   EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
-  EXPECT_FALSE(Exists("full.dat.tmp"));
+  EXPECT_FALSE(Exists(testfiles::SaveTemporaryOf("full.dat").c_str()));
 }
 
 TEST_F(FileIoTest, ReadOnlyFolderRefusesWrite) {
@@ -134,9 +135,9 @@ TEST_F(FileIoTest, TheTemporaryIsCreatedAfreshNeverThroughALink) {
     WriteFileBytes("victim.txt", "someone else's file");
     WriteFileBytes("kvconfig.cfg", "old settings");
     if (c.linkTo) {
-      ASSERT_EQ(symlink(c.linkTo, "kvconfig.cfg.tmp"), 0);
+      ASSERT_EQ(symlink(c.linkTo, testfiles::SaveTemporaryOf("kvconfig.cfg").c_str()), 0);
     } else {
-      WriteFileBytes("kvconfig.cfg.tmp", "half a save");
+      WriteFileBytes(testfiles::SaveTemporaryOf("kvconfig.cfg"), "half a save");
     }
     EXPECT_EQ(WriteWholeFile("kvconfig.cfg", "new settings", 12), 12);
     std::vector<char> got = ReadFileBytes("kvconfig.cfg");
@@ -145,7 +146,8 @@ TEST_F(FileIoTest, TheTemporaryIsCreatedAfreshNeverThroughALink) {
     EXPECT_EQ(std::string(got.begin(), got.end()), "someone else's file");
     EXPECT_FALSE(Exists("created-through-the-link.txt"));
     EXPECT_FALSE(std::filesystem::is_symlink("kvconfig.cfg"));
-    EXPECT_FALSE(Exists("kvconfig.cfg.tmp") || std::filesystem::is_symlink("kvconfig.cfg.tmp"));
+    const std::string temporary = testfiles::SaveTemporaryOf("kvconfig.cfg");
+    EXPECT_FALSE(Exists(temporary.c_str()) || std::filesystem::is_symlink(temporary));
   }
 }
 
@@ -221,6 +223,36 @@ TEST_F(FileIoTest, MoveAsideNeverOverwritesEarlierCopies) {
   EXPECT_EQ(ReadFileBytes("kvhiscore.dat.bad").size(), 5u);
   EXPECT_EQ(ReadFileBytes("kvhiscore.dat.bad2").size(), 6u);
   EXPECT_EQ(MoveFileAside("kvhiscore.dat"), -1);  // nothing to move
+}
+
+}  // namespace
+
+namespace {
+
+// Two programs saving one file in one folder at once (two games started
+// side by side): every save succeeds and the file always holds one whole
+// save, never a mix or half of one.
+TEST_F(FileIoTest, TwoProgramsSavingOneFileNeverSpoilEachOther) {
+  const std::string mine(4096, 'a'), theirs(4096, 'b');
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    int failures = 0;
+    for (int i = 0; i < 300; ++i) failures += WriteWholeFile("kvhiscore.dat", theirs.data(), 4096) != 4096;
+    _exit(failures == 0 ? 0 : 1);
+  }
+  int failures = 0, mixed = 0;
+  for (int i = 0; i < 300; ++i) {
+    failures += WriteWholeFile("kvhiscore.dat", mine.data(), 4096) != 4096;
+    const std::vector<char> got = ReadFileBytes("kvhiscore.dat");
+    const std::string text(got.begin(), got.end());
+    mixed += text != mine && text != theirs;
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program's saves failed";
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(mixed, 0);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(HiscoreTest, NoRecordsFileToKeepIsReportedWithItsReason) {
   };
   const Case cases[] = {
       {"missing, the new file cannot be made",
-       [] { std::filesystem::create_directory("kvhiscore.dat.tmp"); },
+       [] { std::filesystem::create_directory(testfiles::SaveTemporaryOf("kvhiscore.dat")); },
        {"\"kvhiscore.dat\" cannot be created", "Is a directory"}, nullptr},
       {"missing, the disk is full",
        [] {
@@ -127,7 +127,7 @@ TEST_F(HiscoreTest, NoRecordsFileToKeepIsReportedWithItsReason) {
       {"damaged, kept aside, the new file cannot be made",
        [&] {
          WriteFileBytes("kvhiscore.dat", damaged.data(), damaged.size());
-         std::filesystem::create_directory("kvhiscore.dat.tmp");
+         std::filesystem::create_directory(testfiles::SaveTemporaryOf("kvhiscore.dat"));
        },
        {"kept as \"kvhiscore.dat.bad\"", "cannot be created", "Is a directory"}, "kvhiscore.dat.bad"},
   };
@@ -136,7 +136,7 @@ TEST_F(HiscoreTest, NoRecordsFileToKeepIsReportedWithItsReason) {
   getrlimit(RLIMIT_FSIZE, &unlimited);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all("kvhiscore.dat.tmp");
+    std::filesystem::remove_all(testfiles::SaveTemporaryOf("kvhiscore.dat"));
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
     c.arrange();
     testing::internal::CaptureStderr();
@@ -151,7 +151,7 @@ TEST_F(HiscoreTest, NoRecordsFileToKeepIsReportedWithItsReason) {
       EXPECT_EQ(ReadFileBytes(c.keptAs), damaged);
     }
   }
-  std::filesystem::remove_all("kvhiscore.dat.tmp");
+  std::filesystem::remove_all(testfiles::SaveTemporaryOf("kvhiscore.dat"));
 }
 
 // The file's bytes held in memory: only a whole image with its magic word is

@@ -26,7 +26,15 @@
 #include <system_error>
 #include <vector>
 
+#include "shell/file_io.h"
+
 namespace testfiles {
+
+// The temporary this process's save of path writes first.
+inline std::string SaveTemporaryOf(const std::string& path) {
+  char name[512];
+  return SaveTemporaryName(path.c_str(), name, sizeof name) ? name : "";
+}
 
 // A fresh folder /tmp/<prefix>XXXXXX: its path, or "" when none could be made.
 inline std::string MakeTempFolder(const std::string& prefix) {
