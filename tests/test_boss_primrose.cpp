@@ -374,6 +374,34 @@ TEST_F(Primrose, TheBombsAreLaidEveryTwoSecondsAndSetGoingAsItPasses) {
   EXPECT_EQ(P[POPUP_TOUCHES][near], 2);
 }
 
+// A fluobit that finds the pool full is skipped: nothing is written for it.
+TEST_F(Primrose, WithThePoolFullAFluobitIsSkippedAndNothingIsWrittenForIt) {
+  struct Case { int32_t type, age, state, y; };
+  const Case cases[] = {
+      {616, 120, 0, 240},   // linden's fluobits flung out
+      {617, 101, 30, 200},  // amitabha's sweep (200 mod 80 = 40)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SetUp();
+    PlacePlayer(0, 100, 240);
+    const int boss = SpawnEnemy(c.type, 480, c.y);
+    Idle(boss);
+    A[ACTOR_AGE][boss] = c.age;
+    A[ACTOR_STATE][boss] = c.state;
+    FillActors();
+    const ObjectPool<ACTOR_SLOTS> before = ActorPool;
+    UpdateEnemy(boss);
+    EXPECT_EQ(LiveActors(599), 0);
+    for (int field = 0; field < POOL_FIELDS; ++field) {
+      for (int s = 0; s < ACTOR_SLOTS; ++s) {
+        if (s == boss) continue;
+        EXPECT_EQ(A[field][s], before.field[field][s]) << "field " << field << " of slot " << s;
+      }
+    }
+  }
+}
+
 // --- nirvana ---------------------------------------------------------------------------------
 
 TEST_F(Primrose, NirvanaClearsTheGridOnItsFirstUpdateAndSeedsThirtyUpdatesAfterTheLastWave) {
