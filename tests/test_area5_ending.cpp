@@ -140,7 +140,7 @@ TEST_F(AreaFiveEnding, TheLastBossLeadsToTheEndingWhichBooksTheClear) {
     EXPECT_EQ(Hiscore.missionComplete[difficulty], completed + 1);
     EXPECT_EQ(AreaNumber, 6);
     EXPECT_EQ(CreditsLeft, 0);
-    EXPECT_NE(ReplayBuffer[RH_AREA_STATUS + 4], 0);   // area 5's summary
+    EXPECT_EQ(ReplayBuffer[RH_AREA_STATUS + 4], 0x1100 + BreakCount);   // area 5's summary, not its start mark
     EXPECT_FALSE(StoryAfterLastBoss);
     EXPECT_EQ(FormsMet, c.earned ? FORMS_AND_HIDDEN_BOSS : FORMS);
     EXPECT_EQ((Config.breakFlags & 0x400000) != 0, c.earned);

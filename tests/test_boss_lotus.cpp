@@ -105,8 +105,9 @@ TEST_F(LotusForms, PetalStreamsFromAge122InAlternatingPatternsAndRingsAtP192) {
 }
 
 TEST_F(LotusForms, PetalsRingOfThirtyTwoIsOnePatternAndItDashesAwayFromTheEdges) {
+  // A target straight to the left is at 511 (the widened pi), below 512: down.
   struct Case { int32_t y, playerY, vy; };
-  const Case cases[] = {{200, 300, 6}, {200, 150, -6}, {150, 400, 8}, {330, 100, -8}};
+  const Case cases[] = {{200, 300, 6}, {200, 150, -6}, {200, 200, 6}, {150, 400, 8}, {330, 100, -8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.y << " " << c.playerY);
     SetUp();
@@ -155,11 +156,17 @@ TEST_F(LotusForms, BlossomReleasesTwoRingsOnItsSixtyFirstUpdateAndLaunchesThemOn
   EXPECT_EQ(A[ACTOR_HEADING][bits[5]], 128 + 5 * 204 + 102);   // the outer ring, half a step on
   EXPECT_EQ(A[ACTOR_REL_X][bits[5]], 35);   // radius 192
 
-  // Thinned to three (below 1 / 7 + 4), the rest are launched, hidden ones too.
-  for (size_t i = 0; i < 7; ++i) {
+  // Thinned to four (1 / 7 + 4) they stay; thinned to three, the rest are
+  // launched, hidden ones and one already acting alike.
+  for (size_t i = 0; i < 6; ++i) {
     FreeActor(bits[i]);
     EnemyCount -= 1;
   }
+  UpdateEnemy(blossom);
+  for (size_t i = 6; i < bits.size(); ++i) EXPECT_EQ(A[ACTOR_STATE][bits[i]], 1) << i;
+  FreeActor(bits[6]);
+  EnemyCount -= 1;
+  A[ACTOR_AGE][bits[7]] = 20;
   UpdateEnemy(blossom);
   for (size_t i = 7; i < bits.size(); ++i) {
     EXPECT_EQ(A[ACTOR_STATE][bits[i]], 2) << i;
@@ -200,18 +207,21 @@ TEST_F(LotusForms, BlossomsBitsLeaveFromTheirPlacesOnceTheyAct) {
 
 TEST_F(LotusForms, ValesSpiralsSlowDownAcrossItsCycleFromACirclePulsingWithTheWidenedPi) {
   PlacePlayer(0, 100, 240);
-  struct Case { int32_t age, speed; };
-  const Case cases[] = {{1089, 447 + 320}, {399, 113 + 320}};   // p = 65 and 399, level 10
+  // Level 10: every third update, from p = 65 to 399 (ages 576 and 912, at
+  // p = 64 and 400, are multiples of 3 too).
+  struct Case { int32_t age; size_t bullets; int32_t speed; };
+  const Case cases[] = {{1089, 4 + 6, 447 + 320}, {399, 4 + 6, 113 + 320}, {576, 0, 0}, {912, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.age);
     ResetEnemyBullets();
     const int vale = Form(621, 320, 240, c.age);
     UpdateEnemy(vale);
     const std::vector<int> shots = Bullets();
-    ASSERT_EQ(shots.size(), 4u + 6u);
+    ASSERT_EQ(shots.size(), c.bullets);
+    FreeActor(vale);
+    if (c.bullets == 0) continue;
     EXPECT_EQ(B[BULLET_SPEED][shots[0]], c.speed);
     EXPECT_EQ(B[BULLET_SPEED][shots[4]], c.speed - 8 * 10);   // the second spiral: 24 per level
-    FreeActor(vale);
   }
   // At age 1344 the sine is a hair below 1: radius 47 + 48, where exact pi gives 96.
   ResetEnemyBullets();
@@ -256,9 +266,17 @@ TEST_F(LotusForms, ValeDashesAcrossEvery512UpdatesAndBrakesNearTheSides) {
   const int vale = Form(621, 300, 240, 448);
   UpdateEnemy(vale);
   EXPECT_EQ(A[ACTOR_VEL_X][vale], 8);
-  A[ACTOR_POS_X][vale] = 500;
-  UpdateEnemy(vale);
-  EXPECT_EQ(A[ACTOR_VEL_X][vale], 7);
+  // Beyond 480 (160) it brakes only while it still moves outward.
+  struct Case { int32_t x, vx, after; };
+  const Case cases[] = {{500, 8, 7}, {500, 1, 0}, {500, 0, 0}, {500, -3, -3}, {480, 8, 8},
+                        {140, -8, -7}, {140, 0, 0}, {160, -8, -8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.vx);
+    A[ACTOR_POS_X][vale] = c.x;
+    A[ACTOR_VEL_X][vale] = c.vx;
+    UpdateEnemy(vale);
+    EXPECT_EQ(A[ACTOR_VEL_X][vale], c.after);
+  }
   SetClock(PHASE_TIME_LIMIT, PHASE_TIME_LIMIT);   // not once time is over
   A[ACTOR_AGE][vale] = 512 + 448;
   A[ACTOR_POS_X][vale] = 200;
@@ -308,6 +326,19 @@ TEST_F(LotusForms, NoirsLastPhaseLeavesAFinishedClockAloneAsAMissionBoss) {
     UpdateEnemy(noir);
     EXPECT_EQ(A[ACTOR_STATE][noir], 2);
     EXPECT_EQ(Clock(), clock < MISSION_TIME_LIMIT ? 1 : clock);
+  }
+}
+
+TEST_F(LotusForms, NoirDashesTowardTheTargetEvery256UpdatesInItsFirstPhase) {
+  struct Case { int32_t y, playerY, vy; };
+  const Case cases[] = {{200, 300, 6}, {200, 200, 6}, {200, 100, -6}, {150, 100, 8}, {330, 400, -8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.y << " " << c.playerY);
+    SetUp();
+    PlacePlayer(0, 100, c.playerY);
+    const int noir = Form(622, 300, c.y, 192);
+    UpdateEnemy(noir);
+    EXPECT_EQ(A[ACTOR_VEL_Y][noir], c.vy);
   }
 }
 
@@ -442,7 +473,7 @@ TEST_F(LotusForms, BlackerHealsThirtyTwoAWaveAndOneAnInvulnerablePlayerUpTo2400)
     SetUp();
     for (int p = 0; p < 2; ++p) {
       const int32_t player = PlacePlayer(p, 100, 200 + 40 * p);
-      if (p < c.safePlayers) A[PLAYER_INVULNERABLE][player] = 30;
+      if (p < c.safePlayers) A[PLAYER_INVULNERABLE][player] = 1;   // its last frame of it
     }
     const int blacker = Form(626, 480, 240, 401);
     A[ACTOR_HEADING][blacker] = 2;
@@ -485,7 +516,13 @@ TEST_F(LotusForms, BlackersVolleysEightFansWithOneSparkEachAndTheSpiralOnTheWide
   EXPECT_EQ(B[BULLET_POS_Y][shots[0]], 240 + 86);
   EXPECT_EQ(B[BULLET_POS_X][shots[24]], 480 - 42);  // (x + c, y - c)
   EXPECT_EQ(B[BULLET_POS_Y][shots[24]], 240 + 42);
-  EXPECT_EQ(Sparks(), 8 + 2);   // the ring of eight and one a volley
+  // The ring of eight, then one a volley; the second at (x + c, y - s).
+  const std::vector<int> sparks = SlotsOf(ShotPool, OBJ_SPARK);
+  ASSERT_EQ(sparks.size(), 8u + 2u);
+  EXPECT_EQ(S[SHOT_POS_X][sparks[8]], 480 - 42);
+  EXPECT_EQ(S[SHOT_POS_Y][sparks[8]], 240 + 86);
+  EXPECT_EQ(S[SHOT_POS_X][sparks[9]], 480 - 42);
+  EXPECT_EQ(S[SHOT_POS_Y][sparks[9]], 240 - 86);
 
   ResetEnemyBullets();
   A[ACTOR_HEADING][blacker] = 2;
@@ -502,7 +539,7 @@ TEST_F(LotusForms, BlackersVolleysEightFansWithOneSparkEachAndTheSpiralOnTheWide
 
 TEST_F(LotusForms, BlackersCounterFansOfItsSecondPhaseComeOnlyBelow750WhichIsBelow500) {
   struct Case { int32_t hp; size_t bullets; };
-  const Case cases[] = {{1200, 12}, {499, 24}, {749, 6}};   // at 749 it is already in phase 2
+  const Case cases[] = {{1200, 12}, {1000, 12}, {499, 24}, {749, 6}};   // at 749 it is already in phase 2
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hp);
     SetUp();
@@ -521,11 +558,13 @@ TEST_F(LotusForms, TheSharedDrawingByTypeAndAge) {
   struct Case {
     int32_t type, age;
     int32_t body;
-    bool veil, wings;
+    double emblemScale;
+    int veilAlpha;   // -1: no veil
+    bool wings;
   };
   const Case cases[] = {
-      {619, 64, 3081, false, false}, {620, 95, 3084, false, false}, {621, 127, 3084, false, false},
-      {622, 100, 3085, true, true},  {626, 130, 3092, true, false},
+      {619, 64, 3081, 1.0, -1, false},  {620, 95, 3084, 1.0, -1, false}, {620, 10, 3082, 0.4, -1, false},
+      {621, 127, 3084, 1.0, -1, false}, {622, 100, 3085, 1.0, 51, true}, {626, 130, 3092, 1.0, 104, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -537,10 +576,23 @@ TEST_F(LotusForms, TheSharedDrawingByTypeAndAge) {
     const std::vector<TraceEntry> emblem = DrawnCell(3080);
     ASSERT_EQ(emblem.size(), 1u);
     EXPECT_EQ(emblem[0].blendMode, BLEND_ALPHA);
-    EXPECT_DOUBLE_EQ(emblem[0].scale, 1.0);
+    EXPECT_DOUBLE_EQ(emblem[0].scale, c.emblemScale);
     EXPECT_DOUBLE_EQ(emblem[0].angle, c.age * PI / 256);
-    EXPECT_EQ(DrawnCell(4079).size(), c.veil ? 1u : 0u);
-    EXPECT_EQ(DrawnCell(3089).size() + DrawnCell(3090).size(), c.wings ? 2u : 0u);
+    const std::vector<TraceEntry> veil = DrawnCell(4079);
+    ASSERT_EQ(veil.size(), c.veilAlpha < 0 ? 0u : 1u);
+    if (!veil.empty()) {
+      EXPECT_EQ(veil[0].blendMode, BLEND_ADD);
+      EXPECT_EQ(veil[0].blendStrength, c.veilAlpha);
+    }
+    const int32_t bob = static_cast<int32_t>(std::sin(c.age * PI / 64) * 16);
+    const std::vector<TraceEntry> right = DrawnCell(3089), left = DrawnCell(3090);
+    ASSERT_EQ(right.size() + left.size(), c.wings ? 2u : 0u);
+    if (c.wings) {
+      EXPECT_EQ(right[0].coords[0], 480 + 64);
+      EXPECT_EQ(right[0].coords[1], 240 + bob - 4);
+      EXPECT_EQ(left[0].coords[0], 480 - 64);
+      EXPECT_EQ(left[0].coords[1], 240 + bob);
+    }
     int circles = 0;
     for (const TraceEntry& e : battletest::Drawn()) {
       if (e.op != TRACE_CIRCLE) continue;
@@ -552,7 +604,7 @@ TEST_F(LotusForms, TheSharedDrawingByTypeAndAge) {
     ASSERT_EQ(body.size(), 1u);
     EXPECT_EQ(body[0].op, TRACE_GRAPH);   // the player on its left
     EXPECT_EQ(body[0].coords[0], 480 - 48);
-    EXPECT_EQ(body[0].coords[1], 240 + static_cast<int32_t>(std::sin(c.age * PI / 64) * 16) - 72);
+    EXPECT_EQ(body[0].coords[1], 240 + bob - 72);
   }
 }
 
@@ -567,8 +619,11 @@ TEST_F(LotusForms, PetalArrivesAs128ConvergingImagesAndFacesThePlayer) {
     EXPECT_EQ(e.op, TRACE_MIRRORED);
     EXPECT_EQ(e.blendMode, BLEND_ADD);
   }
-  EXPECT_EQ(images[0].coords[0], 320 + CosLength(189, 66) - 48);   // r = 255 - 189
+  // r = 255 - 189; the odd images turn the other way.
+  EXPECT_EQ(images[0].coords[0], 320 + CosLength(189, 66) - 48);
+  EXPECT_EQ(images[0].coords[1], 240 + SinLength(189, 66) - 72);
   EXPECT_EQ(images[1].coords[0], 320 + CosLength(-197, 66) - 48);
+  EXPECT_EQ(images[1].coords[1], 240 + SinLength(-197, 66) - 72);
   EXPECT_TRUE(DrawnCell(3080).empty());
   A[ACTOR_AGE][petal] = 64;
   HeadlessTraceClear();

@@ -363,9 +363,11 @@ TEST_F(LotusDirectorTest, ABitMadeWithANegativeAgeWaitsHiddenWhereItWasMade) {
   for (int i = 0; i < 8; ++i) {
     HeadlessTraceClear();
     UpdateEnemy(bit);
+    DrawEnemy(bit);   // as a frozen frame draws it: nothing up to age 0
     EXPECT_EQ(A[ACTOR_POS_X][bit], 0) << i;
     EXPECT_EQ(A[ACTOR_POS_Y][bit], 0) << i;
     EXPECT_TRUE(DrawnCell(2259).empty()) << i;
+    EXPECT_TRUE(DrawnCell(3077).empty()) << i;
   }
   EXPECT_EQ(A[ACTOR_AGE][bit], 0);
   HeadlessTraceClear();
@@ -379,7 +381,7 @@ TEST_F(LotusDirectorTest, ABitMadeWithANegativeAgeWaitsHiddenWhereItWasMade) {
 
 TEST_F(LotusDirectorTest, BitsOfTheRingsTurnAndFireOnlyPastAge31AndGoWithTheirForm) {
   struct Case { int32_t age, pairs; int bullets; };
-  const Case cases[] = {{22, 0, 0}, {44, 0, 1}, {45, 0, 0}, {44, 2, 4}};   // level 10: every 22 updates
+  const Case cases[] = {{22, 0, 0}, {31, 0, 0}, {44, 0, 1}, {45, 0, 0}, {44, 2, 4}};   // level 10: every 22 updates
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.age << " " << c.pairs);
     SetUp();
@@ -408,8 +410,9 @@ TEST_F(LotusDirectorTest, BitsOfTheRingsTurnAndFireOnlyPastAge31AndGoWithTheirFo
 }
 
 TEST_F(LotusDirectorTest, LaunchedBitsAimOnlyBefore40AndSpeedUpAlongTheirHeading) {
-  struct Case { int32_t age; int bullets; int32_t speed; };
-  const Case cases[] = {{3, 1, 1}, {39, 1, 8}, {43, 0, 8}, {40, 0, 8}};
+  // The player straight to the left (angle 512).
+  struct Case { int32_t age, heading; int bullets; int32_t speed, headingAfter; };
+  const Case cases[] = {{3, 512, 1, 1, 512}, {39, 500, 1, 8, 508}, {43, 512, 0, 8, 512}, {40, 500, 0, 8, 500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.age);
     SetUp();
@@ -419,14 +422,16 @@ TEST_F(LotusDirectorTest, LaunchedBitsAimOnlyBefore40AndSpeedUpAlongTheirHeading
     A[ACTOR_STATE][bit] = 2;
     A[ACTOR_SPAWN_LEVEL][bit] = 6;
     A[ACTOR_AGE][bit] = c.age;
-    A[ACTOR_HEADING][bit] = 512;   // already at the player
+    A[ACTOR_HEADING][bit] = c.heading;
     UpdateEnemy(bit);
     EXPECT_EQ(LiveBullets(), c.bullets);
     if (c.bullets) {
       EXPECT_EQ(B[BULLET_SPEED][SlotsOf(BulletPool, OBJ_ENEMY_BULLET)[0]], 512 + 6 * c.age);
     }
-    EXPECT_EQ(A[ACTOR_VEL_X][bit], CosLength(512, c.speed));   // the widened pi: cos is a hair above -1
-    EXPECT_EQ(A[ACTOR_POS_X][bit], 300 + CosLength(512, c.speed));
+    EXPECT_EQ(A[ACTOR_HEADING][bit], c.headingAfter);
+    // At 512 the widened pi makes cos a hair above -1.
+    EXPECT_EQ(A[ACTOR_VEL_X][bit], CosLength(c.headingAfter, c.speed));
+    EXPECT_EQ(A[ACTOR_POS_X][bit], 300 + CosLength(c.headingAfter, c.speed));
   }
 }
 
@@ -448,7 +453,10 @@ TEST_F(LotusDirectorTest, OrbsPointUpWhateverTheirHeadingAndGoWithTheirForm) {
   const std::vector<TraceEntry> drawn = DrawnCell(2259);
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_DOUBLE_EQ(drawn[0].angle, 768 * PI / 512);
-  A[ACTOR_AGE][orb] = 10;   // 10 mod 64 <= 20: it rests
+  A[ACTOR_AGE][orb] = 21;   // 21 mod 64 > 20: it moves
+  UpdateEnemy(orb);
+  EXPECT_EQ(A[ACTOR_VEL_X][orb], CosLength(100, 6));
+  A[ACTOR_AGE][orb] = 20;   // 20 mod 64 <= 20: it rests
   UpdateEnemy(orb);
   EXPECT_EQ(A[ACTOR_VEL_X][orb], 0);
   FreeActor(vale);
@@ -458,7 +466,9 @@ TEST_F(LotusDirectorTest, OrbsPointUpWhateverTheirHeadingAndGoWithTheirForm) {
 
 TEST_F(LotusDirectorTest, SpiralBitsTurnForTheirFirst128UpdatesAndFireRings) {
   struct Case { int32_t level, age; int32_t heading; int bullets; };
-  const Case cases[] = {{6, 29, 103, 4}, {6, 30, 103, 0}, {21, 24, 108, 8}, {6, 150, 100, 0}};
+  const Case cases[] = {
+      {6, 29, 103, 4}, {6, 30, 103, 0}, {21, 24, 108, 8}, {6, 127, 103, 0}, {6, 128, 100, 0}, {6, 150, 100, 0},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.level << " " << c.age);
     SetUp();

@@ -34,7 +34,7 @@ class Primrose : public BattleTest {
   void SetUp() override {
     BattleTest::SetUp();
     InitEnemyKinds();
-    std::fill(std::begin(BossCellGrid), std::end(BossCellGrid), 0);
+    ClearBossCellGrid();
   }
   static int32_t Clock() { return A[CTRL_AREA_CLOCK][CONTROLLER_SLOT]; }
 
@@ -86,6 +86,9 @@ TEST_F(Primrose, TheDirectorSendsTheFormsInTurnRidingEachAndEndsAsTheWatcher) {
   EXPECT_EQ(A[ACTOR_POS_X][director], 480);   // it rides on the form, from (480, 576) on
   EXPECT_EQ(A[ACTOR_POS_Y][director], 576);
   RunEnemies(80);   // linden has risen and stopped
+  A[ACTOR_POS_X][linden] = 300;   // and moved aside
+  RunEnemies();
+  EXPECT_EQ(A[ACTOR_POS_X][director], 300);
   EXPECT_EQ(A[ACTOR_POS_Y][director], A[ACTOR_POS_Y][linden]);
 
   for (int32_t next : {617, 618}) {
@@ -201,6 +204,7 @@ TEST_F(Primrose, LindensRingsFluobitsAndFans) {
       {"before age 60", 59, 10, false, 0, 0},
       {"the ring at 60", 60, 10, false, 32, 0},
       {"no ring after time over", 60, 10, true, 0, 0},
+      {"no fluobits after time over", 120, 10, true, 0, 0},
       {"fluobits at 120, level 10", 120, 10, false, 0, 4},
       {"fluobits at 120, level 21", 120, 21, false, 0, 6},
       {"no fans at level 5", 150, 5, false, 0, 0},
@@ -296,19 +300,24 @@ TEST_F(Primrose, ABombClearsEveryRollingBombAndTheDashStartsAgainTwentyUpdatesLa
   EXPECT_EQ(A[ACTOR_VEL_Y][boss], 0);
   FreeActor(bomb);
   A[ACTOR_VEL_X][boss] = 0;
-  int dashWaves = 0;
+  int dashUpdates = 0;
   for (int i = 0; i < 40 && A[ACTOR_STATE][boss] < 1; ++i) {
     const int32_t before = A[ACTOR_STATE][boss];
-    const int waves = LiveActors(OBJ_BULLET_CANCEL);
-    RunActors();   // its own waves go in their first update and never stop it
-    EXPECT_LE(LiveActors(OBJ_BULLET_CANCEL), waves + 1);
-    if (before >= -1) dashWaves += 1;
+    // A bullet on the field shows whether a wave came in this update (its
+    // own full-screen waves cancel every bullet and go in their first update).
+    const int bullet = SpawnEnemyBullet(200, 100, 0, 0, 800, 0, 0);
+    RunActors();
+    const bool cancelled = B[BULLET_TYPE][bullet] != OBJ_ENEMY_BULLET;
+    EXPECT_EQ(cancelled, before >= -1) << "counter " << before;   // a wave on every update of the dash
+    EXPECT_EQ(LiveActors(OBJ_BULLET_CANCEL), 0);                   // and none stops it
+    if (!cancelled) FreeEnemyBullet(bullet);
+    if (before >= -1) dashUpdates += 1;
     if (before < -1) {
       EXPECT_EQ(A[ACTOR_STATE][boss], before + 1);
     }
   }
   EXPECT_EQ(A[ACTOR_STATE][boss], 2);   // past 560 the walls begin in the same update
-  EXPECT_GT(dashWaves, 5);   // a wave every update of the dash (about 10 at 8 pixels each)
+  EXPECT_GT(dashUpdates, 5);   // about 10 at 8 pixels each
   EXPECT_GT(A[ACTOR_POS_X][boss], 560);
 }
 
@@ -348,24 +357,49 @@ TEST_F(Primrose, TheBombsAreLaidEveryTwoSecondsAndSetGoingAsItPasses) {
   A[ACTOR_STATE][boss] = 300;
   A[ACTOR_SPAWN_LEVEL][boss] = 14;
   const int near = SpawnRollingBomb(480, 250, 512, 0);
-  SeedRandom(3);
+  SeedRandom(1);
+  ASSERT_EQ(GetRandomInt(4), 4);   // this seed's first row is the last: the rows wrap round
+  SeedRandom(1);
   UpdateEnemy(boss);
-  SeedRandom(3);
-  int32_t k = GetRandomInt(4);
   std::vector<int32_t> ys;
   for (int s = 0; s < POPUP_SLOTS; ++s) {
     if (P[POPUP_TYPE][s] != OBJ_ROLLING_BOMB || s == near) continue;
     EXPECT_EQ(P[POPUP_POS_X][s], 530);
     ys.push_back(P[POPUP_POS_Y][s]);
   }
-  ASSERT_EQ(ys.size(), 3u);   // 14 / 7 + 1
-  for (int32_t y : ys) {
-    EXPECT_EQ(y, 78 * (k + 1) + 6);
-    k = (k + 1) % 5;
-  }
+  // 14 / 7 + 1 bombs on rows k = 4, 0, 1.
+  EXPECT_EQ(ys, (std::vector<int32_t>{78 * 5 + 6, 78 * 1 + 6, 78 * 2 + 6}));
   EXPECT_EQ(P[POPUP_TOUCHES][near], 1);
   UpdateEnemy(boss);   // every update, not only when it lays bombs
   EXPECT_EQ(P[POPUP_TOUCHES][near], 2);
+}
+
+// A fluobit that finds the pool full is skipped: nothing is written for it.
+TEST_F(Primrose, WithThePoolFullAFluobitIsSkippedAndNothingIsWrittenForIt) {
+  struct Case { int32_t type, age, state, y; };
+  const Case cases[] = {
+      {616, 120, 0, 240},   // linden's fluobits flung out
+      {617, 101, 30, 200},  // amitabha's sweep (200 mod 80 = 40)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SetUp();
+    PlacePlayer(0, 100, 240);
+    const int boss = SpawnEnemy(c.type, 480, c.y);
+    Idle(boss);
+    A[ACTOR_AGE][boss] = c.age;
+    A[ACTOR_STATE][boss] = c.state;
+    FillActors();
+    const ObjectPool<ACTOR_SLOTS> before = ActorPool;
+    UpdateEnemy(boss);
+    EXPECT_EQ(LiveActors(599), 0);
+    for (int field = 0; field < POOL_FIELDS; ++field) {
+      for (int s = 0; s < ACTOR_SLOTS; ++s) {
+        if (s == boss) continue;
+        EXPECT_EQ(A[field][s], before.field[field][s]) << "field " << field << " of slot " << s;
+      }
+    }
+  }
 }
 
 // --- nirvana ---------------------------------------------------------------------------------
@@ -431,6 +465,24 @@ TEST_F(Primrose, AGenerationFillsEmptyNeighboursAndDestroysTheOccupiedOnes) {
   EXPECT_EQ(fan, 8);
 }
 
+TEST_F(Primrose, TheAutomatonKeepsToColumns5To15AndRows3To12) {
+  PlacePlayer(0, 100, 240);
+  const int boss = SpawnEnemy(618, 320, 240);
+  Idle(boss);
+  A[ACTOR_SPAWN_LEVEL][boss] = 5;
+  A[ACTOR_STATE][boss] = 1;
+  A[ACTOR_AGE][boss] = 27 * 4;
+  CellBullet(5, 3, 5);     // its top-left corner
+  CellBullet(15, 12, 5);   // its bottom-right corner
+  UpdateEnemy(boss);
+  struct Place { int32_t c, r; bool filled; };
+  const Place places[] = {
+      {5, 2, false}, {4, 3, false}, {5, 3, false}, {6, 3, true}, {5, 4, true},
+      {15, 11, true}, {14, 12, true}, {15, 12, false}, {16, 12, false}, {15, 13, false},
+  };
+  for (const Place& k : places) EXPECT_EQ(Cell(k.c, k.r) > 0, k.filled) << k.c << "," << k.r;
+}
+
 TEST_F(Primrose, StaleGridEntriesLiveOnlyOnAnotherBulletAndFreeOnlyABullet) {
   PlacePlayer(0, 100, 240);
   const int boss = SpawnEnemy(618, 320, 240);
@@ -462,10 +514,14 @@ TEST_F(Primrose, StaleGridEntriesLiveOnlyOnAnotherBulletAndFreeOnlyABullet) {
 }
 
 TEST_F(Primrose, TheAimedVolleyComesWhenTheCountPassesFiveHundredAndTwelveLessTwiceTheLevel) {
-  struct Case { int32_t level; int aimed, fan; };
-  const Case cases[] = {{5, 0, 8}, {6, 1, 0}, {11, 3, 0}};
+  // With a live right neighbour: the volley (slot 502) resets the count, the
+  // neighbour destroyed makes it 1, and only then is the cell below made
+  // (slot 503); with the neighbours the other way round the count would
+  // reach 504 and bring a second volley.
+  struct Case { int32_t level; bool rightNeighbour; int aimed, fan; };
+  const Case cases[] = {{5, false, 0, 8}, {6, false, 1, 0}, {11, false, 3, 0}, {6, true, 1, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
+    SCOPED_TRACE(testing::Message() << c.level << (c.rightNeighbour ? " with its right neighbour" : ""));
     SetUp();
     PlacePlayer(0, 100, 240);
     const int boss = SpawnEnemy(618, 320, 240);
@@ -474,6 +530,7 @@ TEST_F(Primrose, TheAimedVolleyComesWhenTheCountPassesFiveHundredAndTwelveLessTw
     A[ACTOR_STATE][boss] = 1;
     A[ACTOR_AGE][boss] = 32 - c.level;   // a generation, no corner fans
     CellBullet(10, 7, 5);
+    if (c.rightNeighbour) CellBullet(11, 7, 5);
     // The cells made before the live cell destroys itself take slots 500 and
     // 501: the count is 502 when it destroys itself.
     BulletCursor = 500;

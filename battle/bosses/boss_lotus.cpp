@@ -8,6 +8,7 @@
 #include "battle/area/area_controller.h"
 #include "battle/area/background.h"
 #include "battle/bosses/boss_forms.h"
+#include "battle/bosses/boss_lotus_director.h"
 #include "battle/contacts.h"
 #include "battle/enemies/enemy_bullets.h"
 #include "battle/enemies/enemy_engine.h"
@@ -29,11 +30,6 @@ constexpr int32_t BLOSSOM = 620;
 constexpr int32_t VALE = 621;
 constexpr int32_t NOIR = 622;
 constexpr int32_t BLACKER = 626;
-constexpr int32_t LOTUS_BIT = 625;
-constexpr int32_t BIT_RING = 1;           // the lotus bits' modes
-constexpr int32_t BIT_LAUNCHED = 2;
-constexpr int32_t BIT_ORB = 3;
-constexpr int32_t BIT_SPIRAL = 4;
 
 // petal's ring of 32: one motion pattern for the whole ring (26 would turn it
 // the other way).
@@ -132,7 +128,7 @@ void ReleaseRings(int slot, int32_t age, int32_t lvl) {
       const int bit = SpawnEnemy(LOTUS_BIT, 0, 0);
       if (bit >= 0) {
         A[ACTOR_PARENT][bit] = slot;
-        A[ACTOR_STATE][bit] = BIT_RING;
+        A[ACTOR_STATE][bit] = LOTUS_BIT_RING;
         A[ACTOR_HEADING][bit] = t;
         A[ACTOR_ANIM][bit] = pairs;
         A[ACTOR_AGE][bit] = -delay;
@@ -158,7 +154,7 @@ StepResult StepBlossom(int slot, EnemyWork& w) {
   if (CountActorsOfType(LOTUS_BIT) < lvl / 7 + 4 && sinceRelease > BLOSSOM_RELEASE) {
     for (int s = 0; s < ACTOR_SLOTS; ++s) {
       if (A[ACTOR_TYPE][s] != LOTUS_BIT) continue;
-      A[ACTOR_STATE][s] = BIT_LAUNCHED;
+      A[ACTOR_STATE][s] = LOTUS_BIT_LAUNCHED;
       A[ACTOR_AGE][s] = 0;   // those still hidden too
     }
     sinceRelease = 0;
@@ -209,7 +205,7 @@ StepResult StepVale(int slot, EnemyWork& w) {
       made += 1;
       const int orb = SpawnEnemy(LOTUS_BIT, CosLength(t, 96), SinLength(t, 96));
       if (orb >= 0) {
-        A[ACTOR_STATE][orb] = BIT_ORB;
+        A[ACTOR_STATE][orb] = LOTUS_BIT_ORB;
         A[ACTOR_HEADING][orb] = t;
         A[ACTOR_PARENT][orb] = slot;
       }
@@ -246,7 +242,7 @@ void NoirPhaseZero(int slot, EnemyWork& w, int32_t age) {
     const int32_t t = 28 * age + 128;
     const int bit = SpawnEnemy(LOTUS_BIT, w.x + CosLength(t, 96), w.y + SinLength(t, 96));
     if (bit >= 0) {
-      A[ACTOR_STATE][bit] = BIT_SPIRAL;
+      A[ACTOR_STATE][bit] = LOTUS_BIT_SPIRAL;
       A[ACTOR_HEADING][bit] = t;
     }
     PlaySoundEffect(SOUND_SHOT);

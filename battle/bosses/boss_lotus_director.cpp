@@ -49,10 +49,6 @@ constexpr int32_t BUBBLE_FROM_Y = 512;
 
 constexpr int32_t BLOSSOM = 620;          // the parents of mode-1 and mode-3 bits
 constexpr int32_t VALE = 621;
-constexpr int32_t BIT_RING = 1;
-constexpr int32_t BIT_LAUNCHED = 2;
-constexpr int32_t BIT_ORB = 3;
-constexpr int32_t BIT_SPIRAL = 4;
 constexpr int32_t BIT_SPRITE = 2259;
 constexpr int32_t BIT_SPIRAL_SPRITE = 2260;
 constexpr int32_t ENTRY_FLASH = 3077;
@@ -183,7 +179,7 @@ StepResult StepLotusBit(int slot, EnemyWork& w) {
   const int32_t lvl = w.spawnLevel;
   int32_t h = A[ACTOR_HEADING][slot];
   switch (A[ACTOR_STATE][slot]) {
-    case BIT_RING:
+    case LOTUS_BIT_RING:
       if (!ParentIs(slot, BLOSSOM)) return Vanish(slot);
       if (age > 31) {
         h = TurnEightTimesToward(h, AimAtTargetPlayer(w.x, w.y));
@@ -197,7 +193,7 @@ StepResult StepLotusBit(int slot, EnemyWork& w) {
         }
       }
       break;
-    case BIT_LAUNCHED:
+    case LOTUS_BIT_LAUNCHED:
       if (age < 40) {
         h = TurnEightTimesToward(h, AimAtTargetPlayer(w.x, w.y));
         if (lvl > 5 && age % 4 == 3) {
@@ -207,7 +203,7 @@ StepResult StepLotusBit(int slot, EnemyWork& w) {
       }
       MoveAlong(w, h, std::min(age / 3, 8));
       break;
-    case BIT_ORB:
+    case LOTUS_BIT_ORB:
       if (!ParentIs(slot, VALE)) return Vanish(slot);
       if (age % 64 > 31 - lvl) {
         MoveAlong(w, h, 6);
@@ -219,7 +215,7 @@ StepResult StepLotusBit(int slot, EnemyWork& w) {
         w.vx = w.vy = 0;
       }
       break;
-    case BIT_SPIRAL: {
+    case LOTUS_BIT_SPIRAL: {
       const int32_t k = lvl / 3 + 1;
       if (age < 128) h += k;
       MoveAlong(w, h, std::min(age / 8, 4));
@@ -245,14 +241,14 @@ void DrawLotusBit(int slot, int32_t x, int32_t y) {
   if (age <= 0) return;
   const int32_t mode = A[ACTOR_STATE][slot];
   const int32_t t = std::min(4 * age, 100);
-  if (4 * age <= 100 && mode != BIT_LAUNCHED) {
+  if (4 * age <= 100 && mode != LOTUS_BIT_LAUNCHED) {
     SetBlend(BLEND_ADD, 200 - 2 * t);
     DrawRotaGraph(x, y, (100 - t) / 100.0, age * PI / 32, SpriteHandle(ENTRY_FLASH), 1);
   }
   SetBlend(BLEND_NONE, 255);
   y += static_cast<int32_t>(std::sin(age * PI / 64) * 16);
-  const int32_t sprite = mode == BIT_SPIRAL ? BIT_SPIRAL_SPRITE : BIT_SPRITE;
-  const int32_t turn = mode == BIT_ORB ? 768 : A[ACTOR_HEADING][slot];
+  const int32_t sprite = mode == LOTUS_BIT_SPIRAL ? BIT_SPIRAL_SPRITE : BIT_SPRITE;
+  const int32_t turn = mode == LOTUS_BIT_ORB ? 768 : A[ACTOR_HEADING][slot];
   DrawRotaGraph(x, y, t / 100.0, turn * PI / 512, SpriteHandle(sprite), 1);
   const int32_t d = 24 * SlowMotion + 4 * TimeStop;
   if (d > 0) {
@@ -263,7 +259,7 @@ void DrawLotusBit(int slot, int32_t x, int32_t y) {
 
 constexpr EnemyKind KINDS[] = {
     {623, StepLotusDirector, nullptr, nullptr},
-    {625, StepLotusBit, DrawLotusBit, nullptr},   // its death wave is the engine's death case
+    {LOTUS_BIT, StepLotusBit, DrawLotusBit, nullptr},   // its death wave is the engine's death case
 };
 
 }  // namespace

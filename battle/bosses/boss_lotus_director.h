@@ -6,13 +6,20 @@
 // picture and turns into the area-end watcher (type 611).
 //
 // The lotus bits (type 625) that three of the forms release live here too,
-// in their four modes (their state): 1 the rings of 620, 2 launched from
-// 620, 3 the orbs of 621, 4 the spiral of 622.
+// in the four modes below.
 #pragma once
 
 #include <cstdint>
 
 #include "battle/enemies/enemy_kinds.h"
+
+// The lotus bit's type and its modes (its state), which the forms set and
+// the bit's step acts on.
+constexpr int32_t LOTUS_BIT = 625;
+constexpr int32_t LOTUS_BIT_RING = 1;       // in the rings of 620, following it
+constexpr int32_t LOTUS_BIT_LAUNCHED = 2;   // sent out of those rings at the players
+constexpr int32_t LOTUS_BIT_ORB = 3;        // the orbs of 621, following it
+constexpr int32_t LOTUS_BIT_SPIRAL = 4;     // released by 622, on their own
 
 // The hidden boss comes only to players who never continued, at PhaseLevel
 // 11 or more, with BreakCount + PhaseLevel of 21 or more.
