@@ -389,7 +389,7 @@ TEST_F(Primrose, WithThePoolFullAFluobitIsSkippedAndNothingIsWrittenForIt) {
     Idle(boss);
     A[ACTOR_AGE][boss] = c.age;
     A[ACTOR_STATE][boss] = c.state;
-    FillActors();
+    FillActorPool();
     const ObjectPool<ACTOR_SLOTS> before = ActorPool;
     UpdateEnemy(boss);
     EXPECT_EQ(LiveActors(599), 0);

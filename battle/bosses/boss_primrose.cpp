@@ -7,6 +7,7 @@
 #include "battle/angles.h"
 #include "battle/area/area_controller.h"
 #include "battle/bosses/boss_forms.h"
+#include "battle/bosses/boss_mysty.h"
 #include "battle/contacts.h"
 #include "battle/enemies/enemy_bullets.h"
 #include "battle/enemies/enemy_engine.h"
@@ -32,10 +33,7 @@ auto& P = PopupPool.field;
 
 constexpr int32_t LINDEN = 616;
 constexpr int32_t NIRVANA = 618;
-constexpr int32_t FLUOBIT = 599;
 constexpr int32_t WATCHER = 611;
-constexpr int32_t FLUOBIT_FLUNG = 2;     // fluobit modes
-constexpr int32_t FLUOBIT_SWEPT = 3;
 
 constexpr int32_t FIRST_FORM_X = 480;    // linden rises from below the screen
 constexpr int32_t FIRST_FORM_Y = 576;
@@ -128,7 +126,7 @@ StepResult StepLinden(int slot, EnemyWork& w) {
       const int bit = SpawnEnemy(FLUOBIT, w.x + CosLength(t, 64), w.y + SinLength(t, 64));
       if (bit >= 0) {
         A[ACTOR_STATE][bit] = t;
-        A[ACTOR_HEADING][bit] = FLUOBIT_FLUNG;
+        A[ACTOR_HEADING][bit] = FLUOBIT_CURL;
       }
       t += 1024 / n;
     }
@@ -196,7 +194,7 @@ void AmitabhaSweep(int slot, EnemyWork& w, int32_t st, int32_t age, int32_t lvl)
     if (bit >= 0) {
       A[ACTOR_VEL_X][bit] = w.x > 320 ? -8 : 8;
       A[ACTOR_STATE][bit] = 4 * r + (upward ? 36 : 16) + 2 * ((w.y / 80) % 2);
-      A[ACTOR_HEADING][bit] = FLUOBIT_SWEPT;
+      A[ACTOR_HEADING][bit] = FLUOBIT_COLUMNS;
     }
     PlaySoundEffect(SOUND_FLING);
   }
