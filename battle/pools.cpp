@@ -114,9 +114,7 @@ int32_t TakeSerial() {
 }
 
 bool IsActorAlive(int slot, int32_t serial) { return SlotHoldsSerial(ActorPool, slot, serial); }
-bool IsShotAlive(int slot, int32_t serial) { return SlotHoldsSerial(ShotPool, slot, serial); }
 bool IsPopupAlive(int slot, int32_t serial) { return SlotHoldsSerial(PopupPool, slot, serial); }
-bool IsBulletAlive(int slot, int32_t serial) { return SlotHoldsSerial(BulletPool, slot, serial); }
 
 bool HoldsPlayer(int32_t slot) {
   return slot > 0 && slot < ACTOR_SLOTS && ActorPool.field[ACTOR_TYPE][slot] == OBJ_PLAYER;

@@ -372,9 +372,7 @@ int32_t TakeSerial();
 // True while the slot still holds the object with that serial number
 // (a slot-plus-serial reference that is not dead).
 bool IsActorAlive(int slot, int32_t serial);
-bool IsShotAlive(int slot, int32_t serial);
 bool IsPopupAlive(int slot, int32_t serial);
-bool IsBulletAlive(int slot, int32_t serial);
 
 // True when the slot is an ActorPool slot holding an OBJ_PLAYER.
 bool HoldsPlayer(int32_t slot);

@@ -92,7 +92,6 @@ void HeadlessStart(const HeadlessOptions& options) {
   FramePixelsFlip = ~0ull;
 }
 
-bool IsHeadless() { return Headless.on; }
 
 uint64_t HeadlessClockMicros() { return Headless.clockMicros; }
 
@@ -214,7 +213,6 @@ void TraceDraw(TraceOp op, int32_t handle, int transparentOrFill, const int32_t*
   DigestEntry(Digest, e);
 }
 
-void HeadlessTraceEnable(bool on) { TraceOnFlag = on; }
 int HeadlessTraceCount() { return static_cast<int>(Trace.size()); }
 const TraceEntry* HeadlessTraceEntries() { return Trace.data(); }
 

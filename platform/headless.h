@@ -51,7 +51,6 @@ struct HeadlessOptions {
 // Must be called before StartDxLib. After EndDxLib the library may be
 // started again (headless or not) within the same process.
 void HeadlessStart(const HeadlessOptions& options);
-bool IsHeadless();
 
 // --- virtual clock ---------------------------------------------------------
 uint64_t HeadlessClockMicros();                           // virtual time since start
@@ -68,18 +67,16 @@ void HeadlessSetRawInput(int device, uint32_t rawBits);
 // coming frame from it. nullptr removes the hook.
 using HeadlessFrameHook = void (*)(uint64_t pumpCount, void* context);
 void HeadlessSetFrameHook(HeadlessFrameHook hook, void* context);
-// Buttons and axes of a virtual controller, in SDL's game-controller order.
+// Buttons of a virtual controller, in SDL's game-controller order.
 enum VirtualPadButton : int {
   VPAD_A, VPAD_B, VPAD_X, VPAD_Y, VPAD_BACK, VPAD_GUIDE, VPAD_START, VPAD_LEFT_STICK, VPAD_RIGHT_STICK,
   VPAD_LEFT_SHOULDER, VPAD_RIGHT_SHOULDER, VPAD_DPAD_UP, VPAD_DPAD_DOWN, VPAD_DPAD_LEFT, VPAD_DPAD_RIGHT,
 };
-enum VirtualPadAxis : int { VPAD_LEFT_X, VPAD_LEFT_Y, VPAD_RIGHT_X, VPAD_RIGHT_Y, VPAD_TRIGGER_LEFT, VPAD_TRIGGER_RIGHT };
-// Presses or releases a button (or moves an axis, -32768..32767) of virtual
+// Presses or releases a button of virtual
 // controller pad (1 = the first) and holds it there; the library takes the
 // change in at its next message pump, as it does a real device's. 0, or -1
 // when there is no such controller.
 int HeadlessSetVirtualPadButton(int pad, int button, bool down);
-int HeadlessSetVirtualPadAxis(int pad, int axis, int value);
 // The window counts as closing from the next ProcessWindowMessages on.
 void HeadlessRequestClose();
 // Calls of SetBlendingMode that reached the library since HeadlessStart.
@@ -112,7 +109,6 @@ struct TraceEntry {
   double angle;                // DrawRotaGraph only
   uint32_t textHash;           // DrawStringDefaultFont only
 };
-void HeadlessTraceEnable(bool on);
 int HeadlessTraceCount();
 const TraceEntry* HeadlessTraceEntries();                 // valid until the next draw call
 void HeadlessTraceClear();

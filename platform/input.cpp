@@ -49,8 +49,6 @@ static_assert(SameNumber(VPAD_A, SDL_CONTROLLER_BUTTON_A) && SameNumber(VPAD_STA
               SameNumber(VPAD_RIGHT_SHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) &&
               SameNumber(VPAD_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP) &&
               SameNumber(VPAD_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
-static_assert(SameNumber(VPAD_LEFT_X, SDL_CONTROLLER_AXIS_LEFTX) && SameNumber(VPAD_LEFT_Y, SDL_CONTROLLER_AXIS_LEFTY) &&
-              SameNumber(VPAD_TRIGGER_RIGHT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
 
 uint32_t StickBits(int x, int y) {
   uint32_t bits = 0;
@@ -205,10 +203,3 @@ int HeadlessSetVirtualPadButton(int pad, int button, bool down) {
   return SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0) == 0 ? 0 : -1;
 }
 
-int HeadlessSetVirtualPadAxis(int pad, int axis, int value) {
-  SDL_Joystick* j = VirtualPad(pad);
-  if (!j || axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return -1;
-  if (value < -32768) value = -32768;
-  if (value > 32767) value = 32767;
-  return SDL_JoystickSetVirtualAxis(j, axis, static_cast<Sint16>(value)) == 0 ? 0 : -1;
-}

@@ -17,8 +17,8 @@
 #include "shell/sound.h"
 #include "shell/sprite_rects.h"
 #include "support/test_files.h"
-#include "tools/assetgen_core.h"
-#include "tools/headless_loading.h"
+#include "tools/assetgen/assetgen_core.h"
+#include "tools/kvrun/headless_loading.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The title's demonstrations as a set makes them (tools/demo_recorder.h):
+// The title's demonstrations as a set makes them (tools/kvrun/demo_recorder.h):
 // six games of the skilled player, each started as the table of starts
 // says, recorded within the stream, the area games played to their last
 // phase. Idle visits to the title play them in turn, each frame for frame
@@ -18,7 +18,7 @@
 #include "support/game_folder.h"
 #include "support/game_segments.h"
 #include "support/test_files.h"
-#include "tools/demo_recorder.h"
+#include "tools/kvrun/demo_recorder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "battle/enemies/enemy_kinds.h"
 #include "battle/enemies/enemy_programs.h"
 #include "tests/support/battle_fixture.h"
-#include "tools/stress_scene.h"
+#include "tools/bench/stress_scene.h"
 
 namespace {
 

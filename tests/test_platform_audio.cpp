@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/test_files.h"
-#include "tools/assetgen_sound.h"
+#include "tools/assetgen/assetgen_sound.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The playtest player's view of the field (tools/playtest_field.h) against
+// The playtest player's view of the field (tools/playtest/playtest_field.h) against
 // the game itself: where it expects a bullet in the coming frames is where
 // the game's update takes it, for every motion pattern, from any age, and
 // through a time stop.
@@ -8,7 +8,7 @@
 
 #include "battle/enemies/enemy_bullets.h"
 #include "tests/support/battle_fixture.h"
-#include "tools/playtest_field.h"
+#include "tools/playtest/playtest_field.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "support/game_folder.h"
 #include "support/screen_trace.h"
 #include "support/test_files.h"
-#include "tools/preset_screens.h"
+#include "tools/kvrun/preset_screens.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "shell/config.h"
 #include "shell/sound.h"
 #include "support/test_files.h"
-#include "tools/assetgen_core.h"
+#include "tools/assetgen/assetgen_core.h"
 
 namespace {
 

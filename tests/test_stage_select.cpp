@@ -25,7 +25,7 @@
 #include "shell/sprite_rects.h"
 #include "support/game_folder.h"
 #include "support/screen_trace.h"
-#include "tools/preset_screens.h"
+#include "tools/kvrun/preset_screens.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The whole game, end to end, through the real screens: NEW GAME from the
 // title, the entry screen, the weapon ring, areas 1 to 5 played by the
-// playtests' skilled player (tools/playtest_player.h), the ending, the
+// playtests' skilled player (tools/playtest/playtest_player.h), the ending, the
 // result page saving the replay, the score records, and back at the title
 // REPLAY, where the replay browser plays the saved game back frame for
 // frame as it was recorded. Outside the game, scripted keys answer each
@@ -20,7 +20,7 @@
 #include "shell/replay.h"
 #include "support/game_folder.h"
 #include "support/game_segments.h"
-#include "tools/playtest_player.h"
+#include "tools/playtest/playtest_player.h"
 
 namespace {
 

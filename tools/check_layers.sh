@@ -192,7 +192,7 @@ fail|main.cpp|#include <SDL2/SDL.h>
 fail|battle/game_loop.cpp|#include "platform/headless.h"
 fail|main.cpp|#include "platform/headless.h"
 fail|shell/sound.cpp|#include "platform/platform_internal.h"
-fail|program/startup.cpp|#include "tools/headless_session.h"
+fail|program/startup.cpp|#include "tools/kvrun/headless_session.h"
 fail|frontend/screens.cpp|#include "tests/support/test_files.h"
 fail|levels/area1.h|#include "shell/replay.h"
 pass|platform/window.cpp|#include <SDL2/SDL.h>
@@ -219,8 +219,8 @@ pass|battle/players/player.cpp|#include "battle/contacts.h"
 pass|battle/area/area_controller.cpp|#include "battle/players/player.h"
 pass|battle/area/area_controller.cpp|#include "battle/enemies/enemy_engine.h"
 pass|battle/game_loop.cpp|#include "battle/bosses/boss_area1.h"
-pass|tools/kvrun.cpp|#include "platform/headless.h"
-pass|tools/assetgen_draw.h|#include <SDL.h>
+pass|tools/kvrun/kvrun.cpp|#include "platform/headless.h"
+pass|tools/assetgen/assetgen_draw.h|#include <SDL.h>
 pass|tests/test_replay.cpp|#include "program/startup.h"
 pass|build/generated.cpp|#include "program/startup.h"
 '

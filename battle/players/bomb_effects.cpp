@@ -23,13 +23,6 @@ auto& S = ShotPool.field;
 auto& P = PopupPool.field;
 auto& B = BulletPool.field;
 
-// Gems made from an enemy laser's points drift like dropped gems and are not
-// sent to the wave's owner: only the bullets' gems of the modes that say so
-// are.
-constexpr bool LASER_GEMS_HOME_ON_OWNER = false;
-// A satellite's life is only worn down by what it catches; the point it
-// seems to regain each frame lightens its drawing and is never stored.
-constexpr bool SATELLITE_MENDS_LIFE = false;
 
 constexpr int32_t HIT_FLASH_FRAMES = 20;
 constexpr int32_t HIT_COMBO_FRAMES = 2;
@@ -73,7 +66,9 @@ void BulletToGem(int b, int32_t kind, bool sendHome, int32_t target) {
 
 // Every enemy laser becomes a trail of gems: from its origin, one step for
 // each of its points from the tail up to its length, as far as the field.
-void LasersToGems(int32_t owner) {
+// The gems drift like dropped gems and are not sent to the wave's owner
+// (only the bullets' gems of the modes that say so are).
+void LasersToGems() {
   for (int s = 0; s < SHOT_SLOTS; ++s) {
     if (S[SHOT_TYPE][s] != OBJ_ENEMY_LASER) continue;
     int32_t fx = S[SHOT_POS_X][s] * 256;
@@ -88,8 +83,7 @@ void LasersToGems(int32_t owner) {
       if (IsOffScreen(px, py)) break;
       SpawnSpark(px, py, 0, 0, SPRITE_GLINT, 30);
       const int32_t angle = GetRandomInt(1023);
-      const int gem = SpawnGem(px, py, angle, 1024, GEM_SMALL);
-      if (gem >= 0 && LASER_GEMS_HOME_ON_OWNER) S[SHOT_TARGET_PLAYER][gem] = owner;
+      SpawnGem(px, py, angle, 1024, GEM_SMALL);
     }
     FreeShotObject(s);
   }
@@ -308,12 +302,11 @@ void UpdateSatellite(int slot) {
     }
   }
   if (IsSkippedDrawFrame()) return;
-  // A worn satellite turns red.
+  // A worn satellite turns red. Its life is only worn down by what it
+  // catches: the point it seems to regain each frame lightens its drawing
+  // and is never stored.
   int32_t shade = life0;
-  if (WorldRunning) {
-    shade = life0 + 1 < SATELLITE_LIFE ? life0 + 1 : SATELLITE_LIFE;
-    if (SATELLITE_MENDS_LIFE) A[ACTOR_LIFE][slot] = shade;
-  }
+  if (WorldRunning) shade = life0 + 1 < SATELLITE_LIFE ? life0 + 1 : SATELLITE_LIFE;
   SetDrawBrightness(255, shade, shade);
   SetBlend(BLEND_ALPHA, 2 * (a < SATELLITE_REACH ? a : SATELLITE_REACH));
   int32_t dx = 0;
@@ -352,7 +345,7 @@ void UpdateBulletCancel(int slot) {
   bool ends = false;
   if (WorldRunning) {
     A[ACTOR_AGE][slot] = a + 1;
-    if (a == 0) LasersToGems(o);
+    if (a == 0) LasersToGems();
     const int32_t reachSq = WAVE_GROWTH * WAVE_GROWTH * a * a;
     switch (mode) {
       case WAVE_BOMB:

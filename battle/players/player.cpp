@@ -29,7 +29,6 @@ auto& A = ActorPool.field;
 // Mana is held to the gauge's 0..99 on every player frame: gems add to it
 // without a bound and the player's frame brings it back. (Held only when the
 // heat raises it, the gauge would run past 99 with the gems.)
-constexpr bool MANA_CAPPED_EVERY_FRAME = true;
 constexpr int32_t MANA_MAX = 99;
 constexpr int32_t MANA_HEAT = 30;             // DestructionHeat above this refills mana
 constexpr int32_t MANA_HEAT_INTERVAL = 32;
@@ -272,11 +271,8 @@ void UpdatePlayer(int slot) {
     return;
   }
 
-  if (DestructionHeat > MANA_HEAT && w.age % MANA_HEAT_INTERVAL == 0) {
-    w.mana += 1;
-    if (!MANA_CAPPED_EVERY_FRAME && w.mana > MANA_MAX) w.mana = MANA_MAX;
-  }
-  if (MANA_CAPPED_EVERY_FRAME && w.mana > MANA_MAX) w.mana = MANA_MAX;
+  if (DestructionHeat > MANA_HEAT && w.age % MANA_HEAT_INTERVAL == 0) w.mana += 1;
+  if (w.mana > MANA_MAX) w.mana = MANA_MAX;
 
   if (w.invulnerableAtStart > 0) A[PLAYER_INVULNERABLE][slot] -= 1;
 

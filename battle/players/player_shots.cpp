@@ -29,7 +29,6 @@ auto& A = ActorPool.field;
 
 // The gem bonus costs one gem for every boosted shot: a burst of five
 // boosted shots costs five, a lance one.
-constexpr bool GEM_BONUS_COST_PER_SHOT = true;
 
 constexpr int32_t SHORT_SHOT_LIMIT = 8;       // a life limit below this: a short shot
 constexpr int32_t LANCE_REACH = 4000;         // squared, around a kind-2 familiar
@@ -223,7 +222,7 @@ void FireTap(PlayerWork& w) {
 void FireBurstShot(PlayerWork& w, int32_t x, int32_t y, int32_t angle, int32_t bonus) {
   SpawnPlayerShot(x, y, angle, 3000, SHOT_KIND_SPREAD, 1 + bonus, w.slot);
   SpawnSpark(x, y, 0, 512, SPRITE_MUZZLE, 24);
-  if (GEM_BONUS_COST_PER_SHOT) SpendBonusGem(w.slot, bonus);
+  SpendBonusGem(w.slot, bonus);
 }
 
 // Character 2's burst, timed by the shared ChargeShot; any player's frame
@@ -239,7 +238,6 @@ void FireBurst(PlayerWork& w, int32_t bonus) {
         for (int32_t i = 0; i < 3; ++i) FireBurstShot(w, w.x - 80, w.y + 24 - 24 * i, 448 + 64 * i, bonus);
         for (int32_t i = 0; i < 2; ++i) FireBurstShot(w, w.x + 48, w.y - 24 + 48 * i, (960 + 128 * i) % 1024, bonus);
       }
-      if (!GEM_BONUS_COST_PER_SHOT) SpendBonusGem(slot, bonus);
       SpawnShellCasing(w.x - 32 + 32 * w.facing, w.y, w.facing, 512, SPRITE_CASING_BURST, 10);
       PlaySoundEffect(28);
     }

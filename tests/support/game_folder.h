@@ -18,8 +18,8 @@
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
 #include "tests/support/test_files.h"
-#include "tools/assetgen_core.h"
-#include "tools/headless_session.h"
+#include "tools/assetgen/assetgen_core.h"
+#include "tools/kvrun/headless_session.h"
 
 namespace testgame {
 

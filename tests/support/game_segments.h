@@ -1,6 +1,6 @@
 // The games of a headless run that goes through the title's screens, told
 // apart and digested frame by frame as the demonstration recorder digests a
-// game (tools/demo_recorder.h): every game frame's state, its own draws and
+// game (tools/kvrun/demo_recorder.h): every game frame's state, its own draws and
 // the stream consumed since the game's start. A pump outside a game is one
 // at which the stream's cursor has not moved since the pump before (a game
 // moves it every frame, and these runs never pause); the trace is cleared
@@ -17,7 +17,7 @@
 #include "platform/headless.h"
 #include "platform/platform_internal.h"
 #include "shell/replay.h"
-#include "tools/headless_session.h"
+#include "tools/kvrun/headless_session.h"
 
 namespace gamesegments {
 

@@ -1,0 +1,157 @@
+// The headless runner's speed: a recorded battle played back as the runner
+// plays it, trace-only on one core and on the GL renderer (every frame
+// presented and finished) on one core and with llvmpipe's default threads,
+// each a child process set up before its renderer starts. Reports the
+// start-up (loading every file), the game frames per second (and on GL the
+// frame-time distribution), the heap allocations per game frame (every
+// malloc of the process, the GL driver's included) and the peak memory.
+//
+//   bench_runner [--data DIR] [--frames N] [--mode trace|gl|both]
+//
+// --data DIR keeps the stand-in set and the recorded battle in DIR, making
+// them on the first run; later runs only play (for whole-process timings).
+// Without it they are made in a temporary folder and removed at the end.
+// The battle: player 1 (character 1, weapons 0) in area 1, moving, firing and
+// bombing for N game frames (default 3000), then quitting.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <system_error>
+
+#include "tools/assetgen/assetgen_core.h"
+#include "tools/bench/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
+#include "tools/bench/bench_allocations.h"
+#include "tools/kvrun/headless_session.h"
+
+namespace hs = headless_session;
+
+namespace {
+
+constexpr uint32_t RAW_SHOT = 0x10, RAW_BOMB = 0x40;
+
+[[noreturn]] void Usage(const char* message) {
+  std::fprintf(stderr, "bench_runner: %s (see the top of tools/bench/bench_runner.cpp)\n", message);
+  std::exit(2);
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Records the battle into path; false when the game did not start.
+bool RecordBattle(const std::string& path, uint64_t frames) {
+  hs::Session session;
+  // Keyboard: a walk through the eight directions with shots in bursts and a
+  // bomb now and then; SHOT alone the frame before the quit combination.
+  for (uint64_t f = 0; f + 2 < frames; f += 5) {
+    uint32_t bits = static_cast<uint32_t>((f / 35) % 16) | RAW_SHOT;
+    if (f % 600 == 300) bits |= RAW_BOMB;
+    session.script.push_back({f, 0, bits});
+    session.script.push_back({f + 2, 0, bits & ~RAW_SHOT & ~RAW_BOMB});
+  }
+  session.script.push_back({frames, 0, RAW_SHOT});
+  session.script.push_back({frames + 1, 0, hs::QUIT_COMBINATION_KEYS});
+  if (!hs::Start(session, false, true)) return false;
+  const PresetPlayer players[2] = {{1, 0}, {0, 0}};
+  hs::RecordGame(session, players, 1, false);
+  bool saved = hs::SaveStream(path.c_str());
+  hs::Stop();
+  return saved;
+}
+
+bool Play(const std::string& replay, bool render, const std::string& what) {
+  hs::Session session;
+  session.keepFrames = false;
+  session.presentFrames = true;
+  bench::FrameTimes times;
+  auto last = std::chrono::steady_clock::now();
+  session.onFrame = [&](const hs::FrameDigest&) {
+    const auto now = std::chrono::steady_clock::now();
+    times.Add(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  };
+  auto startup = std::chrono::steady_clock::now();
+  if (!hs::Start(session, render, true)) return false;
+  const double startupMs = MsSince(startup);
+  if (LoadReplayFile(replay.c_str(), false) < 0) {
+    std::fprintf(stderr, "bench_runner: %s refused: %s\n", replay.c_str(), ReplayLoadError);
+    hs::Stop();
+    return false;
+  }
+  const uint64_t allocationsBefore = AllocationCount();
+  auto begin = std::chrono::steady_clock::now();
+  last = begin;
+  hs::PlayStream(session);
+  const double ms = MsSince(begin);
+  const uint64_t allocations = AllocationCount() - allocationsBefore;
+  const uint64_t frames = static_cast<uint64_t>(GameFrames);  // counted from the game's start
+  hs::Stop();
+  std::printf("%-32s start-up %7.1f ms | %llu game frames in %7.1f ms: %8.1f frames per second | "
+              "%7.2f allocations per frame | peak memory %6.1f MiB\n",
+              what.c_str(), startupMs, static_cast<unsigned long long>(frames), ms,
+              frames > 0 && ms > 0 ? frames * 1000.0 / ms : 0.0, frames > 0 ? double(allocations) / frames : 0.0,
+              bench::PeakMemoryMiB());
+  if (render) std::printf("%-32s %s; %s\n", "", times.Describe().c_str(), bench::LoadAverage().c_str());
+  return frames > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data;
+  uint64_t frames = 3000;
+  bool trace = true, gl = true;
+  for (int i = 1; i < argc; i++) {
+    const char* a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) Usage("a value is missing");
+      return argv[++i];
+    };
+    if (!std::strcmp(a, "--data")) data = value();
+    else if (!std::strcmp(a, "--frames")) frames = std::strtoull(value(), nullptr, 10);
+    else if (!std::strcmp(a, "--mode")) {
+      const char* m = value();
+      trace = !std::strcmp(m, "trace") || !std::strcmp(m, "both");
+      gl = !std::strcmp(m, "gl") || !std::strcmp(m, "both");
+      if (!trace && !gl) Usage("--mode takes trace, gl or both");
+    } else Usage("unknown option");
+  }
+  if (frames < 10) Usage("--frames takes 10 or more");
+
+  std::string error;
+  const bool temporary = data.empty();
+  if (temporary) {
+    if (assetgen::GenerateAssetsInTempFolder("kv_bench_runner_", data, error) < 0) Usage(error.c_str());
+  } else {
+    std::error_code ignored;
+    std::filesystem::create_directories(data, ignored);
+    if (!std::filesystem::exists(data + "/kvbgm9.ogg") && assetgen::GenerateAssets(data, error) < 0)
+      Usage(error.c_str());
+  }
+  if (chdir(data.c_str()) != 0) Usage("cannot enter the data folder");
+  const std::string replay = data + "/bench_" + std::to_string(frames) + ".rpy";
+  if (!std::filesystem::exists(replay) && !RecordBattle(replay, frames)) Usage("could not record the battle");
+
+  bool ok = true;
+  auto play = [&](bench::Cores cores, bool render, const std::string& what) {
+    return !bench::InChild(cores, [&] {
+              return Play(replay, render, what) ? std::vector<double>{1} : std::vector<double>{};
+            }).empty();
+  };
+  if (trace) ok = play(bench::ONE_CORE, false, "trace-only, one core:") && ok;
+  for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS})
+    if (gl) ok = play(cores, true, "GL, " + bench::CoresName(cores) + ":") && ok;
+  if (temporary) {
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,486 @@
+// The title's six demonstrations (dat/kvdemo01.rpy .. kvdemo06.rpy), played
+// by the playtests' skilled player (tools/playtest/playtest_player.h) on the headless
+// library and recorded as the game records any game. Each starts as the
+// title's table of starts says (DEMO_STARTS): in area 1 a new game, which
+// the player plays through the area's last phase and quits as area 2
+// begins; in a later area a practice of it (a saved game that starts past
+// area 1 is a practice game's, and plays back by practice's rules), which
+// ends by itself after its last phase; a mission, played to its end. The
+// title's playback ends each in its last phase. The players and the clock
+// at the game's start are fixed here, and the player reads the game's state
+// alone, so a build always records the same files; they play back only on
+// the code that recorded them, so assetgen records them anew whenever the
+// build changes (MakeDemos).
+//
+// The game state never depends on the pictures, sounds or music (only what
+// is drawn does): a demonstration recorded without them plays the same with
+// any data set.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/game_state.h"
+#include "battle/gems.h"
+#include "battle/pools.h"
+#include "program/startup.h"
+#include "shell/config.h"
+#include "shell/file_io.h"
+#include "shell/frame_pacing.h"
+#include "shell/replay.h"
+#include "shell/sound.h"
+#include "tools/kvrun/headless_session.h"
+#include "tools/playtest/playtest_player.h"
+
+namespace demo_recorder {
+
+namespace hs = headless_session;
+
+// Who plays a demonstration (a normal game's players; a mission's character
+// is the table's) and the virtual clock at the game's start, in
+// milliseconds: every area's seed is the clock at its start.
+struct DemoPlan {
+  PresetPlayer players[2];
+  uint32_t clockMs;
+};
+
+// Chosen for what they show: characters 1 and 2 bomb (character 1 with
+// three of its matrix orders), character 3's relic brings its familiar,
+// kills drop break gems; the second area-1 game has two players, bombs and
+// a familiar side by side. Each of these plays its area or mission without
+// losing a life and kills its bosses.
+inline constexpr DemoPlan PLANS[DEMO_FILES] = {
+    {{{1, 0}, {0, 0}}, 20000},   // area 1
+    {{{0, 0}, {0, 0}}, 20000},   // mission 7, character 1 (the table's character 0)
+    {{{2, 6}, {0, 0}}, 20000},   // area 2
+    {{{1, 4}, {3, 7}}, 20000},   // area 1, two players
+    {{{0, 0}, {0, 0}}, 20000},   // mission 17, character 2 (the table's character 1)
+    {{{1, 5}, {0, 0}}, 20000},   // area 4
+};
+
+// The settings the demonstrations are recorded with: the defaults, with
+// the story pictures off (a playback never shows them). A replay holds the
+// difficulty, lives and auto bomb; the rest are only settings the game's
+// state carries, so a test that compares a playback with its recording
+// plays it with these.
+inline void ApplyDemoSettings() {
+  SetDefaultConfig();
+  Config.windowed = 1;
+  Config.storyDemoOff = 1;
+}
+
+// A recorded demonstration: the file's words and what the game showed.
+struct Recording {
+  std::vector<int32_t> words;              // the stream as the game saves it
+  std::vector<hs::FrameDigest> frames;     // with keepDigests: every frame's (trace: its own draws)
+  uint64_t gameFrames = 0;
+  int32_t lastArea = 0, lastPhase = 0;     // the furthest area and phase played
+  uint64_t lastPhaseFrame = 0;             // the first frame of that phase
+  int livesLost = 0, bombs = 0;
+  int framesWithBomb = 0, framesWithFamiliar = 0, framesWithBreakGems = 0;
+  bool ended = false;                      // the game ended on its own course or by the player's quit
+};
+
+namespace detail {
+
+struct Driving {
+  std::unique_ptr<playtest_player::GoodPlayer> players[2];
+  int32_t lastArea = 0;        // a new game's player quits as the area after it begins
+  bool quitting = false;
+  bool keepDigests = false;
+  Recording* out = nullptr;
+};
+inline Driving* Current = nullptr;
+
+inline void Hook(uint64_t pump, void* context) {
+  hs::FrameHook(pump, context);
+  Driving* d = Current;
+  if (!d || d->quitting) return;
+  for (int p = 0; p < 2; p++)
+    if (d->players[p]) HeadlessSetRawInput(hs::PlayerDevice(p), playtest_player::GoodInput(*d->players[p]));
+}
+
+inline void Watch(Driving& d, const hs::FrameDigest& frame) {
+  Recording& r = *d.out;
+  r.gameFrames = frame.frame;
+  if (d.keepDigests) {
+    // The trace of this frame's draws alone: a playback's first frame then
+    // holds what the game drew since its start, whatever screen came before.
+    r.frames.push_back(frame);
+    HeadlessTraceClear();
+  }
+  if (AreaNumber > d.lastArea && !d.quitting && hs::Current) {
+    d.quitting = true;
+    hs::Current->quitAtFrame = frame.frame + 3;
+  }
+  if (AreaNumber <= d.lastArea && (AreaNumber > r.lastArea || (AreaNumber == r.lastArea && AreaPhase > r.lastPhase))) {
+    r.lastArea = AreaNumber;
+    r.lastPhase = AreaPhase;
+    r.lastPhaseFrame = frame.frame;
+  }
+  r.livesLost = MissCount;   // the game's own counts, from its start
+  r.bombs = BombCount + AutoBombCount;
+  bool bomb = false, familiar = false, gem = false;
+  for (int s = 0; s < ACTOR_SLOTS; s++) {
+    bomb |= ActorPool.field[ACTOR_TYPE][s] == OBJ_BOMB;
+    familiar |= ActorPool.field[ACTOR_TYPE][s] == OBJ_FAMILIAR;
+  }
+  for (int s = 0; s < SHOT_SLOTS; s++)
+    gem |= ShotPool.field[SHOT_TYPE][s] == OBJ_GEM && ShotPool.field[SHOT_GRAPHIC][s] == GEM_BREAK;
+  r.framesWithBomb += bomb;
+  r.framesWithFamiliar += familiar;
+  r.framesWithBreakGems += gem;
+}
+
+// A scratch folder for one recording: the game writes its settings and
+// records there, never into the data set. The data files of `dataFolder`
+// (when given) are linked in: what is drawn depends on them.
+struct ScratchFolder {
+  std::string path, previous;
+  bool Enter(const std::string& dataFolder) {
+    char pattern[] = "/tmp/kv_demo_XXXXXX";
+    if (!mkdtemp(pattern)) return false;
+    path = pattern;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return false;
+    previous = cwd;
+    if (!dataFolder.empty()) {
+      std::error_code e;
+      const std::filesystem::path from = std::filesystem::absolute(dataFolder, e);
+      for (const auto& entry : std::filesystem::directory_iterator(from, e)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "dat" || name == "se" || (name.rfind("kvbgm", 0) == 0 && entry.path().extension() == ".ogg"))
+          std::filesystem::create_symlink(entry.path(), path + "/" + name, e);
+      }
+    }
+    return chdir(path.c_str()) == 0;
+  }
+  ~ScratchFolder() {
+    if (!previous.empty() && chdir(previous.c_str()) != 0) std::perror("demo_recorder: chdir");
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace detail
+
+// How a recording is made.
+struct RecordOptions {
+  bool keepDigests = false;   // every game frame's digests, the trace of each its own draws
+  std::string dataFolder;     // drawn with these data files (none: without any)
+};
+
+// Records demonstration n (0..5) as `plan` says, in a scratch folder, the
+// headless library started for it and stopped again (none may be running).
+// False with a message when the game could not start or did not end.
+inline bool Record(int n, const DemoPlan& plan, Recording& out, std::string& error, const RecordOptions& options = {}) {
+  out = Recording{};
+  if (n < 0 || n >= DEMO_FILES) {
+    error = "no demonstration " + std::to_string(n + 1);
+    return false;
+  }
+  const DemoStart& table = DEMO_STARTS[n];
+  detail::ScratchFolder scratch;
+  if (!scratch.Enter(options.dataFolder)) {
+    error = "cannot make a scratch folder";
+    return false;
+  }
+  hs::GameStart start;
+  detail::Driving driving;
+  driving.out = &out;
+  driving.keepDigests = options.keepDigests;
+  if (table.area == 7) {
+    start.mode = hs::GameStart::MISSION;
+    start.mission = table.mission;
+    start.character = table.character;
+    driving.lastArea = 99;   // a mission ends by itself
+    driving.players[0] = std::make_unique<playtest_player::GoodPlayer>();
+  } else {
+    // A saved game that starts past area 1 is a practice game's, and plays
+    // back by practice's rules: such a demonstration is one.
+    start.mode = table.area > 1 ? hs::GameStart::PRACTICE : hs::GameStart::NORMAL;
+    start.area = table.area;
+    start.players[0] = plan.players[0];
+    start.players[1] = plan.players[1];
+    driving.lastArea = table.area;
+    for (int p = 0; p < 2; p++) {
+      if (plan.players[p].character < 1) continue;
+      driving.players[p] = std::make_unique<playtest_player::GoodPlayer>();
+      driving.players[p]->playerNo = p;
+    }
+  }
+
+  hs::Session session;
+  session.keepFrames = false;
+  session.keepTraceEntries = false;
+  session.joypads = hs::SESSION_JOYPADS;   // player 2 on a joypad, as the runner plays
+  session.onFrame = [&driving](const hs::FrameDigest& d) { detail::Watch(driving, d); };
+  // Without a data folder the scratch folder has no data files: the game's
+  // line about them tells nothing here.
+  std::fflush(stderr);
+  const int savedErr = dup(2);
+  const int null = open("/dev/null", O_WRONLY);
+  if (null >= 0) dup2(null, 2);
+  const bool started = hs::Start(session, false, options.keepDigests);
+  std::fflush(stderr);
+  if (savedErr >= 0) dup2(savedErr, 2);
+  if (savedErr >= 0) close(savedErr);
+  if (null >= 0) close(null);
+  if (!started) {
+    error = "the game could not start";
+    return false;
+  }
+  ApplyDemoSettings();
+  // The game starts as a demonstration starts, from the title: the pools
+  // emptied, the title's music. No continue is offered: a player out of
+  // lives ends the game, as in its playback.
+  ResetActors();
+  ResetObjectPools();
+  BlendModeCache = 0;
+  FadeTrack = 0;
+  PlayMusic(0);
+  CreditsLeft = 0;
+  const uint64_t target = static_cast<uint64_t>(plan.clockMs) * 1000;
+  if (HeadlessClockMicros() < target) HeadlessAdvanceMicros(target - HeadlessClockMicros());
+  // As in a fresh program: words the recorder leaves unwritten (one behind
+  // each area header) are read as input, so they must not carry an earlier
+  // game's.
+  std::fill(ReplayBuffer, ReplayBuffer + REPLAY_BUFFER_WORDS, 0);
+  detail::Current = &driving;
+  HeadlessSetFrameHook(detail::Hook, nullptr);
+  const bool ended = hs::RecordGameAs(session, start);
+  detail::Current = nullptr;
+  out.ended = ended;
+  if (ended) {
+    // The file as the game saves it: the stream to the end record and the
+    // eight words after it.
+    const int32_t words = std::min<int32_t>(ReplayCursor + 8, REPLAY_BUFFER_WORDS);
+    out.words.assign(ReplayBuffer, ReplayBuffer + words);
+  }
+  hs::Stop();
+  if (!ended) {
+    error = "the game did not end";
+    return false;
+  }
+  return true;
+}
+
+// Records demonstration n as PLANS says.
+inline bool Record(int n, Recording& out, std::string& error, const RecordOptions& options = {}) {
+  if (n < 0 || n >= DEMO_FILES) {
+    error = "no demonstration " + std::to_string(n + 1);
+    return false;
+  }
+  return Record(n, PLANS[n], out, error, options);
+}
+
+inline std::string FileName(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "kvdemo%02d.rpy", n + 1);
+  return name;
+}
+
+// One line about a recording, as assetgen prints it.
+inline std::string Describe(int n, const DemoPlan& plan, const Recording& r) {
+  const DemoStart& table = DEMO_STARTS[n];
+  char who[96];
+  if (table.area == 7) {
+    std::snprintf(who, sizeof who, "mission %d, character %d", table.mission, table.character);
+  } else {
+    const char* game = table.area > 1 ? "practice of area" : "new game from area";
+    if (plan.players[1].character > 0) {
+      std::snprintf(who, sizeof who, "%s %d, players %d:%d and %d:%d", game, table.area, plan.players[0].character,
+                    plan.players[0].weapon, plan.players[1].character, plan.players[1].weapon);
+    } else {
+      std::snprintf(who, sizeof who, "%s %d, player %d:%d", game, table.area, plan.players[0].character,
+                    plan.players[0].weapon);
+    }
+  }
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "%s: %s; %llu frames to area %d phase %d; lives lost %d, bombs %d; frames with a bomb %d, "
+                "a familiar %d, break gems %d; %zu bytes",
+                FileName(n).c_str(), who, static_cast<unsigned long long>(r.gameFrames), r.lastArea, r.lastPhase,
+                r.livesLost, r.bombs, r.framesWithBomb, r.framesWithFamiliar, r.framesWithBreakGems,
+                r.words.size() * 4);
+  return line;
+}
+
+// --- the demonstrations of a data set ------------------------------------------------
+
+// A 64-bit digest of bytes (FNV-1a).
+inline uint64_t Digest(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+inline bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// The list assetgen keeps beside the demonstrations it made: the build that
+// made them (a digest of the program's own file) and a digest of each file
+// as written. A file whose bytes are not those of its line was put there by
+// someone else, and is never overwritten.
+constexpr const char* MADE_LIST = "dat/kvdemo.made";
+
+struct MadeList {
+  uint64_t build = 0;
+  std::map<std::string, uint64_t> files;
+};
+
+inline MadeList ReadMadeList(const std::string& path) {
+  MadeList list;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string name, hex;
+    if (!(words >> name >> hex) || name[0] == '#') continue;
+    const uint64_t value = std::strtoull(hex.c_str(), nullptr, 16);
+    if (name == "build") list.build = value;
+    else list.files[name] = value;
+  }
+  return list;
+}
+
+inline bool WriteMadeList(const std::string& path, const MadeList& list) {
+  std::ofstream out(path);
+  char hex[32];
+  out << "# The demonstrations assetgen made here: the build that made them and each file's digest.\n"
+      << "# A file whose digest differs is someone else's and is never overwritten.\n";
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(list.build));
+  out << "build " << hex << "\n";
+  for (const auto& [name, digest] : list.files) {
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    out << name << " " << hex << "\n";
+  }
+  return static_cast<bool>(out);
+}
+
+// What MakeDemos did with each file.
+enum class DemoFate { RECORDED, UP_TO_DATE, SOMEONE_ELSES };
+
+// Brings the demonstrations of the data set in folder up to this build:
+// each file this build did not make is recorded anew, unless it is someone
+// else's (its bytes are not those assetgen wrote); missing ones are recorded.
+// The recordings run in child processes side by side. Prints a line per
+// demonstration into `report`. False with a message when a recording or a
+// write failed.
+inline bool MakeDemos(const std::string& folder, std::string& report, std::string& error) {
+  report.clear();
+  std::vector<uint8_t> self;
+  if (!ReadBytes("/proc/self/exe", self)) {
+    error = "cannot read the program's own file";
+    return false;
+  }
+  const uint64_t build = Digest(self);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder + "/dat", ignored);
+  const std::string listPath = folder + "/" + MADE_LIST;
+  MadeList list = ReadMadeList(listPath);
+  DemoFate fate[DEMO_FILES];
+  std::vector<int> toRecord;
+  for (int n = 0; n < DEMO_FILES; n++) {
+    const std::string name = FileName(n);
+    std::vector<uint8_t> bytes;
+    const bool present = ReadBytes(folder + "/dat/" + name, bytes);
+    const auto line = list.files.find(name);
+    const bool ours = line != list.files.end() && present && line->second == Digest(bytes);
+    if (present && !ours) {
+      fate[n] = DemoFate::SOMEONE_ELSES;
+      if (line != list.files.end()) list.files.erase(line);
+    } else if (ours && list.build == build) {
+      fate[n] = DemoFate::UP_TO_DATE;
+    } else {
+      fate[n] = DemoFate::RECORDED;
+      toRecord.push_back(n);
+    }
+  }
+  if (toRecord.empty()) {
+    report = "demonstrations: up to date\n";
+    return true;
+  }
+
+  // One child per recording; each writes its file and a line about it.
+  std::fflush(nullptr);
+  std::vector<std::pair<int, pid_t>> children;
+  for (int n : toRecord) {
+    const pid_t pid = fork();
+    if (pid < 0) {
+      error = "cannot start a recording";
+      break;
+    }
+    if (pid == 0) {
+      Recording r;
+      std::string why;
+      const std::string path = folder + "/dat/" + FileName(n);
+      int status = 0;
+      if (!Record(n, r, why)) {
+        std::fprintf(stderr, "assetgen: %s: %s\n", FileName(n).c_str(), why.c_str());
+        status = 1;
+      } else if (WriteWholeFile((path + ".part").c_str(), r.words.data(), static_cast<int>(r.words.size() * 4)) < 0 ||
+                 std::rename((path + ".part").c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        status = 1;
+      } else {
+        std::ofstream(path + ".line") << Describe(n, PLANS[n], r) << "\n";
+      }
+      std::fflush(nullptr);
+      _exit(status);
+    }
+    children.emplace_back(n, pid);
+  }
+  bool ok = error.empty();
+  for (auto [n, pid] : children) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      ok = false;
+      if (error.empty()) error = "the recording of " + FileName(n) + " failed";
+      continue;
+    }
+    const std::string path = folder + "/dat/" + FileName(n);
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(path, bytes)) {
+      ok = false;
+      error = "cannot read " + path + " back";
+      continue;
+    }
+    list.files[FileName(n)] = Digest(bytes);
+    std::ifstream line(path + ".line");
+    std::string text;
+    std::getline(line, text);
+    report += text + "\n";
+    std::filesystem::remove(path + ".line", ignored);
+  }
+  for (int n = 0; n < DEMO_FILES; n++) {
+    if (fate[n] == DemoFate::UP_TO_DATE) report += FileName(n) + ": up to date\n";
+    if (fate[n] == DemoFate::SOMEONE_ELSES) report += FileName(n) + ": not ours, left as it is\n";
+  }
+  // The files rewritten are listed even when another failed; the build only
+  // when every one is this build's, so that the next run records the rest.
+  if (ok) list.build = build;
+  if (!WriteMadeList(listPath, list)) {
+    if (ok) error = "cannot write " + listPath;
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace demo_recorder
