@@ -5,4 +5,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh" test
 cd "$here/build"
-ctest --output-on-failure -j"$(nproc)"
+# Every test names its own time limit; --timeout is the bound of any that
+# would not.
+ctest --output-on-failure --timeout 600 -j"$(nproc)"
