@@ -85,6 +85,52 @@ TEST_F(GameStart, CountsStopAtTheTopOfTheirWord) {
   }
 }
 
+// A normal game starts at the PhaseLevel of its difficulty: 1, 6, 11 or 21
+// for NOVICE, STANDARD, ADVANCED and DEMONIC, whether new (the settings'
+// difficulty), continued (the code's) or a practice.
+TEST_F(GameStart, ANormalGameStartsAtThePhaseLevelOfItsDifficulty) {
+  const int32_t startLevel[4] = {1, 6, 11, 21};
+  const struct {
+    const char* what;
+    std::function<void(int32_t)> start;
+  } ways[] = {
+      {"a new game",
+       [](int32_t d) {
+         Config.difficulty = d;
+         PresetPlayers[0] = PresetPlayer{1, 2};
+         AreaNumber = 1;
+         ASSERT_TRUE(StartNormalGame(0));
+       }},
+      {"a continued game",
+       [](int32_t d) {
+         Config.difficulty = 3 - d;   // the code's difficulty counts, not the settings'
+         Config.continueCode = (d << 12) | 0x71;   // area 1, weapon 6
+         ContinuesUsed = 1;
+         AreaNumber = 1;
+         ASSERT_TRUE(StartNormalGame(0));
+       }},
+      {"a practice game",
+       [](int32_t d) {
+         Config.difficulty = d;
+         PresetPlayers[0] = PresetPlayer{3, 8};
+         PresetArea = 2;
+         PracticeMode = true;
+         AreaNumber = 1;
+         ASSERT_TRUE(StartNormalGame(0));
+       }},
+  };
+  for (const auto& way : ways) {
+    for (int32_t d = 0; d < 4; ++d) {
+      SCOPED_TRACE(testing::Message() << way.what << " at difficulty " << d);
+      ResetForChoice();
+      PhaseLevel = 0;
+      way.start(d);
+      EXPECT_EQ(Difficulty, d);
+      EXPECT_EQ(PhaseLevel, startLevel[d]);
+    }
+  }
+}
+
 // The bonus puzzle of one game leaves nothing to the next: every start
 // clears its grid, its kills and its chain; and nirvana's cell grid, which
 // every frame's digest covers.
