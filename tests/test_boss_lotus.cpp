@@ -2,7 +2,7 @@
 // the clock, petal's streams and ring, blossom's rings of bits and their
 // launch, vale's slowing spirals, orbs and rising level, noir's three phases
 // (the clock of the last one, also after time over in a mission), blacker's
-// entry, heals and phases, and the drawing they share.
+// entry, heals, phases and vertical tracking, and the drawing they share.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // The first boss fight of area 5: the director that sends the three PRIMROSE
-// forms in turn, and each form's attacks (linden's rings and fluobits,
+// forms in turn, and each form's attacks (linden's rings, fluobits and fans,
 // amitabha's dash, walls, sweep and rolling bombs, nirvana's cell automaton).
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The game frame: the order of the passes over the pools, where each frame's
 // buttons land in the replay stream, the quit combination while recording
-// and while playing back, the pause hold, and the 30-frames-per-second mode.
+// and while playing back, the pause hold, the 30-frames-per-second mode,
+// the slowdown meter and the pacing of 17, 17 and 16 ms.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // What a game's start and end count in the records and the settings: the
 // plays by weapon, the credits, the practice plays, the completions and the
 // clears without a continue stop at the top of their word, whatever a
-// damaged or well-worn file held there.
+// damaged or well-worn file held there; and where a game's PhaseLevel starts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
