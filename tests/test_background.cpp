@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "battle/angles.h"
 #include "support/battle_trace.h"
@@ -215,14 +216,35 @@ TEST_F(Background, DebrisCrossesAreaTwoInItsFirstThreePhases) {
     SetUp();
     AreaPhase = c.phase;
     AreaTimer = c.T;
-    for (int n = 0; n < 16; n++) Frame(2);
+    std::vector<int32_t> timers;   // the background timer of each frame that made debris
+    for (int n = 0; n < 16; n++) {
+      const int before = SceneryCount;
+      Frame(2);
+      if (SceneryCount > before) timers.push_back(BackgroundTimer);
+    }
     EXPECT_EQ(SceneryCount, c.spawned);
+    const std::vector<int32_t> expected = {2, 6, 10, 14};
+    EXPECT_EQ(timers, c.spawned > 0 ? expected : std::vector<int32_t>());
     if (c.spawned > 0) {
       EXPECT_EQ(SceneryPool.field[SCENERY_TYPE][POOL_FIRST_SLOT], OBJ_DEBRIS);
       EXPECT_EQ(SceneryPool.field[SCENERY_POS_X][POOL_FIRST_SLOT], 704);
       EXPECT_EQ(SceneryPool.field[SCENERY_BLEND_MODE][POOL_FIRST_SLOT], BLEND_ADD);
     }
   }
+  // Its numbers are drawn sprite first, then speed, then height.
+  SetUp();
+  AreaPhase = 2;
+  AreaTimer = 10;
+  Frame(2);
+  Frame(2);
+  ASSERT_EQ(SceneryCount, 1);
+  SeedRandom(battletrace::SEED);
+  const int32_t sprite = 2185 + GetRandomInt(3);
+  const int32_t speed = 1024 + GetRandomInt(1024);
+  const int32_t y = GetRandomInt(480);
+  EXPECT_EQ(SceneryPool.field[SCENERY_GRAPHIC][POOL_FIRST_SLOT], sprite);
+  EXPECT_EQ(SceneryPool.field[SCENERY_SPEED][POOL_FIRST_SLOT], speed);
+  EXPECT_EQ(SceneryPool.field[SCENERY_POS_Y][POOL_FIRST_SLOT], y);
 }
 
 TEST_F(Background, WreckArrivesAtItsMoment) {

@@ -2,9 +2,10 @@
 // the clock, petal's streams and ring, blossom's rings of bits and their
 // launch, vale's slowing spirals, orbs and rising level, noir's three phases
 // (the clock of the last one, also after time over in a mission), blacker's
-// entry, heals and phases, and the drawing they share.
+// entry, heals, phases and vertical tracking, and the drawing they share.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "battle/bosses/boss_lotus.h"
@@ -462,6 +463,36 @@ TEST_F(LotusForms, BlackersEntryHoldsItAt2100AndWidensItsReachForTheThirdCharact
   UpdateEnemy(blacker);   // 181: the fight, with its ring of sparks
   EXPECT_EQ(SlowMotion, 0);
   EXPECT_EQ(Sparks(), 8);
+}
+
+// In its fight blacker follows the target up and down a pixel a frame: up
+// while the aim lies in 544..991 and it is below row 120, down while the aim
+// lies in 32..479 and it is above row 360.
+TEST_F(LotusForms, BlackerFollowsTheTargetUpAndDownBetweenRows120And360) {
+  struct Case { int32_t aim, y, moved; };
+  const Case cases[] = {
+      {768, 240, -1}, {256, 240, 1},  {511, 240, 0}, {0, 240, 0},
+      {544, 240, -1}, {543, 240, 0},  {991, 240, -1}, {992, 240, 0},
+      {32, 240, 1},   {31, 240, 0},   {479, 240, 1},  {480, 240, 0},
+      {768, 121, -1}, {768, 120, 0},  {256, 359, 1},  {256, 360, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "aim " << c.aim << " y " << c.y);
+    SetUp();
+    const int32_t player = PlacePlayer(0, 0, 0);
+    // The player 400 pixels off, where the form's aim at it reads c.aim.
+    bool placed = false;
+    for (int step = 0; step < 8192 && !placed; ++step) {
+      A[PLAYER_POS_X][player] = 480 + static_cast<int32_t>(std::lround(std::cos(step * PI / 4096) * 400));
+      A[PLAYER_POS_Y][player] = c.y + static_cast<int32_t>(std::lround(std::sin(step * PI / 4096) * 400));
+      placed = AimAtTargetPlayer(480, c.y) == c.aim;
+    }
+    ASSERT_TRUE(placed);
+    const int blacker = Form(626, 480, c.y, 401);   // its fight, no volley at this age
+    UpdateEnemy(blacker);
+    EXPECT_EQ(A[ACTOR_POS_Y][blacker], c.y + c.moved);
+    EXPECT_EQ(A[ACTOR_POS_X][blacker], 480);
+  }
 }
 
 TEST_F(LotusForms, BlackerHealsThirtyTwoAWaveAndOneAnInvulnerablePlayerUpTo2400) {

@@ -1,5 +1,5 @@
 // The first boss fight of area 5: the director that sends the three PRIMROSE
-// forms in turn, and each form's attacks (linden's rings and fluobits,
+// forms in turn, and each form's attacks (linden's rings, fluobits and fans,
 // amitabha's dash, walls, sweep and rolling bombs, nirvana's cell automaton).
 #include <gtest/gtest.h>
 
@@ -243,6 +243,39 @@ TEST_F(Primrose, LindensRingsFluobitsAndFans) {
         EXPECT_EQ(A[ACTOR_POS_X][bits[i]], 400 + CosLength(t, 64)) << i;
         EXPECT_EQ(A[ACTOR_POS_Y][bits[i]], 240 + SinLength(t, 64)) << i;
       }
+    }
+  }
+}
+
+// Above level 5, in p = age mod 120 from 30 to 51, linden fires fans of
+// three 6 apart at 1024, 768 and (above level 10) 512 plus 16 per level, their
+// centre sweeping 32 a frame: down from 564 in even 120-frame blocks (s = 0,
+// sprite 800), up from 488 in odd ones (s = 1, sprite 804).
+TEST_F(Primrose, LindensFansSweepDownThenUpWithTheirBlocksSprite) {
+  struct Case { int32_t age, level; };
+  const Case cases[] = {{150, 6}, {151, 6}, {171, 11}, {270, 6}, {271, 11}, {291, 6}, {390, 21}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "age " << c.age << " level " << c.level);
+    SetUp();
+    PlacePlayer(0, 100, 240);
+    const int linden = SpawnEnemy(616, 400, 240);
+    Idle(linden);
+    A[ACTOR_AGE][linden] = c.age;
+    A[ACTOR_SPAWN_LEVEL][linden] = c.level;
+    UpdateEnemy(linden);
+    const int32_t s = (c.age / 120) % 2, j = c.age % 120 - 30;
+    const int32_t centre = s == 0 ? 564 - 32 * j : 488 + 32 * j;
+    const int32_t first = (centre - 6 + 1024) % 1024;
+    std::vector<int32_t> speeds = {1024 + 16 * c.level, 768 + 16 * c.level};
+    if (c.level > 10) speeds.push_back(512 + 16 * c.level);
+    const std::vector<int> bullets = SlotsOf(BulletPool, OBJ_ENEMY_BULLET);
+    ASSERT_EQ(bullets.size(), 3 * speeds.size());
+    for (size_t i = 0; i < bullets.size(); ++i) {
+      const int b = bullets[i];
+      EXPECT_EQ(B[BULLET_ANGLE][b], first + 6 * static_cast<int32_t>(i % 3)) << i;
+      EXPECT_EQ(B[BULLET_SPEED][b], speeds[i / 3]) << i;
+      EXPECT_EQ(B[BULLET_GRAPHIC][b], 800 + 4 * s) << i;
+      EXPECT_EQ(B[BULLET_FLAGS][b], 13) << i;
     }
   }
 }

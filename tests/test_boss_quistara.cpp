@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "battle/area/background.h"
@@ -425,6 +426,35 @@ TEST_F(Quistara, EdensDrawingDrawsTwoRandomWordsOnEveryDrawnFrameFrozenOrNot) {
   EXPECT_EQ(DrawsSinceSeed(5), 0);
   EXPECT_EQ(DrawnCell(4092).size(), 0u);
   EXPECT_EQ(DrawnCell(1121).size(), 2u);   // the wings, plain and mirrored
+}
+
+// eden's sweep picture slides in at the lower left, shaken by up to 8 pixels
+// each way: the vertical jitter is drawn first, then the horizontal.
+TEST_F(Quistara, EdensSweepDrawsItsYJitterBeforeItsX) {
+  PlacePlayer(0, 600, 40);
+  const int s = OpenBoss(610, 200, 240, 0, 1);
+  int differ = 0;
+  for (const int32_t age : {40, 55, 70}) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(testing::Message() << "age " << age << " seed " << seed);
+      SeedRandom(seed);
+      const int32_t jy = GetRandomInt(8);
+      const int32_t jx = GetRandomInt(8);
+      differ += jx != jy;
+      A[ACTOR_AGE][s] = age;
+      SeedRandom(seed);
+      HeadlessTraceClear();
+      DrawEnemy(s);
+      const std::vector<TraceEntry> sweep = DrawnCell(4092);
+      ASSERT_EQ(sweep.size(), 1u);
+      const int32_t q = std::min(8 * age - 384, 120);
+      EXPECT_EQ(sweep[0].coords[0], q + jx);
+      EXPECT_EQ(sweep[0].coords[1], 440 - q + jy);
+      EXPECT_DOUBLE_EQ(sweep[0].scale, 1.5);
+      EXPECT_DOUBLE_EQ(sweep[0].angle, 0.0);
+    }
+  }
+  EXPECT_GT(differ, 0);   // the seeds tell the two orders apart
 }
 
 }  // namespace

@@ -93,6 +93,40 @@ TEST_F(RuenForms, MurakumoFiresRingsFromEachBladeInTurn) {
   }
 }
 
+// murakumo, standing still, follows the target up and down: every fourth
+// frame its vertical speed changes by one toward the target's side, up to 4
+// either way, only while the target is outside the flat cones about left and
+// right and the form inside rows 120..319; out of those rows it brakes.
+TEST_F(RuenForms, MurakumoFollowsTheTargetUpAndDownAtUpTo4) {
+  struct Case { const char* what; int32_t age, y, playerY, vy, after; };
+  const Case cases[] = {
+      {"up, from -3 to the cap", 4, 240, 40, -3, -4},
+      {"up, at the cap", 4, 240, 40, -4, -4},
+      {"down, from 3 to the cap", 4, 240, 440, 3, 4},
+      {"down, at the cap", 4, 240, 440, 4, 4},
+      {"up from row 120", 4, 120, 0, 0, -1},
+      {"not up from row 119: the brake", 4, 119, 0, 0, 0},
+      {"down from row 319", 4, 319, 479, 0, 1},
+      {"not down from row 320", 4, 320, 479, 0, 0},
+      {"the target level with it", 4, 240, 240, 2, 2},
+      {"only every fourth frame", 5, 240, 40, -2, -2},
+      {"braking above row 120", 5, 100, 0, -3, -2},
+      {"braking below row 319", 5, 330, 479, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    A[PLAYER_POS_X][player] = c.playerY == 240 ? 100 : 400;   // straight above or below, else to its left
+    A[PLAYER_POS_Y][player] = c.playerY;
+    const int form = OpenBoss(602, 400, c.y, c.age, 5);
+    A[ACTOR_VEL_Y][form] = c.vy;
+    RunEnemies();
+    EXPECT_EQ(A[ACTOR_VEL_Y][form], c.after);
+    EXPECT_EQ(A[ACTOR_VEL_X][form], 0);
+    EXPECT_EQ(A[ACTOR_POS_Y][form], c.y + c.after);
+  }
+}
+
 // masakado and ikaruga wind the phase clock back 3 a frame (4 against the
 // controller's 1) for their first 100 frames of age; masakado's age stays 0
 // until shots can reach it, so its gift also lasts through its entry.
@@ -159,6 +193,73 @@ TEST_F(RuenForms, MasakadoSweepsLasersAcrossThePlayersDirection) {
       EXPECT_EQ(speeds[i], 2000 - (25 - level) * i) << i;
     }
     EXPECT_EQ(A[c.side == 0 ? ACTOR_REL_Y : ACTOR_REL_X][form], 9);   // the arm that sweeps, drawn once since
+  }
+}
+
+// In its second half (ages 256..511 of each 512) masakado fires a laser
+// from itself along each blade's angle when u = age mod 256 lies in 49..159
+// and is a multiple of 7; its front arm recoils.
+TEST_F(RuenForms, MasakadoFiresBladeLasersEverySeventhFrameOfItsSecondHalf) {
+  struct Case { int32_t age; int lasers; };
+  const Case cases[] = {
+      {256 + 48, 0}, {256 + 49, 2}, {256 + 50, 0}, {256 + 55, 0}, {256 + 56, 2},
+      {256 + 154, 2}, {256 + 161, 0}, {768 + 63, 2}, {49, 0},   // the first half sweeps instead
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.age);
+    SetUp();
+    const int32_t level = 5;
+    const int form = OpenBoss(603, 480, 240, c.age, level);
+    A[ACTOR_ANIM][form] = 96;
+    A[ACTOR_SHOT_MIN_LEVEL][form] = 256;
+    A[ACTOR_SHOT_MAX_LEVEL][form] = 300;
+    RunEnemies();
+    const std::vector<int> lasers = SlotsOf(ShotPool, OBJ_ENEMY_LASER);
+    ASSERT_EQ(static_cast<int>(lasers.size()), c.lasers);
+    EXPECT_EQ(A[ACTOR_REL_X][form], c.lasers ? 3 : 0);   // set to 4, drawn once since
+    // The middle turned back by 2 x level this frame: the blades at 290 -+ 256.
+    for (int j = 0; j < c.lasers; ++j) {
+      const int s = lasers[j];
+      EXPECT_EQ(ShotPool.field[SHOT_ANGLE][s], 290 + (j == 0 ? -256 : 256)) << j;
+      EXPECT_EQ(ShotPool.field[SHOT_SPEED][s], 2400) << j;
+      EXPECT_EQ(ShotPool.field[SHOT_GRAPHIC][s], 1046) << j;
+      EXPECT_EQ(ShotPool.field[SHOT_LASER_TIME][s], 2) << j;
+      EXPECT_EQ(ShotPool.field[SHOT_HIT_RADIUS][s], 512) << j;
+      EXPECT_EQ(ShotPool.field[SHOT_POS_X][s], 480) << j;
+      EXPECT_EQ(ShotPool.field[SHOT_POS_Y][s], 240) << j;
+    }
+  }
+}
+
+// Above level 5 ikaruga fires an aimed fan of 25 bullets 41 apart when
+// u = age mod 256 leaves 24 by 32 (past age 30), and above level 10 a
+// second fan of 16 64 apart along the same aim.
+TEST_F(RuenForms, IkarugaFiresAimedFansWhenUMod32Is24) {
+  struct Case { int32_t age, level; int wide, ring; };
+  const Case cases[] = {
+      {56, 6, 25, 0}, {56, 5, 0, 0},  {56, 11, 25, 16}, {55, 6, 0, 0},  {57, 6, 0, 0},
+      {88, 6, 25, 0}, {280, 6, 25, 0}, {24, 21, 0, 0},   // not before age 31
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "age " << c.age << " level " << c.level);
+    SetUp();
+    const int form = OpenBoss(604, 480, 200, c.age, c.level);   // off the middle row: no blade rings
+    A[ACTOR_ANIM][form] = 96;
+    const int32_t aim = AimAtTargetPlayer(480, 200);
+    RunEnemies();
+    const std::vector<int> bullets = SlotsOf(BulletPool, OBJ_ENEMY_BULLET);
+    ASSERT_EQ(static_cast<int>(bullets.size()), c.wide + c.ring);
+    for (int i = 0; i < c.wide + c.ring; ++i) {
+      const int b = bullets[i];
+      const bool wide = i < c.wide;
+      const int k = wide ? i : i - c.wide;
+      const int32_t n = wide ? 25 : 16, spacing = wide ? 41 : 64;
+      EXPECT_EQ(B[BULLET_ANGLE][b], (aim - (n - 1) * spacing / 2 + 1024) % 1024 + k * spacing) << i;
+      EXPECT_EQ(B[BULLET_SPEED][b], (wide ? 768 : 512) + 32 * c.level) << i;
+      EXPECT_EQ(B[BULLET_GRAPHIC][b], wide ? 800 : 816) << i;
+      EXPECT_EQ(B[BULLET_FIX_X][b], 480 * 256) << i;
+      EXPECT_EQ(B[BULLET_FIX_Y][b], 200 * 256) << i;
+    }
   }
 }
 

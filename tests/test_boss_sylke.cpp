@@ -75,6 +75,45 @@ TEST_F(SylkeForms, ArmVolleysOnlyAtAPlayerLevelWithTheForm) {
   EXPECT_EQ(A[ACTOR_SHOT_MIN_LEVEL][high], 0);
 }
 
+// The movement the three forms share brakes a vertical run once the form is
+// above row 120 or below row 359, one unit a frame, whatever else it does
+// (between its every-64-frames turns, while it is not dashing).
+TEST_F(SylkeForms, TheFormsBrakeAboveRow120AndBelowRow359) {
+  struct Case { int32_t type, age, y, vy, after; };
+  const Case cases[] = {
+      {605, 5, 360, 8, 7},   {605, 5, 359, 8, 8},    {605, 5, 500, 3, 2},  {605, 5, 360, -8, -8},
+      {605, 5, 119, -8, -7}, {605, 5, 120, -8, -8},  {605, 5, 119, 8, 8},
+      {606, 101, 360, 8, 7}, {606, 101, 359, 8, 8},  {607, 5, 360, 8, 7},  {607, 5, 359, 8, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " at y " << c.y << " with vy " << c.vy);
+    SetUp();
+    const int form = OpenBoss(c.type, 480, c.y, c.age, 10);
+    A[ACTOR_VEL_Y][form] = c.vy;
+    RunEnemies();
+    EXPECT_EQ(A[ACTOR_VEL_Y][form], c.after);
+    EXPECT_EQ(A[ACTOR_POS_Y][form], c.y + c.after);
+  }
+}
+
+// pearl calls a KAREN where it stands when its age leaves 400 by 700.
+TEST_F(SylkeForms, PearlCallsKarenWhenItsAgeMod700Is400) {
+  struct Case { int32_t age; int karen; };
+  const Case cases[] = {{399, 0}, {400, 1}, {401, 0}, {700, 0}, {1099, 0}, {1100, 1}, {1800, 1}, {2500, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.age);
+    SetUp();
+    const int form = OpenBoss(607, 480, 240, c.age, 10);
+    UpdateEnemy(form);   // the pearl form alone: a KAREN it calls stays as made
+    EXPECT_EQ(LiveActors(614), c.karen);
+    if (c.karen > 0) {
+      const int karen = Only(614);
+      EXPECT_EQ(A[ACTOR_POS_X][karen], 480);
+      EXPECT_EQ(A[ACTOR_POS_Y][karen], 240);
+    }
+  }
+}
+
 // emerald calls one KAWORI at age 1100 of each 1200, or at once below 200
 // hit points, never a second while one lives, at most one per 1200 ages;
 // it holds its fire while one lives.

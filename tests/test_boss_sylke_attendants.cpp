@@ -162,6 +162,49 @@ TEST_F(Attendants, TomoesPicturesShakeOnEveryDrawnFrameFrozenOrNotAndFaceItsSide
   }
 }
 
+// Each of TOMOE's three pictures shakes by up to 3 pixels each way, its
+// vertical jitter drawn before its horizontal, picture by picture: the beam
+// at row 160, its flash at the top and the far beam at row 240, 256 pixels
+// further toward the other side.
+TEST_F(Attendants, TomoesPicturesDrawTheirYJitterBeforeTheirX) {
+  struct Case { int32_t x, age, q, far; };
+  const Case cases[] = {
+      {480, 70, 640 - 480, 256},   // right half: from x = 640 in, plain
+      {480, 20, 640 - 160, 256},   // still sliding in
+      {160, 70, 480 - 512, -256},  // left half: from x = 0 in, mirrored
+  };
+  int differ = 0;
+  for (const Case& c : cases) {
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(testing::Message() << "x " << c.x << " age " << c.age << " seed " << seed);
+      SetUp();
+      const int s = Spawn(613, c.x, 240, 1, c.age);
+      SeedRandom(seed);
+      int32_t jy[3], jx[3];
+      for (int i = 0; i < 3; ++i) {
+        jy[i] = GetRandomInt(3);
+        jx[i] = GetRandomInt(3);
+        differ += jx[i] != jy[i];
+      }
+      SeedRandom(seed);
+      HeadlessTraceClear();
+      DrawEnemy(s);
+      std::vector<TraceEntry> pictures;
+      for (const TraceEntry& e : Drawn())
+        if (e.handle == 4083 || e.handle == 4084) pictures.push_back(e);
+      ASSERT_EQ(pictures.size(), 3u);
+      const int32_t at[3][2] = {{c.q, 160}, {c.q - 1, -1}, {c.q + c.far, 240}};
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pictures[i].handle, i == 1 ? 4083 : 4084) << i;
+        EXPECT_EQ(pictures[i].op, c.x > 320 ? TRACE_GRAPH : TRACE_MIRRORED) << i;
+        EXPECT_EQ(pictures[i].coords[0], at[i][0] + jx[i]) << i;
+        EXPECT_EQ(pictures[i].coords[1], at[i][1] + jy[i]) << i;
+      }
+    }
+  }
+  EXPECT_GT(differ, 0);   // the seeds tell the two orders apart
+}
+
 // --- KAREN -----------------------------------------------------------------------------
 
 TEST_F(Attendants, KarensHitsWoundEveryPearlFormForAsLongAsItsFlashStaysAbove18) {

@@ -472,4 +472,58 @@ TEST_F(RegularEnemies, VolleysRepeatAtTheirPeriod) {
   }
 }
 
+// The pod rises out of the shots' reach (squared hit radius 0) and becomes
+// hittable, at squared radius 8000, once its rise has come to rest.
+TEST_F(RegularEnemies, ThePodBecomesHittableAtRadius8000WhenItsRiseEnds) {
+  PlacePlayer(0, 160, 240);
+  A[PLAYER_INVULNERABLE][PlayerSlots[0]] = 99999;
+  const int e = SpawnEnemy(528, 300, 560);
+  int opened = -1;
+  for (int f = 0; f < 120 && opened < 0; ++f) {
+    ASSERT_EQ(A[ACTOR_HIT_RADIUS][e], 0) << f;
+    RunEnemies();
+    if (A[ACTOR_HIT_RADIUS][e] != 0) opened = f;
+  }
+  ASSERT_GE(opened, 0);
+  EXPECT_EQ(A[ACTOR_HIT_RADIUS][e], 8000);
+  EXPECT_EQ(A[ACTOR_VEL_Y][e], 0);   // -14, slowed by 1 every 4th frame over 56 frames
+}
+
+// The first volley of a sprite from each type as it flies in: an aimed fan
+// of n bullets `spacing` apart centred on the target (speed 384 + 48 per
+// level for the pumpkin's first fan; the others' speeds are not given per level).
+TEST_F(RegularEnemies, AimedFansComeWithTheirCountAndSpacing) {
+  struct Case { const char* what; int32_t type, x, y, level, graphic, n, spacing, speed; };
+  const Case cases[] = {
+      {"514: 6 x 96 from level 16", 514, 672, 200, 16, 816, 6, 96, 384 + 48 * 16},
+      {"514: 6 x 96 at level 21", 514, 672, 200, 21, 816, 6, 96, 384 + 48 * 21},
+      {"514: below level 16 its first fan is 4 x 128", 514, 672, 200, 15, 816, 4, 128, 0},
+      {"528: 8 x 128 at levels 6..10", 528, 300, 560, 6, 824, 8, 128, 0},
+      {"528: then 9 x 128", 528, 300, 560, 21, 800, 9, 128, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    PhaseLevel = c.level;
+    PlacePlayer(0, 160, 240);
+    A[PLAYER_INVULNERABLE][PlayerSlots[0]] = 99999;
+    ASSERT_GE(SpawnEnemy(c.type, c.x, c.y), 0);
+    std::vector<int> volley;
+    for (int f = 0; f < 400 && volley.empty(); ++f) {
+      ResetEnemyBullets();
+      RunEnemies();
+      for (int b : SlotsOf(BulletPool, OBJ_ENEMY_BULLET))
+        if (BulletPool.field[BULLET_GRAPHIC][b] == c.graphic) volley.push_back(b);
+    }
+    ASSERT_EQ(static_cast<int>(volley.size()), c.n);
+    const auto& B = BulletPool.field;
+    const int32_t aim = AimAtTargetPlayer(B[BULLET_POS_X][volley[0]], B[BULLET_POS_Y][volley[0]]);
+    for (int i = 0; i < c.n; ++i) {
+      const int b = volley[i];
+      EXPECT_EQ(B[BULLET_ANGLE][b], (aim - (c.n - 1) * c.spacing / 2 + 1024) % 1024 + i * c.spacing) << i;
+      if (c.speed > 0) EXPECT_EQ(B[BULLET_SPEED][b], c.speed) << i;
+    }
+  }
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // The game frame: the order of the passes over the pools, where each frame's
 // buttons land in the replay stream, the quit combination while recording
-// and while playing back, the pause hold, and the 30-frames-per-second mode.
+// and while playing back, the pause hold, the 30-frames-per-second mode,
+// the slowdown meter and the pacing of 17, 17 and 16 ms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +74,21 @@ bool RecordEnding(int picture) {
   AreaFiveStatusAtEnding = ReplayBuffer[RH_AREA_STATUS + 4];
   BookEnding();
   return true;
+}
+
+// The millisecond clock at each message pump, and a frame made slower: the
+// frame whose pump is the n-th since arming takes `ms` more milliseconds of
+// work (its pump comes between its start and its meters).
+struct SlowFrame {
+  uint64_t pump = 0;
+  uint32_t ms = 0;
+};
+SlowFrame Slow;
+std::vector<int32_t> ClockAtPump;
+void TimingHook(uint64_t pump, void* context) {
+  InputHook(pump, context);
+  ClockAtPump.push_back(GetTimeMilliseconds(0));
+  if (PumpsSinceArm() == Slow.pump) HeadlessAdvanceMicros(uint64_t{Slow.ms} * 1000u);
 }
 
 class GameLoop : public GameFolder {
@@ -385,6 +402,80 @@ TEST_F(GameLoop, ThirtyFramesPerSecondDrawsNothingOnOddFrames) {
       EXPECT_EQ(rectangle, drawn) << "frame " << i + 1;
     }
     EXPECT_EQ(skipped, frameRate == 0 ? 0 : 4);
+    StopGame();
+    StartGame();
+  }
+}
+
+// A frame whose work took more than 18 ms (36 at 30 frames per second)
+// counts as slow, and the slowdown mark (sprite 159 at (96, 468)) shows in
+// the next 30 frames, fading from 232 by 8 a frame.
+TEST_F(GameLoop, AFrameOverItsBudgetCountsAsSlowAndShowsTheSlowdownMark) {
+  struct Case { int32_t frameRate; uint32_t ms; bool slow; };
+  const Case cases[] = {{0, 18, false}, {0, 19, true}, {0, 20, true}, {1, 36, false}, {1, 37, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ms << " ms at frame rate setting " << c.frameRate);
+    StartRecordedGame();
+    Config.frameRate = c.frameRate;
+    ArmInput(nullptr, 40);   // 39 whole frames
+    HeadlessSetFrameHook(TimingHook, nullptr);
+    Slow = SlowFrame{3, c.ms};
+    HeadlessTraceClear();
+    EXPECT_TRUE(RunGameLoop(0));
+    EXPECT_EQ(SlowFrames, c.slow ? 1 : 0);
+    std::vector<int> marks;
+    for (int e = 0; e < HeadlessTraceCount(); e++) {
+      const TraceEntry& t = HeadlessTraceEntries()[e];
+      if (t.op == TRACE_GRAPH && t.handle == GraphHandles[159] && t.coords[0] == 96 && t.coords[1] == 468)
+        marks.push_back(t.blendStrength);
+    }
+    std::vector<int> expected;
+    if (c.slow)
+      for (int alpha = 232; alpha >= 0; alpha -= 8) expected.push_back(alpha);
+    EXPECT_EQ(marks, expected);
+    Slow = SlowFrame{};
+    StopGame();
+    StartGame();
+  }
+}
+
+// With the TIMER pacing the game's frames last 17, 17 and 16 ms in turn
+// (50 ms every three), each measured from the end of the frame before: a
+// frame whose work took longer ends at once, and the next again waits its
+// whole turn.
+TEST_F(GameLoop, TimerPacingMakesFramesOf17_17And16Milliseconds) {
+  constexpr size_t SLOW = 4;   // the gap from pump 5 to pump 6
+  std::vector<int32_t> plain;
+  for (const uint32_t work : {0u, 10u, 30u}) {
+    SCOPED_TRACE(work);
+    StartRecordedGame();
+    Config.frameControl = FRAME_TIMER;
+    SetFlipWaitsForVSync(0);
+    ArmInput(nullptr, 14);
+    HeadlessSetFrameHook(TimingHook, nullptr);
+    Slow = SlowFrame{SLOW + 1, work};
+    ClockAtPump.clear();
+    EXPECT_TRUE(RunGameLoop(0));
+    Slow = SlowFrame{};
+    Config.frameControl = FRAME_VSYNC;
+    SetFlipWaitsForVSync(1);
+    ASSERT_EQ(ClockAtPump.size(), 14u);
+    // From one frame's pump to the next: the rest of that frame and its wait
+    // (nothing else moves the clock).
+    std::vector<int32_t> gaps;
+    for (size_t i = 1; i < ClockAtPump.size(); i++) gaps.push_back(ClockAtPump[i] - ClockAtPump[i - 1]);
+    if (work == 0) {
+      plain = gaps;
+      EXPECT_EQ(gaps[0] + gaps[1] + gaps[2], 50);
+      for (size_t i = 0; i < gaps.size(); i++) {
+        EXPECT_TRUE(gaps[i] == 16 || gaps[i] == 17) << i;
+        if (i + 3 < gaps.size()) EXPECT_EQ(gaps[i], gaps[i + 3]) << i;
+      }
+    } else {
+      std::vector<int32_t> expected = plain;
+      expected[SLOW] = std::max(expected[SLOW], static_cast<int32_t>(work));
+      EXPECT_EQ(gaps, expected);
+    }
     StopGame();
     StartGame();
   }

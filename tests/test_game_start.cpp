@@ -1,7 +1,7 @@
 // What a game's start and end count in the records and the settings: the
 // plays by weapon, the credits, the practice plays, the completions and the
 // clears without a continue stop at the top of their word, whatever a
-// damaged or well-worn file held there.
+// damaged or well-worn file held there; and where a game's PhaseLevel starts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -82,6 +82,52 @@ TEST_F(GameStart, CountsStopAtTheTopOfTheirWord) {
     for (int32_t* count : c.counts) *count = INT32_MAX;
     c.play();
     for (int32_t* count : c.counts) EXPECT_EQ(*count, INT32_MAX);
+  }
+}
+
+// A normal game starts at the PhaseLevel of its difficulty: 1, 6, 11 or 21
+// for NOVICE, STANDARD, ADVANCED and DEMONIC, whether new (the settings'
+// difficulty), continued (the code's) or a practice.
+TEST_F(GameStart, ANormalGameStartsAtThePhaseLevelOfItsDifficulty) {
+  const int32_t startLevel[4] = {1, 6, 11, 21};
+  const struct {
+    const char* what;
+    std::function<void(int32_t)> start;
+  } ways[] = {
+      {"a new game",
+       [](int32_t d) {
+         Config.difficulty = d;
+         PresetPlayers[0] = PresetPlayer{1, 2};
+         AreaNumber = 1;
+         ASSERT_TRUE(StartNormalGame(0));
+       }},
+      {"a continued game",
+       [](int32_t d) {
+         Config.difficulty = 3 - d;   // the code's difficulty counts, not the settings'
+         Config.continueCode = (d << 12) | 0x71;   // area 1, weapon 6
+         ContinuesUsed = 1;
+         AreaNumber = 1;
+         ASSERT_TRUE(StartNormalGame(0));
+       }},
+      {"a practice game",
+       [](int32_t d) {
+         Config.difficulty = d;
+         PresetPlayers[0] = PresetPlayer{3, 8};
+         PresetArea = 2;
+         PracticeMode = true;
+         AreaNumber = 1;
+         ASSERT_TRUE(StartNormalGame(0));
+       }},
+  };
+  for (const auto& way : ways) {
+    for (int32_t d = 0; d < 4; ++d) {
+      SCOPED_TRACE(testing::Message() << way.what << " at difficulty " << d);
+      ResetForChoice();
+      PhaseLevel = 0;
+      way.start(d);
+      EXPECT_EQ(Difficulty, d);
+      EXPECT_EQ(PhaseLevel, startLevel[d]);
+    }
   }
 }
 
