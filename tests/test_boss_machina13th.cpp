@@ -1,11 +1,12 @@
 // machina13th and its drones: the drone list by field (a field whose slot no
 // longer holds a drone is skipped, and k is the field's index), the looks
-// shuffle that touches nothing but drones, the drones placed from the boss's
+// shuffle that writes nothing but drones, the drones placed from the boss's
 // stored position, the last drone destroyed when fewer than two are left;
 // the drone's touch and its sprays from the walls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "battle/area/boss_director.h"
@@ -61,35 +62,63 @@ class Machina13th : public BattleTest {
   int drones[4] = {};
 };
 
-// Eight pairs of fields drawn at random trade their drones' looks: every one
-// of the 16 draws is made, but a pair swaps only when both slots hold drones.
-// A dead drone's slot may hold a missile by then (field 24 its homing count),
-// a free slot, or slot 0 when the drone's spawn failed: none of them is written.
-TEST_F(Machina13th, TheLooksShuffleTouchesOnlyDrones) {
-  struct Case { const char* what; bool freeSlot; };
-  const Case cases[] = {{"a free slot and a missile", true}, {"a failed spawn and a missile", false}};
+// Eight pairs of fields drawn at random trade their slots' looks, and a pick
+// whose slot no longer holds a drone still takes part with that slot's field:
+// the drones' looks follow that sequence, but nothing is written into a slot
+// that holds no drone (a missile's field 24 is its homing count). The dead
+// drone's slot may hold a missile, be free, hold another drone, or be slot 0
+// when the drone's spawn failed (two failed spawns share slot 0's field).
+TEST_F(Machina13th, TheLooksShuffleFollowsItsSequenceAndWritesOnlyDrones) {
+  enum Slot3 { FREE, FAILED, ANOTHER_DRONE, BOTH_FAILED };
+  struct Case { const char* what; Slot3 third; };
+  const Case cases[] = {
+      {"drone 3's slot free, drone 4's a missile", FREE},
+      {"drone 3's spawn failed, drone 4's slot a missile", FAILED},
+      {"drone 3's slot holds another drone, drone 4's a missile", ANOTHER_DRONE},
+      {"the spawns of drones 3 and 4 failed", BOTH_FAILED},
+  };
   for (const Case& c : cases) {
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
       SCOPED_TRACE(c.what);
       SCOPED_TRACE(seed);
       SetUp();
-      // Drone 4's slot holds a missile; drone 3's is free, or its spawn failed.
+      for (int k = 0; k < 4; ++k) A[ACTOR_STATE][drones[k]] = k + 1;   // as the director leaves them
       Gone(3);
-      const int missile = SpawnEnemyMoving(OBJ_ENEMY_MISSILE, 300, 300, 0, 1000);
-      ASSERT_EQ(missile, drones[3]);
       Gone(2);
-      if (!c.freeSlot) A[DRONE_FIELDS[2]][boss] = 0;
-      A[ACTOR_STATE][missile] = 17;
+      if (c.third == BOTH_FAILED) {
+        A[DRONE_FIELDS[2]][boss] = A[DRONE_FIELDS[3]][boss] = 0;
+      } else {
+        const int missile = SpawnEnemyMoving(OBJ_ENEMY_MISSILE, 300, 300, 0, 1000);
+        ASSERT_EQ(missile, drones[2]);   // the first free slot
+        A[DRONE_FIELDS[3]][boss] = missile;
+        A[ACTOR_STATE][missile] = 17;
+        if (c.third == FAILED) A[DRONE_FIELDS[2]][boss] = 0;
+        if (c.third == FREE) A[DRONE_FIELDS[2]][boss] = drones[3];
+        if (c.third == ANOTHER_DRONE) {
+          const int other = SpawnEnemy(OBJ_BOSS_DRONE, 600, 400);
+          A[ACTOR_STATE][other] = 9;
+          A[DRONE_FIELDS[2]][boss] = other;
+        }
+      }
+      int fields[4];
+      for (int k = 0; k < 4; ++k) fields[k] = A[DRONE_FIELDS[k]][boss];
+      std::vector<int32_t> before(A[ACTOR_STATE], A[ACTOR_STATE] + ACTOR_SLOTS);
+      // The sequence: p, q drawn in that order, the fields' slots swapped.
+      std::vector<int32_t> want = before;
+      SeedRandom(seed);
+      for (int i = 0; i < 8; ++i) {
+        const int32_t p = GetRandomInt(3);
+        const int32_t q = GetRandomInt(3);
+        std::swap(want[fields[p]], want[fields[q]]);
+      }
       Boss(3 * ATTACK + 63);
       SeedRandom(seed);
       UpdateEnemy(boss);
       EXPECT_EQ(DrawsSinceSeed(seed), 16);
-      EXPECT_EQ(A[ACTOR_STATE][missile], 17);
-      EXPECT_EQ(A[ACTOR_STATE][0], 0);
-      EXPECT_EQ(A[ACTOR_STATE][drones[2]], 0);
-      std::vector<int32_t> looks = {A[ACTOR_STATE][drones[0]], A[ACTOR_STATE][drones[1]]};
-      std::sort(looks.begin(), looks.end());
-      EXPECT_EQ(looks, (std::vector<int32_t>{1, 2}));
+      for (int s = 0; s < ACTOR_SLOTS; ++s) {
+        const bool drone = A[ACTOR_TYPE][s] == OBJ_BOSS_DRONE;
+        EXPECT_EQ(A[ACTOR_STATE][s], drone ? want[s] : before[s]) << "slot " << s;
+      }
       // Only the looks: the orbit's targets stand.
       EXPECT_EQ(A[ACTOR_REL_X][drones[0]], 320 + CosLength(8 * (3 * ATTACK + 63), 200));
     }
