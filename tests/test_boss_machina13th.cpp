@@ -1,8 +1,9 @@
 // machina13th and its drones: the drone list by field (a field whose slot no
 // longer holds a drone is skipped, and k is the field's index), the looks
 // shuffle that writes nothing but drones, the drones placed from the boss's
-// stored position, the last drone destroyed when fewer than two are left;
-// the drone's touch and its sprays from the walls.
+// stored position, the last drone destroyed when fewer than two are left,
+// its drift and its missiles; the drone's touch, speed, sprays from the walls
+// and laser.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace {
 using battletest::BattleTest;
 using battletest::DrawsSinceSeed;
 auto& A = ActorPool.field;
+auto& S = ShotPool.field;
 
 constexpr int32_t MACHINA13TH = 593;
 constexpr int DRONE_FIELDS[4] = {ACTOR_SHOT_GFX, ACTOR_SHOT_ANGLE, ACTOR_SHOT_FLAGS, ACTOR_SHOT_SPEED_PER_LEVEL};
@@ -182,6 +184,67 @@ TEST_F(Machina13th, FewerThanTwoDronesLeftTheLastIsDestroyed) {
   EXPECT_EQ(LiveActors(OBJ_BOSS_DRONE), 0);
 }
 
+// It backs away from the target player, one unit a frame up to 8, held
+// within 120..520 (held there with its speed 0); not after time over. The
+// program stands idle, so the speed is the step's alone.
+TEST_F(Machina13th, ItsDriftByTheNumbers) {
+  struct Case { const char* what; int32_t playerX, x, vx; bool timeOver; int32_t wantX, wantVx; };
+  const Case cases[] = {
+      {"player to the left: speeding up to the right", 100, 300, 7, false, 308, 8},
+      {"player to the left: at most 8", 100, 300, 8, false, 308, 8},
+      {"player to the right: speeding up to the left", 600, 300, -7, false, 292, -8},
+      {"player to the right: at most 8 to the left", 600, 300, -8, false, 292, -8},
+      {"left of 120: held at 120", 600, 119, 3, false, 120, 0},
+      {"at 120: free", 600, 120, 3, false, 122, 2},
+      {"right of 520: held at 520", 100, 521, -3, false, 520, 0},
+      {"at 520: free", 100, 520, -3, false, 518, -2},
+      {"after time over: no drift, no hold", 100, 119, 3, true, 122, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    A[PLAYER_POS_X][player] = c.playerX;
+    Idle(boss);
+    Boss(10, c.x, 240);
+    A[ACTOR_VEL_X][boss] = c.vx;
+    if (c.timeOver) SetClock(PHASE_TIME_LIMIT, PHASE_TIME_LIMIT);   // its drift starts a frame later
+    UpdateEnemy(boss);
+    EXPECT_EQ(A[ACTOR_POS_X][boss], c.wantX);
+    EXPECT_EQ(A[ACTOR_VEL_X][boss], c.wantVx);
+  }
+}
+
+// The missiles of attack 2: from t 64 on, every twelfth age, one at 1200
+// from the boss up and away from its half, at 768 - 2t on the left half
+// (x below 320), 768 + 2t on the right.
+TEST_F(Machina13th, ItsMissilesByTheNumbers) {
+  struct Case { int32_t t, x; int missiles; int32_t angle; };
+  const Case cases[] = {
+      {60, 200, 0, 0},   // t below 64
+      {72, 200, 1, 768 - 2 * 72},
+      {72, 400, 1, 768 + 2 * 72},
+      {73, 200, 0, 0},   // not a twelfth age
+      {180, 319, 1, 768 - 2 * 180},
+      {180, 320, 1, 768 + 2 * 180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "t " << c.t << " at x " << c.x);
+    SetUp();
+    Idle(boss);
+    Boss(2 * ATTACK + c.t, c.x, 240);
+    UpdateEnemy(boss);
+    const std::vector<int> missiles = SlotsOf(ActorPool, OBJ_ENEMY_MISSILE);
+    ASSERT_EQ(missiles.size(), static_cast<size_t>(c.missiles));
+    if (missiles.empty()) continue;
+    const int m = missiles[0];
+    EXPECT_EQ(A[ACTOR_POS_X][m], c.x);
+    EXPECT_EQ(A[ACTOR_HEADING][m], c.angle);
+    EXPECT_EQ(A[ACTOR_MOVE_SPEED][m], 1200);
+    EXPECT_EQ(A[ACTOR_VEL_X][m], CosLength(c.angle, 1200));
+    EXPECT_EQ(A[ACTOR_VEL_Y][m], SinLength(c.angle, 1200));
+  }
+}
+
 class Manabit : public BattleTest {
  protected:
   void SetUp() override {
@@ -225,6 +288,57 @@ TEST_F(Manabit, ItSpraysOnlyFromTheWalls) {
     PhaseLevel = c.level;
     UpdateEnemy(Drone(c.x, 240, c.age));
     EXPECT_EQ(LiveBullets(), c.bullets);
+  }
+}
+
+// It flies lvl / 2 + 8 pixels a frame toward its target, on both axes at
+// once; not after time over.
+TEST_F(Manabit, ItsSpeedIsHalfItsLevelPlusEight) {
+  struct Case { int32_t level; bool timeOver; int32_t steps; };
+  const Case cases[] = {{1, false, 8}, {10, false, 13}, {11, false, 13}, {21, false, 18}, {10, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << (c.timeOver ? " after time over" : ""));
+    SetUp();
+    PlacePlayer(0, 600, 400);
+    PhaseLevel = c.level;
+    const int d = Drone(100, 100);
+    A[ACTOR_REL_X][d] = 300;
+    A[ACTOR_REL_Y][d] = 400;
+    if (c.timeOver) SetClock(PHASE_TIME_LIMIT, PHASE_TIME_LIMIT);   // its drift starts a frame later
+    UpdateEnemy(d);
+    EXPECT_EQ(A[ACTOR_POS_X][d], 100 + c.steps);
+    EXPECT_EQ(A[ACTOR_POS_Y][d], 100 + c.steps);
+  }
+}
+
+// At m = age mod 768 = 400 it fires a laser across the screen, away from the
+// half its target lies in: angle 0 for a target x up to 320, else 512; speed
+// 2400, held 160 frames, squared radius 1000, itself the owner.
+TEST_F(Manabit, ItsLaserComesAtFourHundred) {
+  struct Case { int32_t age, tx; int lasers; int32_t angle; };
+  const Case cases[] = {
+      {400, 320, 1, 0}, {400, 321, 1, 512}, {768 + 400, 100, 1, 0}, {399, 320, 0, 0}, {401, 320, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "age " << c.age << ", target x " << c.tx);
+    SetUp();
+    PlacePlayer(0, 600, 400);
+    const int d = Drone(320, 240, c.age);
+    A[ACTOR_REL_X][d] = c.tx;
+    A[ACTOR_REL_Y][d] = 240;
+    UpdateEnemy(d);
+    const std::vector<int> lasers = SlotsOf(ShotPool, OBJ_ENEMY_LASER);
+    ASSERT_EQ(lasers.size(), static_cast<size_t>(c.lasers));
+    if (lasers.empty()) continue;
+    const int l = lasers[0];
+    EXPECT_EQ(S[SHOT_POS_X][l], A[ACTOR_POS_X][d]);
+    EXPECT_EQ(S[SHOT_POS_Y][l], 240);
+    EXPECT_EQ(S[SHOT_ANGLE][l], c.angle);
+    EXPECT_EQ(S[SHOT_SPEED][l], 2400);
+    EXPECT_EQ(S[SHOT_GRAPHIC][l], 1046);
+    EXPECT_EQ(S[SHOT_LASER_TIME][l], 160);
+    EXPECT_EQ(S[SHOT_HIT_RADIUS][l], 1000);
+    EXPECT_EQ(S[SHOT_OWNER_SLOT][l], d);
   }
 }
 
