@@ -142,7 +142,8 @@ TEST_F(BossChain, FormsFollowOneAnotherWhereTheLastOneWas) {
 
 // The director records the form it sends before spawning it: a form that
 // finds no room moves the chain on to the next form, never to the type after
-// a stale field (a spawn position read as a type and a slot).
+// a stale field (a spawn position read as a type and a slot). Only a third
+// form that came and went books the rival's bit.
 TEST_F(BossChain, AFormThatFindsNoRoomMovesTheChainOn) {
   Player(0, 2, 0);
   const int director = SpawnEnemy(DIRECTOR, 560, 576);
@@ -169,7 +170,8 @@ TEST_F(BossChain, AFormThatFindsNoRoomMovesTheChainOn) {
   EXPECT_EQ(A[ACTOR_TYPE][director], 611);
   EXPECT_EQ(Config.breakFlags, 1 << 18);
 
-  // With no room at all the chain still runs through its three forms.
+  // With no room at all the chain still runs through its three forms and
+  // ends the area through the watcher, but nobody beat the rival: no bit.
   SetUp();
   Player(0, 3, 0);
   const int director2 = SpawnEnemy(DIRECTOR, 560, 576);
@@ -182,28 +184,96 @@ TEST_F(BossChain, AFormThatFindsNoRoomMovesTheChainOn) {
   }
   EXPECT_EQ(tried, (std::vector<int32_t>{605, 606, 607, 607}));
   EXPECT_EQ(A[ACTOR_TYPE][director2], 611);
-  EXPECT_EQ(Config.breakFlags, 1 << 19);
+  EXPECT_EQ(Config.breakFlags, 0);
 }
 
-// The rival's bit, 18 to 20 by the chain, is recorded only outside replays.
-TEST_F(BossChain, TheRivalsBitOnlyOutsideReplays) {
-  const struct { int32_t lastForm; bool replay; int32_t flags; } cases[] = {
-      {604, false, 1 << 18}, {607, false, 1 << 19}, {610, false, 1 << 20},
-      {604, true, 0},        {607, true, 0},        {610, true, 0},
+// The rival's bit, 18 to 20 by the chain, is booked when the third form came
+// and went before the time over, and only outside replays. Once the time is
+// over the chain is over: the director books nothing and stays what it is.
+TEST_F(BossChain, TheRivalsBitForAThirdFormGoneBeforeTimeOverOutsideReplays) {
+  const struct Case {
+    int32_t lastForm;
+    bool replay;
+    int32_t clock;   // the controller's clock as the director finds its form gone
+    int32_t flags;
+    int32_t type;    // the director's afterwards
+  } cases[] = {
+      {604, false, 500, 1 << 18, 611},
+      {607, false, 500, 1 << 19, 611},
+      {610, false, 500, 1 << 20, 611},
+      {604, true, 500, 0, 611},
+      {607, true, 500, 0, 611},
+      {610, true, 500, 0, 611},
+      {604, false, MISSION_TIME_LIMIT - 1, 1 << 18, 611},
+      {604, false, MISSION_TIME_LIMIT, 0, DIRECTOR},
+      {610, false, MISSION_TIME_LIMIT + 150, 0, DIRECTOR},
   };
-  for (const auto& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.lastForm + (c.replay ? 1000 : 0));
+    SCOPED_TRACE(c.clock);
     SetUp();
     Config.breakFlags = 1;   // the bits already won stay
     ReplayPlayback = c.replay;
+    SetClock(c.clock, MISSION_TIME_LIMIT);
     const int director = SpawnEnemy(DIRECTOR, 300, 200);
+    const int form = SpawnEnemy(c.lastForm, 300, 200);
+    FreeActor(form);   // it came and went
+    EnemyCount -= 1;
     A[ACTOR_AGE][director] = 500;
     A[ACTOR_REL_X][director] = c.lastForm;
-    A[ACTOR_REL_Y][director] = -1;
+    A[ACTOR_REL_Y][director] = form;
     A[ACTOR_STATE][director] = 2;
     RunEnemies();
-    EXPECT_EQ(A[ACTOR_TYPE][director], 611);
+    EXPECT_EQ(A[ACTOR_TYPE][director], c.type);
     EXPECT_EQ(Config.breakFlags, 1 | c.flags);
+    EXPECT_EQ(FormsAndStrays(), 0);
+  }
+}
+
+// After the time over the form and the director drift toward the side edges
+// on their own, and the form may be culled first. Over the form's place, its
+// speed, the slot order and each form of each chain: the director sends no
+// further form, never turns watcher, books nothing, and leaves with its form.
+TEST_F(BossChain, AfterTheTimeOverTheChainSendsNoFormAndBooksNothing) {
+  for (const int32_t first : {602, 605, 608}) {
+    for (int32_t k = 0; k < 3; ++k) {
+      for (const bool directorFirst : {true, false}) {
+        for (const int32_t x : {60, 130, 200, 300, 319, 321, 340, 440, 510, 580}) {
+          for (const int32_t vx : {-4, 0, 4}) {
+            SCOPED_TRACE(testing::Message() << "form " << first + k << (directorFirst ? ", director first" : ", form first")
+                                            << ", x " << x << ", vx " << vx);
+            SetUp();
+            Player(0, 1, 0);
+            // Time over two frames ago: the clock past its limit, the drift on.
+            SetClock(MISSION_TIME_LIMIT + 2, MISSION_TIME_LIMIT);
+            const int32_t type = first + k;
+            int director = -1, form = -1;
+            if (directorFirst) director = SpawnEnemy(DIRECTOR, x, 240);
+            form = OpenBoss(type, x, 240, 300, 10);
+            if (!directorFirst) director = SpawnEnemy(DIRECTOR, x, 240);
+            ASSERT_GE(director, 0);
+            ASSERT_GE(form, 0);
+            A[ACTOR_VEL_X][form] = vx;
+            A[ACTOR_AGE][director] = 500;
+            A[ACTOR_REL_X][director] = type;
+            A[ACTOR_REL_Y][director] = form;
+            A[ACTOR_STATE][director] = k;
+            const int32_t serial = A[ACTOR_SERIAL][director];
+            bool otherForm = false, watcher = false;
+            for (int f = 0; f < 200; ++f) {
+              RunEnemies();
+              for (int32_t t = 602; t <= 610; ++t) otherForm |= t != type && LiveActors(t) > 0;
+              watcher |= LiveActors(611) > 0;
+            }
+            EXPECT_FALSE(otherForm);
+            EXPECT_FALSE(watcher);
+            EXPECT_EQ(Config.breakFlags, 0);
+            EXPECT_EQ(LiveActors(type), 0);
+            EXPECT_FALSE(A[ACTOR_TYPE][director] == DIRECTOR && A[ACTOR_SERIAL][director] == serial);
+          }
+        }
+      }
+    }
   }
 }
 

@@ -119,6 +119,46 @@ TEST_F(BossEclipseTest, InItsLastPatternTheScreenStaysDarkForMostOf128Frames) {
   EXPECT_EQ(A[ACTOR_AGE][s], 960);   // the next update starts the cycle again
 }
 
+// Pattern 2 (c = age mod 960 from 512, u = c mod 256): on even ages with
+// 63 < u < 192 a fan of 12, 64 apart, centred on 8u + 512, at 768 + 40 lvl.
+// Pattern 3 (c from 768): with u below 128, every ninth age, a ring of 4 at
+// 39 age and 512 + 32 lvl, and above level 5 a ring of 8 at 17 age and
+// 512 + 24 lvl.
+TEST_F(BossEclipseTest, ItsSweepsAndSpiralsByTheNumbers) {
+  struct Ring { int32_t centre, speed, n, spacing; };
+  struct Case { const char* what; int32_t age, level; std::vector<Ring> rings; };
+  const Case cases[] = {
+      {"sweep, u 62: not yet", 512 + 62, 10, {}},
+      {"sweep, u 64", 512 + 64, 10, {{8 * 64 + 512, 768 + 400, 12, 64}}},
+      {"sweep, u 100, level 3", 512 + 100, 3, {{8 * 100 + 512, 768 + 120, 12, 64}}},
+      {"sweep, u 190, level 21", 512 + 190, 21, {{8 * 190 + 512, 768 + 840, 12, 64}}},
+      {"sweep, u 191: an odd age", 512 + 191, 10, {}},
+      {"sweep, u 192: over", 512 + 192, 10, {}},
+      {"spirals, age 774, level 5", 774, 5, {{39 * 774, 512 + 160, 4, 256}}},
+      {"spirals, age 774, level 6", 774, 6, {{39 * 774, 512 + 192, 4, 256}, {17 * 774, 512 + 144, 8, 128}}},
+      {"spirals, age 775", 775, 6, {}},
+      {"spirals, age 776", 776, 6, {}},
+      {"spirals, age 780", 780, 6, {}},
+      {"spirals, age 891 (u 123)", 891, 5, {{39 * 891, 512 + 160, 4, 256}}},
+      {"spirals, age 1854 (u 126, the last before 128)", 1854, 5, {{39 * 1854, 512 + 160, 4, 256}}},
+      {"spirals, age 900 (u 132): over", 900, 6, {}},
+      {"spirals of the second cycle, age 1728", 1728, 5, {{39 * 1728, 512 + 160, 4, 256}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    PlacePlayer(0, 100, 240);
+    UpdateEnemy(Eclipse(c.age, c.level));
+    std::vector<std::pair<int32_t, int32_t>> want, got;   // (angle, speed) in the order fired
+    for (const Ring& r : c.rings) {
+      const int32_t first = (r.centre - (r.n - 1) * r.spacing / 2 + 1024) % 1024;
+      for (int32_t i = 0; i < r.n; ++i) want.push_back({first + r.spacing * i, r.speed});
+    }
+    for (int b : SlotsOf(BulletPool, OBJ_ENEMY_BULLET)) got.push_back({B[BULLET_ANGLE][b], B[BULLET_SPEED][b]});
+    EXPECT_EQ(got, want);
+  }
+}
+
 TEST_F(BossEclipseTest, ItFadesInOutOfAFlash) {
   const int s = Eclipse(0, 10);
   struct Case { int32_t age; int flashes; int32_t flashBlend, brightness; int bodies; int32_t bodyBlend; };

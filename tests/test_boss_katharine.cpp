@@ -111,6 +111,45 @@ TEST_F(Katharine, EightPairsOfSmallEnemiesComeInFromTheEdges) {
   EXPECT_EQ(left, expectLeft);
 }
 
+// Its fans by the numbers. Attack 0 (t = age mod 192 above 60, even ages):
+// from each orb three bullets at 512 + 18 lvl + t. Attack 3 (t from 32 to
+// below 128, every fourth age): from orb (age / 4) mod 3 a fan of 16, 64
+// apart, aimed from the orb, at 384 + 8 lvl.
+TEST_F(Katharine, ItsFansByTheNumbers) {
+  struct Case { const char* what; int32_t age, level; int bullets; int32_t speed; };
+  const Case cases[] = {
+      {"attack 0, t 60: not yet", 60, 10, 0, 0},
+      {"attack 0, t 62", 62, 10, 9, 512 + 18 * 10 + 62},
+      {"attack 0, t 62, level 1", 62, 1, 9, 512 + 18 * 1 + 62},
+      {"attack 0, t 190, level 21", 190, 21, 9, 512 + 18 * 21 + 190},
+      {"attack 0 of the second cycle, t 100", 768 + 100, 5, 9, 512 + 18 * 5 + 100},
+      {"attack 0, an odd age", 101, 10, 0, 0},
+      {"attack 3, t 28: not yet", 3 * ATTACK + 28, 10, 0, 0},
+      {"attack 3, t 32", 3 * ATTACK + 32, 10, 16, 384 + 8 * 10},
+      {"attack 3, t 36, level 1", 3 * ATTACK + 36, 1, 16, 384 + 8 * 1},
+      {"attack 3, t 124, level 21", 3 * ATTACK + 124, 21, 16, 384 + 8 * 21},
+      {"attack 3, t 128: over", 3 * ATTACK + 128, 10, 0, 0},
+      {"attack 3, t 33: not a fourth age", 3 * ATTACK + 33, 10, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    UpdateEnemy(Boss(c.age, c.level));
+    const std::vector<int> bullets = SlotsOf(BulletPool, OBJ_ENEMY_BULLET);
+    ASSERT_EQ(bullets.size(), static_cast<size_t>(c.bullets));
+    for (int b : bullets) EXPECT_EQ(B[BULLET_SPEED][b], c.speed);
+    if (c.bullets != 16) continue;
+    // The aimed fan: from the orb, centred on the aim from there.
+    const auto [ox, oy] = Orb(c.age / 4 % 3, c.age, 160);
+    const int32_t first = (AimAtTargetPlayer(ox, oy) - 15 * 64 / 2 + 1024) % 1024;
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(B[BULLET_POS_X][bullets[i]], ox);
+      EXPECT_EQ(B[BULLET_POS_Y][bullets[i]], oy);
+      EXPECT_EQ(B[BULLET_ANGLE][bullets[i]], first + 64 * i) << i;
+    }
+  }
+}
+
 // Its program: up from below the field to rest at (520, 248), then passes of
 // a sway and two dashes, each pass ending 63 pixels left of where it began (the
 // leftward dash brakes every fourth frame, the rightward one every frame).

@@ -161,6 +161,34 @@ TEST_F(BossNeigeTest, TheirAttackChangesWithTheirNumber) {
   }
 }
 
+// Four of them: every fourth age from the muzzle (64 toward the centre) a
+// ring of 8, 128 apart, at 768 + 32 lvl, centred on 512 in the right half or
+// 0 in the left, swayed by trunc(sin(age pi / 128) (lvl + 20)).
+TEST_F(BossNeigeTest, TheSwayOfFourByTheNumbers) {
+  struct Case { int32_t x, t, level; };
+  const Case cases[] = {{540, 200, 10}, {100, 160, 1}, {540, 132, 21}, {100, 228, 16}, {540, 940, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << ", age " << c.t << ", level " << c.level);
+    SetUp();
+    PlacePlayer(0, 300, 240);
+    const int bit = Neigebit(c.x, 200, c.t, c.level);
+    for (int i = 1; i < 4; ++i) Neigebit(320, 20 * i, 0);
+    UpdateEnemy(bit);
+    const int32_t sway = static_cast<int32_t>(std::sin(c.t * PI / 128) * (c.level + 20));
+    const int32_t centre = (c.x > 320 ? 512 : 0) + sway;
+    const int32_t first = (centre - 7 * 128 / 2 + 1024) % 1024;
+    const std::vector<int> bullets = SlotsOf(BulletPool, OBJ_ENEMY_BULLET);
+    ASSERT_EQ(bullets.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(B[BULLET_ANGLE][bullets[i]], first + 128 * i);
+      EXPECT_EQ(B[BULLET_SPEED][bullets[i]], 768 + 32 * c.level);
+      EXPECT_EQ(B[BULLET_POS_X][bullets[i]], c.x > 320 ? c.x - 64 : c.x + 64);
+      EXPECT_EQ(B[BULLET_POS_Y][bullets[i]], 200);
+    }
+  }
+}
+
 TEST_F(BossNeigeTest, TwoLeftBounceAndTheLeftOneKeepsCallingDancingEdges) {
   PlacePlayer(0, 300, 240);
   const int left = Neigebit(100, 300, 128, 5);

@@ -185,6 +185,47 @@ TEST_F(BossWendyTest, EarlyOnTheOrbsFireAndAreDrawnCloserIn) {
   EXPECT_EQ(DrawnCell(2249).at(0).op, TRACE_MIRRORED);
 }
 
+// Pattern 1 (age 256..511, u = age mod 256): on even ages with 128 < u < 192,
+// point k = (age mod 8) / 2 fires from both its orbs a fan of 8, 128 apart,
+// along the orb's angle at 512 + 32 lvl. Point 0 is the centre along the
+// stored age; the pairs' angles have turned by -5, +4, -3 this frame.
+TEST_F(BossWendyTest, ItsRollCallWindowByTheNumbers) {
+  struct Case { int32_t u, level; int bullets; };
+  const Case cases[] = {
+      {128, 10, 0}, {129, 10, 0}, {130, 10, 16}, {132, 5, 16}, {134, 21, 16}, {136, 10, 16}, {190, 10, 16}, {192, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.u);
+    SetUp();
+    PlacePlayer(0, 600, 240);
+    const int32_t age = 256 + c.u;
+    const int s = Wendy(320, age, c.level);
+    const int32_t angles[4] = {100, 300, 600, 900};
+    for (int k = 0; k < 4; ++k) A[ACTOR_SHOT_GFX + k][s] = angles[k];
+    UpdateEnemy(s);
+    ASSERT_EQ(LiveBullets(), c.bullets);
+    if (c.bullets == 0) continue;
+    const int32_t k = age % 8 / 2;
+    const int32_t turned[4] = {100 - 5, 300 + 4, 600 - 3, 900 + 2};
+    const int32_t a = k == 0 ? age + 1 : turned[k - 1];
+    std::multiset<int32_t> want;
+    std::set<std::pair<int32_t, int32_t>> wantOrigins;
+    for (const int32_t orb : {a, a + 512}) {
+      for (int32_t i = 0; i < 8; ++i) want.insert((orb - 7 * 128 / 2 + 1024) % 1024 + 128 * i);
+      wantOrigins.insert({320 + Trunc(Cos(orb) * 80 * k), 240 + Trunc(Sin(orb) * 80 * k)});
+    }
+    EXPECT_EQ(BulletAngles(), want);
+    std::set<std::pair<int32_t, int32_t>> origins;
+    for (int b : SlotsOf(BulletPool, OBJ_ENEMY_BULLET)) {
+      origins.insert({B[BULLET_POS_X][b], B[BULLET_POS_Y][b]});
+      EXPECT_EQ(B[BULLET_SPEED][b], 512 + 32 * c.level);
+      EXPECT_EQ(B[BULLET_GRAPHIC][b], 820);
+      EXPECT_EQ(B[BULLET_FLAGS][b], 20);
+    }
+    EXPECT_EQ(origins, wantOrigins);
+  }
+}
+
 TEST_F(BossWendyTest, SixWheelsRideTheOrbsAndDieWithIt) {
   PlacePlayer(0, 600, 240);
   const int s = Wendy(320, 512 + 128);

@@ -82,6 +82,9 @@ StepResult StepDirector(int slot, EnemyWork& w) {
     w.y = A[ACTOR_POS_Y][form];
     return STEP_CONTINUE;
   }
+  // Once the time is over the chain is over: no further form, no bit. The
+  // director drifts off and is culled as every enemy is then.
+  if (!BeforeTimeOver()) return STEP_CONTINUE;
   // The form is gone (shot down, culled or removed): the next one comes
   // where the director last was, that is where the form last was.
   if (A[FORMS_AFTER_FIRST][slot] < FORMS - 1) {
@@ -90,10 +93,12 @@ StepResult StepDirector(int slot, EnemyWork& w) {
     PlaySoundEffect(SOUND_NEXT_FORM);
     return STEP_CONTINUE;
   }
-  // The third form is gone: from the next update on it watches for the area's end.
+  // The third form is gone: from the next update on it watches for the area's
+  // end. The rival was beaten only when that form came at all.
   A[ACTOR_TYPE][slot] = WATCHER;
+  const bool fought = A[FORM_SLOT][slot] != NO_FORM;
   const int32_t bit = (type - 602) / 3 + CHAIN_QUOTA_FROM;
-  if (!ReplayPlayback && bit >= 0 && bit < 32)
+  if (fought && !ReplayPlayback && bit >= 0 && bit < 32)
     Config.breakFlags = static_cast<int32_t>(static_cast<uint32_t>(Config.breakFlags) | (1u << bit));
   return STEP_CONTINUE;
 }

@@ -133,17 +133,31 @@ void Columns(int slot, EnemyWork& w, int32_t age, int32_t t) {
   if (t > 63 && age % 12 == 0) LaunchMissile(w, t, 8);
 }
 
-// Eight times two drone fields drawn at random swap their drones' looks; a
-// pick whose slot no longer holds a drone leaves the pair alone (its draws
-// are made all the same).
+// Eight times two drone fields drawn at random swap their slots' looks; a
+// pick whose slot no longer holds a drone still takes part with that slot's
+// field. The swaps run on a copy of the four fields' looks (fields holding one
+// slot share one look), and only the slots that hold drones take theirs back:
+// a missile's homing count or a free slot is never written.
 void ShuffleLooks(int slot) {
+  int32_t look[DRONES];
+  int cell[DRONES];   // the first field holding the same slot
+  for (int k = 0; k < DRONES; ++k) {
+    const int32_t d = A[DRONE_FIELDS[k]][slot];
+    look[k] = d >= 0 && d < ACTOR_SLOTS ? A[ACTOR_STATE][d] : 0;
+    cell[k] = k;
+    for (int j = 0; j < k; ++j)
+      if (A[DRONE_FIELDS[j]][slot] == d) {
+        cell[k] = j;
+        break;
+      }
+  }
   for (int i = 0; i < 8; ++i) {
     const int32_t p = GetRandomInt(DRONES - 1);
     const int32_t q = GetRandomInt(DRONES - 1);
-    const int dp = DroneOf(slot, p);
-    const int dq = DroneOf(slot, q);
-    if (dp >= 0 && dq >= 0) std::swap(A[ACTOR_STATE][dp], A[ACTOR_STATE][dq]);
+    std::swap(look[cell[p]], look[cell[q]]);
   }
+  for (int k = 0; k < DRONES; ++k)
+    if (const int d = DroneOf(slot, k); d >= 0) A[ACTOR_STATE][d] = look[cell[k]];
 }
 
 // Attack 3: a gravity well, the drones circling the screen centre and
