@@ -16,6 +16,7 @@
 #include "platform/platform_internal.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <thread>
@@ -282,7 +283,33 @@ bool OpenedDirect = false;            // its driver started without the subsyste
 char OpenedSilentWhy[160] = "";       // the real device's refusal, when the dummy one stands in
 bool DeviceDirect = false;
 
+// While a device is looked for, the sound library's own complaints are kept
+// off standard error: without a sound card ALSA prints a handful of "ALSA
+// lib" lines on its way to failing, and the game says in one line that it
+// runs silent. ALSA's error handler is set through the library SDL itself
+// loads (nothing more is linked) and put back once the device is open, so
+// that later troubles of a working device are told as ever.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+struct QuietSoundLibrary {
+  void* alsa = nullptr;
+  AlsaSetErrorHandler setHandler = nullptr;
+  QuietSoundLibrary() {
+    alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa != nullptr) setHandler = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr) setHandler(SayNothing);
+  }
+  ~QuietSoundLibrary() {
+    if (setHandler != nullptr) setHandler(nullptr);   // ALSA's own handler again
+    if (alsa != nullptr) dlclose(alsa);
+  }
+};
+
 void OpenDevice() {
+  QuietSoundLibrary quiet;
   SDL_AudioSpec want{};
   SDL_AudioSpec have{};
   want.freq = kDeviceRate;

@@ -182,10 +182,17 @@ void SpinWait();
 // ---------------------------------------------------------------------------
 
 enum MessageBoxButtons { MB_BUTTONS_OK = 0, MB_BUTTONS_YES_NO_CANCEL = 3 };
-enum MessageBoxResult { MB_RESULT_OK = 1, MB_RESULT_CANCEL = 2, MB_RESULT_YES = 6, MB_RESULT_NO = 7 };
-// Shows a modal box; headless (or when no box can be shown) answers
-// headlessAnswer without showing anything, except that outside headless
-// runs the text of an OK box no box can show goes to standard error.
+enum MessageBoxResult {
+  MB_RESULT_NOT_SHOWN = 0,   // no box could be shown (no display): nobody answered
+  MB_RESULT_OK = 1,
+  MB_RESULT_CANCEL = 2,
+  MB_RESULT_YES = 6,
+  MB_RESULT_NO = 7,
+};
+// Shows a modal box and gives the button pressed. Headless runs answer
+// headlessAnswer without showing anything. Outside them a box that cannot
+// be shown (no display) answers MB_RESULT_NOT_SHOWN, and the text of an OK
+// box goes to standard error instead.
 int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, int headlessAnswer);
 // Tells the player why the program cannot go on: the text on standard error
 // and, unless headless, in a modal box with an OK button.

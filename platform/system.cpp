@@ -63,9 +63,10 @@ int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, i
   const bool three = buttons == MB_BUTTONS_YES_NO_CANCEL;
   int pressed = -1;
   if (!PresentBox(utf8Text, utf8Caption, buttons, pressed)) {
-    // A message for the player that no box can show goes to standard error.
+    // A message for the player that no box can show goes to standard error;
+    // a question nobody saw has no answer.
     if (!three) SayOnStandardError(utf8Text, utf8Caption);
-    return headlessAnswer;
+    return MB_RESULT_NOT_SHOWN;
   }
   if (pressed < 0) return three ? MB_RESULT_CANCEL : MB_RESULT_OK;  // closed without a choice
   return pressed;

@@ -1,11 +1,14 @@
 // The window and the library's lifetime: start-up, the 640x480 back buffer
 // presented scaled into the window or the full screen, the message pump and
 // presentation paced to 60 frames per second.
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -20,6 +23,55 @@ int ReportedCount = 0;
 bool AudioIsOpen = false;
 using GlFinishFunction = void (*)();
 GlFinishFunction GlFinish = nullptr;
+
+// The X server's own word on the window's size. SDL takes a desktop-sized
+// full screen as granted, but on an X server without a window manager
+// nobody grants it: the window keeps the size it was made with while SDL
+// sizes its output for the whole desktop. Asked through the X library SDL
+// has loaded (nothing more is linked); unset on any other video driver.
+struct XWindowGeometry {
+  void* library = nullptr;
+  decltype(&XGetGeometry) getGeometry = nullptr;
+  Display* display = nullptr;
+  Window window = 0;
+};
+XWindowGeometry XGeometry;
+
+void FindXWindowGeometry() {
+  XGeometry = XWindowGeometry{};
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(Lib.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (library == nullptr) return;
+  auto getGeometry = reinterpret_cast<decltype(&XGetGeometry)>(dlsym(library, "XGetGeometry"));
+  if (getGeometry == nullptr) {
+    dlclose(library);
+    return;
+  }
+  XGeometry = XWindowGeometry{library, getGeometry, info.info.x11.display, info.info.x11.window};
+}
+
+void ForgetXWindowGeometry() {
+  if (XGeometry.library != nullptr) dlclose(XGeometry.library);
+  XGeometry = XWindowGeometry{};
+}
+
+// The part of the renderer's output (ow x oh) that the window shows: all of
+// it, but for a full screen that was never granted the window's own size,
+// the output's lower left corner (where GL anchors the window's pixels).
+void ShownPartOfOutput(int ow, int oh, int& shownW, int& shownH) {
+  shownW = ow;
+  shownH = oh;
+  if (XGeometry.getGeometry == nullptr || (SDL_GetWindowFlags(Lib.window) & SDL_WINDOW_FULLSCREEN) == 0) return;
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (XGeometry.getGeometry(XGeometry.display, XGeometry.window, &root, &x, &y, &w, &h, &border, &depth) == 0) return;
+  if (w < 1 || h < 1 || w > static_cast<unsigned>(ow) || h > static_cast<unsigned>(oh)) return;
+  shownW = static_cast<int>(w);
+  shownH = static_cast<int>(h);
+}
 
 // The largest whole factor of 640x480 that fits the desktop's usable area
 // with room for the window's frame.
@@ -100,6 +152,7 @@ bool OpenWindow() {
   }
   if (!CreateRenderer()) return false;
   GlFinish = reinterpret_cast<GlFinishFunction>(SDL_GL_GetProcAddress("glFinish"));
+  if (!Headless.on) FindXWindowGeometry();
   Lib.target = CreateTarget();
   if (!Lib.target) {
     fprintf(stderr, "game library: cannot create the back buffer: %s\n", SDL_GetError());
@@ -144,25 +197,31 @@ bool PresentToWindow() {
   int ow = 0, oh = 0;
   if (SDL_SetRenderTarget(Lib.renderer, nullptr) != 0) return false;
   SDL_GetRendererOutputSize(Lib.renderer, &ow, &oh);
-  // Letterbox: the largest 4:3 rectangle in the output, whole factors
+  // The picture fits the window as it really is: w x h, from row `top` of
+  // the output on.
+  int w = ow, h = oh;
+  ShownPartOfOutput(ow, oh, w, h);
+  const int top = oh - h;
+  // Letterbox: the largest 4:3 rectangle in the window, whole factors
   // drawn sharp, others smoothed.
-  SDL_Rect dst{0, 0, ow, oh};
-  if (ow * SCREEN_HEIGHT > oh * SCREEN_WIDTH) {
-    dst.w = oh * SCREEN_WIDTH / SCREEN_HEIGHT;
+  SDL_Rect dst{0, 0, w, h};
+  if (w * SCREEN_HEIGHT > h * SCREEN_WIDTH) {
+    dst.w = h * SCREEN_WIDTH / SCREEN_HEIGHT;
   } else {
-    dst.h = ow * SCREEN_HEIGHT / SCREEN_WIDTH;
+    dst.h = w * SCREEN_HEIGHT / SCREEN_WIDTH;
   }
-  dst.x = (ow - dst.w) / 2;
-  dst.y = (oh - dst.h) / 2;
+  dst.x = (w - dst.w) / 2;
+  dst.y = top + (h - dst.h) / 2;
   bool whole = dst.w % SCREEN_WIDTH == 0 && dst.h % SCREEN_HEIGHT == 0;
   // Only the bars beside the picture are cleared (none when it fills the
   // window): the picture covers the rest, and on a software renderer every
   // pixel cleared costs as much as one copied.
   const SDL_Rect bars[2] = {
-      dst.w < ow ? SDL_Rect{0, 0, dst.x, oh} : SDL_Rect{0, 0, ow, dst.y},
-      dst.w < ow ? SDL_Rect{dst.x + dst.w, 0, ow - dst.x - dst.w, oh} : SDL_Rect{0, dst.y + dst.h, ow, oh - dst.y - dst.h},
+      dst.w < w ? SDL_Rect{0, top, dst.x, h} : SDL_Rect{0, top, w, dst.y - top},
+      dst.w < w ? SDL_Rect{dst.x + dst.w, top, w - dst.x - dst.w, h}
+                : SDL_Rect{0, dst.y + dst.h, w, top + h - dst.y - dst.h},
   };
-  const bool barsShown = dst.w < ow || dst.h < oh;
+  const bool barsShown = dst.w < w || dst.h < h;
   bool ok = SDL_SetTextureScaleMode(Lib.target, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear) == 0 &&
             SDL_SetRenderDrawColor(Lib.renderer, 0, 0, 0, 255) == 0 &&
             SDL_SetRenderDrawBlendMode(Lib.renderer, SDL_BLENDMODE_NONE) == 0 &&
@@ -281,6 +340,7 @@ int EndDxLib() {
   if (Lib.target) SDL_DestroyTexture(Lib.target);
   if (Lib.renderer) SDL_DestroyRenderer(Lib.renderer);
   if (Lib.window) SDL_DestroyWindow(Lib.window);
+  ForgetXWindowGeometry();
   GlFinish = nullptr;
   HeadlessEndLibrary();
   SDL_Quit();

@@ -28,7 +28,8 @@ int32_t WrapSub(int32_t word, int32_t mask) {
 }
 
 // The first-run question: full screen (Yes), window (No) or quit (Cancel).
-// Nobody can answer it headless: the game then starts in a window.
+// Nobody can answer it headless: the game then starts in a window. Without
+// a display nobody sees it: MB_RESULT_NOT_SHOWN.
 int AskFullScreen() {
   return ShowMessageBox("ふるすくりーんできどーしまスカ？", "画面望度選択", MB_BUTTONS_YES_NO_CANCEL,
                         MB_RESULT_NO);
@@ -133,6 +134,10 @@ int LoadConfig() {
   std::memset(&Config, 0, sizeof Config);
   SetDefaultConfig();
   Config.windowed = answer == MB_RESULT_YES ? 0 : 1;
+  // A question nobody saw is not answered by a file: the game goes on in a
+  // window (and ends at once when there is no display to show it on), and
+  // the next start asks again.
+  if (answer == MB_RESULT_NOT_SHOWN) return CONFIG_FILE_BYTES;
   // A file too short to hold the settings is moved aside rather than
   // overwritten, so that nothing the player had is destroyed.
   if (got >= 0) MoveFileAside(CONFIG_FILE_NAME);

@@ -285,8 +285,10 @@ TEST_F(EntryPoint, ProgramEndsSayingWhyWhenNoRecordsFileCanBeMade) {
 
 // With no display to show the window on, a normal run (not headless) does
 // not play on unseen: it says why on standard error, where no box can show
-// the start-up failure message, and ends with -1. Each start runs in a
-// child process; one that plays on is ended by its alarm.
+// the start-up failure message, and ends with -1. Nobody saw the first-run
+// question either: no settings file answers it, so the next start asks.
+// Each start runs in a child process; one that plays on is ended by its
+// alarm.
 TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
   for (const char* driver : {"offscreen", "dummy"}) {
     SCOPED_TRACE(driver);
@@ -316,6 +318,7 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
     const std::string said(bytes.begin(), bytes.end());
     EXPECT_NE(said.find("no display to show the window on"), std::string::npos) << said;
     EXPECT_NE(said.find("ズぎゅｰン: だいれくとえっくすのしょきかにしっぱいしましたぁ\n"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/kvconfig.cfg"));
     testfiles::RemoveFolder(folder);
   }
 }

@@ -18,24 +18,39 @@
 
 namespace {
 
-// Without a sound device the game plays on silently, and says so once.
+// Without a sound device the game plays on silently, and says so once: its
+// own line is the only one, also when the sound library (ALSA, asked for a
+// device it does not know) has complaints of its own while the device is
+// looked for.
 TEST(SoundDevice, WithoutOneTheGameSaysOnceThatItRunsSilent) {
-  const char* was = std::getenv("SDL_AUDIODRIVER");
-  const std::string before = was != nullptr ? was : "";
-  setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
-  testing::internal::CaptureStderr();
-  const bool opened = AudioOpen(false, true);
-  AudioClose();   // the device is opened on a thread of its own: closing waits for it
-  const std::string said = testing::internal::GetCapturedStderr();
-  if (was != nullptr) {
-    setenv("SDL_AUDIODRIVER", before.c_str(), 1);
-  } else {
-    unsetenv("SDL_AUDIODRIVER");
+  const struct {
+    const char* driver;
+    const char* device;   // AUDIODEV: the device the driver opens (nullptr: its own choice)
+  } cases[] = {
+      {"no-such-sound-driver", nullptr},
+      {"alsa", "kv-no-such-sound-device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.driver);
+    const char* wasDriver = std::getenv("SDL_AUDIODRIVER");
+    const char* wasDevice = std::getenv("AUDIODEV");
+    const std::string driverBefore = wasDriver != nullptr ? wasDriver : "";
+    const std::string deviceBefore = wasDevice != nullptr ? wasDevice : "";
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    if (c.device != nullptr) setenv("AUDIODEV", c.device, 1);
+    testing::internal::CaptureStderr();
+    const bool opened = AudioOpen(false, true);
+    AudioClose();   // the device is opened on a thread of its own: closing waits for it
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (wasDriver != nullptr) setenv("SDL_AUDIODRIVER", driverBefore.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    if (wasDevice != nullptr) setenv("AUDIODEV", deviceBefore.c_str(), 1);
+    else unsetenv("AUDIODEV");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("no sound device"), std::string::npos) << said;
+    EXPECT_NE(said.find("the game runs silent"), std::string::npos) << said;
   }
-  EXPECT_TRUE(opened);
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find("no sound device"), std::string::npos) << said;
-  EXPECT_NE(said.find("the game runs silent"), std::string::npos) << said;
 }
 
 constexpr int kRate = 44100;

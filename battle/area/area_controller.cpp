@@ -156,7 +156,10 @@ const MissionBossRecord& MissionBoss() {
   return MissionNumber >= 0 && MissionNumber < 48 ? MissionBossTable[MissionNumber] : NONE;
 }
 
+// The counters of the mission being played: none while a replay or a
+// demonstration plays it back (watching a mission is not trying it).
 ChallengeCounts* MissionCounts() {
+  if (ReplayPlayback) return nullptr;
   if (MissionNumber < 0 || MissionNumber >= CHALLENGE_MISSIONS) return nullptr;
   if (MissionCharacter < 0 || MissionCharacter >= CHALLENGE_CHARACTERS) return nullptr;
   return &ChallengeRecordOf(MissionNumber).byCharacter[MissionCharacter];
