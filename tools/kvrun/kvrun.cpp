@@ -41,7 +41,8 @@ constexpr char USAGE[] = R"(kvrun: the whole game headless, on the virtual clock
   kvrun [options]
 Where and how:
   --data DIR            the game's folder (its data files, settings, records); default: current folder
-  --trace-only          no renderer: every draw goes to the draw trace only
+  --trace-only          no renderer: every draw goes to the draw trace only (with the renderer,
+                        every frame is presented into the hidden window and finished)
 Settings (set after the settings file is read, for this run only; never saved):
   --difficulty D        the DIFFICULTY setting, 0..3
   --fps 60|30           the FRAME RATE setting
@@ -599,6 +600,10 @@ int main(int argc, char** argv) {
   hs::Session session;
   session.keepFrames = false;
   session.keepTraceEntries = false;
+  // With the renderer, every frame is presented and finished as a window
+  // shows it: a renderer that is never made to finish (llvmpipe's threads)
+  // piles up the frames' work without end.
+  session.presentFrames = o.render;
   session.joypads = hs::SESSION_JOYPADS;
   session.stopAtPump = o.frames;
   session.quitAtFrame = o.quitAt;
