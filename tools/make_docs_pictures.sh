@@ -38,7 +38,7 @@ shots area4-1-0 --practice 4 --difficulty 0 --player 1:0   # katharine, mysty, e
 shots area4-3-7 --practice 4 --difficulty 0 --player 3:7   # mysty, eclipse, machina13th; SYLKE
 shots area4-3-8 --practice 4 --difficulty 0 --player 3:8   # wendy, neige, eclipse; QUISTARA
 # The SYLKE forms alone, as their challenge missions bring them, with the attendants they call.
-for m in 34 35 36; do shots "mission$m" --mission "$m:2"; done
+for m in 34 35 36; do shots "mission$m" --mission "$m:0"; done
 # Area 5 on DEMONIC, where the hidden boss comes too.
 shots area5 --practice 5 --difficulty 3 --player 1:0
 
