@@ -278,6 +278,49 @@ TEST_F(Determinism, StreamCutShortEndsTheGameWhereItsWordsEnd) {
   EXPECT_EQ(Run("--play closed.rpy --frames 1000 --expect closed.txt"), 0);
 }
 
+// A comparison covers every frame the run plays. A file that is not a whole
+// digests file (empty, another text, cut short, a frame missing) is refused;
+// one that holds fewer frames than the run plays differs, whatever its end
+// line says; a run that matches says how many frames it compared, also when
+// it stopped before the file's end.
+TEST_F(Determinism, ExpectPassesOnlyAFileThatHoldsEveryFrameTheRunPlays) {
+  ASSERT_EQ(Run("--new-game 1:0 --key 10:0x14 --quit-at 300 --save game.rpy --digests game.txt"), 0);
+  const std::string whole = ReadText("game.txt");
+  const size_t frame100 = whole.find("\nframe 100 "), frame101 = whole.find("\nframe 101 ");
+  const size_t frame151 = whole.find("\nframe 151 ");
+  ASSERT_NE(frame151, std::string::npos);
+  const std::string upTo150 = whole.substr(0, frame151 + 1);
+  ASSERT_TRUE(testfiles::WriteFileBytes("empty.txt", std::string_view("")));
+  ASSERT_TRUE(testfiles::WriteFileBytes("other.txt", std::string_view("# notes\nrun 300 frames\nframe 1 ok\n")));
+  ASSERT_TRUE(testfiles::WriteFileBytes("cut.txt", upTo150));
+  ASSERT_TRUE(testfiles::WriteFileBytes("gap.txt", whole.substr(0, frame100) + whole.substr(frame101)));
+  ASSERT_TRUE(testfiles::WriteFileBytes("cut-ended.txt", upTo150 + "end 150 ended\n"));
+  ASSERT_TRUE(testfiles::WriteFileBytes("cut-closed.txt", upTo150 + "end 150 closed\n"));
+
+  const struct {
+    const char* file;
+    const char* more;   // further options of the playback
+    int status;
+    const char* said;   // on standard error, or (status 0) on standard output
+  } cases[] = {
+      {"empty.txt", "", 2, "is not a digests file kvrun can compare with: it is empty"},
+      {"other.txt", "", 2, "it does not begin with the line \"# kvrun digests"},
+      {"cut.txt", "", 2, "it is cut short: frames 1..150 and no end line"},
+      {"gap.txt", "", 2, "holds frame 101 where frame 100 belongs"},
+      {"cut-ended.txt", "", 3, "the run played frames 1..300, but "},
+      {"cut-closed.txt", "", 3, "the run played frames 1..300, but "},
+      {"game.txt", "", 0, "expect: frames 1..300 the same as in "},
+      {"game.txt", "--frames 100", 0, "(which holds 1..300)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.more);
+    std::string out, errors;
+    EXPECT_EQ(RunKeeping(std::string("--play game.rpy --expect ") + c.file + " " + c.more, false, out, errors), c.status)
+        << errors;
+    EXPECT_NE((c.status == 0 ? out : errors).find(c.said), std::string::npos) << out << errors;
+  }
+}
+
 // No run hangs: the quit lets go of a paused game first.
 TEST_F(Determinism, RunnerQuitsAPausedGame) {
   EXPECT_EQ(Run("--new-game 2:6 --key 30:0x1000 --key 31:0 --quit-at 40 --frames 5000 --digests p.txt"), 0);

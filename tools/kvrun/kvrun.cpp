@@ -1,54 +1,6 @@
 // The headless runner: the whole game without a window or a person, on the
 // virtual clock, with scripted input. Our determinism check and our speed
-// benchmark.
-//
-//   kvrun [options]
-//   Where and how:
-//     --data DIR            the game's folder (its data files, settings, records); default: current folder
-//     --trace-only          no renderer: every draw goes to the draw trace only
-//   Settings (set after the settings file is read, for this run only; never saved):
-//     --difficulty D        the DIFFICULTY setting, 0..3
-//     --fps 60|30           the FRAME RATE setting
-//     --no-story            the story pictures between areas off
-//   Input (a pump is one window-message pump: one per game frame, more while a pause or a story picture holds):
-//     --key P:BITS          from pump P on, the keyboard's raw bits are BITS (hex or decimal); repeatable
-//     --pad P:BITS          from pump P on, player 2's joypad's raw bits are BITS; repeatable
-//     --random-input SEED   seeded random input for both players: every button, held and tapped, pauses included
-//     --quit-at F           the quit combination (Z, X, C, Escape) in game frame F, Z alone in the frame
-//                           before; a game held by a pause or a story picture is let go first
-//     --frames N            the window closes at pump N
-//   The game (without one of these the program runs from its title menu):
-//     --new-game C:W[,C:W]  a new game of player characters 1..3 with weapons 0..9
-//     --practice            ... a practice game, of the area --area names
-//     --area A              the area of the new game (1..5)
-//     --continue CODE       a game continued with this continue code (hex or decimal)
-//     --mission N:C         DEMONIC CHALLENGE mission N (one the challenge offers: 0..47 but 5 and 13)
-//                           with character 0..2
-//     --eternal-babel C     eternal babel with character 0..2
-//     --play FILE           play a replay file as the replay browser does
-//     --stress-scene        the enemy stress scene (tools/bench/stress_scene.h) in place of a game, for
-//                           --frames frames (default 600); a summary line every 60 frames
-//     --save FILE           after a recorded game, write its replay stream to FILE
-//     --games N             the recorded game N times over in this program, one after the other, each
-//                           with the live input from its own start (--random-input from its seed,
-//                           --quit-at by its own frames; --key, --pad and --frames count pumps of the
-//                           whole run); --digests, --expect, --dump-at and --save are the last game's;
-//                           the frames are counted for the last game and for all
-//   Output:
-//     --screenshot P:FILE   write the frame presented last before pump P to FILE (PNG); a run that ends
-//                           before pump P, or without a renderer, writes none and exits 1
-//     --digests FILE        write every game frame's digests (state, draw trace, stream consumed) to FILE,
-//                           with how the run was made and the first frame's state
-//     --expect FILE         compare every game frame with FILE; on a difference name the first frame
-//                           whose state differs and the state entries that differ there, with both
-//                           values, and exit 3
-//     --dump-at F           print the state at the end of game frame F (every registry entry, each
-//                           live pool slot field by field) and stop there
-//     --dump-file FILE      write that dump to FILE instead
-//
-// Prints one digest line per area phase and one at the end (the game state
-// and the draw trace), the digest of the level data the game was built with
-// (a data change is told from a code change), then the frames per second reached.
+// benchmark. `kvrun --help` prints its options (USAGE below).
 //
 // --expect repeats the live input of the run that wrote FILE (its --key, --pad,
 // --random-input, --quit-at and --frames) unless the command line gives
@@ -65,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +26,7 @@
 #include <sstream>
 
 #include "battle/script_ops.h"
+#include "tools/kvrun/arguments.h"
 #include "tools/kvrun/headless_session.h"
 #include "tools/bench/stress_scene.h"
 
@@ -80,26 +34,96 @@ namespace hs = headless_session;
 
 namespace {
 
-[[noreturn]] void Usage(const char* message) {
-  std::fprintf(stderr, "kvrun: %s (see the top of tools/kvrun/kvrun.cpp)\n", message);
+namespace ta = tool_arguments;
+
+constexpr char USAGE[] = R"(kvrun: the whole game headless, on the virtual clock, with scripted input
+
+  kvrun [options]
+Where and how:
+  --data DIR            the game's folder (its data files, settings, records); default: current folder
+  --trace-only          no renderer: every draw goes to the draw trace only (with the renderer,
+                        every frame is presented into the hidden window and finished)
+Settings (set after the settings file is read, for this run only; never saved):
+  --difficulty D        the DIFFICULTY setting, 0..3
+  --fps 60|30           the FRAME RATE setting
+  --no-story            the story pictures between areas off
+Input (a pump is one window-message pump: one per game frame, more while a pause or a story
+picture holds; numbers in decimal or hex, 0x...):
+  --key P:BITS          from pump P on, the keyboard's raw bits are BITS; repeatable
+  --pad P:BITS          from pump P on, player 2's joypad's raw bits are BITS; repeatable
+  --random-input SEED   seeded random input for both players (SEED 1 or more): every button,
+                        held and tapped, pauses included
+  --quit-at F           the quit combination (Z, X, C, Escape) in game frame F (2 or more), Z alone
+                        in the frame before; a game held by a pause or a story picture is let go first
+  --frames N            the window closes at pump N (1 or more)
+The game (without one of these the program runs from its title menu; one game at a time):
+  --new-game C:W[,C:W]  a new game of player 1 and player 2: characters 1..3 (0: that player stays
+                        out; one at least plays) with weapons 0..9
+  --practice            ... a practice game, of the area --area names
+  --area A              the area of the new game (1..5)
+  --continue CODE       a game continued with this continue code (1 or more)
+  --mission N:C         DEMONIC CHALLENGE mission N (one the challenge offers: 0..47 but 5 and 13)
+                        with character 0..2
+  --eternal-babel C     eternal babel with character 0..2
+  --play FILE           play a replay file as the replay browser does
+  --stress-scene        the enemy stress scene (tools/bench/stress_scene.h) in place of a game, for
+                        --frames frames (default 600); a summary line every 60 frames
+  --save FILE           after a recorded game, write its replay stream to FILE
+  --games N             the recorded game N times over (1..100) in this program, one after the
+                        other, each with the live input from its own start (--random-input from its
+                        seed, --quit-at by its own frames; --key, --pad and --frames count pumps of
+                        the whole run); --digests, --expect, --dump-at and --save are the last
+                        game's; the frames are counted for the last game and for all
+Output:
+  --screenshot P:FILE   write the frame presented last before pump P (1 or more) to FILE (PNG); a
+                        run that ends before pump P, or without a renderer, writes none and exits 1
+  --digests FILE        write every game frame's digests (state, draw trace, stream consumed) to
+                        FILE, with how the run was made and the first frame's state
+  --expect FILE         compare every game frame with FILE, a digests file that must hold every
+                        frame the run plays; on a difference name the first frame whose state
+                        differs and the state entries that differ there, with both values, and
+                        exit 3; when the same, say how many frames were compared
+  --dump-at F           print the state at the end of game frame F (1 or more: every registry
+                        entry, each live pool slot field by field) and stop there
+  --dump-file FILE      write that dump to FILE instead
+  --help                this text
+
+Prints one digest line per area phase and one at the end (the game state and the draw trace),
+the digest of the level data the game was built with (a data change is told from a code
+change), then the frames per second reached.
+Exit status: 0 done; 1 the run could not do what was asked (start, save, screenshot, dump);
+2 the command line or a file it names is refused; 3 the run differs from the --expect file.
+)";
+
+[[noreturn]] void Usage(const std::string& message) {
+  std::fprintf(stderr, "kvrun: %s (kvrun --help lists the options)\n", message.c_str());
   std::exit(2);
 }
 
-uint64_t ParseNumber(const char* text) { return std::strtoull(text, nullptr, 0); }
+// A file or folder the command line names that the run cannot use.
+[[noreturn]] void RefuseFile(const std::string& message) {
+  std::fprintf(stderr, "kvrun: %s\n", message.c_str());
+  std::exit(2);
+}
 
-bool ParsePlayers(const char* text, PresetPlayer players[2]) {
+// A value its option does not take: named with what the option takes.
+[[noreturn]] void Refuse(const std::string& option, const char* value, const char* takes) {
+  Usage(option + " takes " + takes + ", not \"" + value + "\"");
+}
+
+bool ParsePlayers(const std::string& text, PresetPlayer players[2]) {
   players[0] = players[1] = PresetPlayer{0, 0};
   int p = 0;
-  std::stringstream parts{std::string(text)};
+  std::stringstream parts{text};
   std::string part;
+  bool anyone = false;
   while (std::getline(parts, part, ',')) {
     if (p > 1) return false;
-    int character = 0, weapon = 0;
-    if (std::sscanf(part.c_str(), "%d:%d", &character, &weapon) < 1) return false;
-    if (character < 0 || character > 3 || weapon < 0 || weapon > 9) return false;
-    players[p++] = PresetPlayer{character, weapon};
+    if (!ta::ReadPair(part, 0, 3, 0, 9, players[p].character, players[p].weapon)) return false;
+    anyone |= players[p].character != 0;
+    p += 1;
   }
-  return p > 0;
+  return anyone && !text.empty() && text.back() != ',';
 }
 
 std::string Absolute(const std::string& path) {
@@ -117,7 +141,8 @@ struct Options {
   std::vector<std::string> settings;    // --difficulty/--fps/--no-story, as given
   int difficulty = -1, fps = 0;         // -1, 0: as the settings file says
   bool noStory = false;
-  bool newGame = false, practice = false, stress = false;
+  bool newGame = false, practice = false, stress = false, areaGiven = false;
+  int gamesChosen = 0;                  // --new-game, --continue, --mission, --eternal-babel, --play
   hs::GameStart start;
   std::string playPath, savePath, screenshotPath, digestPath, expectPath, dumpPath;
   uint64_t screenshotAtPump = 0, dumpAt = 0;
@@ -131,18 +156,17 @@ void ParseLiveInput(Options& o, const std::string& name, const char* v) {
   o.liveInput.push_back(name);
   o.liveInput.push_back(v);
   if (name == "--key" || name == "--pad") {
-    const char* colon = std::strchr(v, ':');
-    if (!colon) Usage("--key and --pad take PUMP:BITS");
+    uint64_t pump = 0;
+    uint32_t bits = 0;
+    if (!ta::ReadPair(v, 0, UINT64_MAX, 0, UINT32_MAX, pump, bits)) Refuse(name, v, "PUMP:BITS");
     // Player 2's joypad is found once the settings are read (device -1).
-    o.script.push_back({ParseNumber(v), name == "--key" ? 0 : -1, static_cast<uint32_t>(ParseNumber(colon + 1))});
+    o.script.push_back({pump, name == "--key" ? 0 : -1, bits});
   } else if (name == "--quit-at") {
-    o.quitAt = ParseNumber(v);
-    if (o.quitAt < 2) Usage("--quit-at takes a game frame of 2 or more");
+    if (!ta::ReadNumber(v, 2, UINT64_MAX, o.quitAt)) Refuse(name, v, "a game frame of 2 or more");
   } else if (name == "--random-input") {
-    o.randomSeed = ParseNumber(v);
-    if (o.randomSeed == 0) Usage("--random-input takes a seed other than 0");
+    if (!ta::ReadNumber(v, 1, UINT64_MAX, o.randomSeed)) Refuse(name, v, "a seed of 1 or more");
   } else if (name == "--frames") {
-    o.frames = ParseNumber(v);
+    if (!ta::ReadNumber(v, 1, UINT64_MAX, o.frames)) Refuse(name, v, "a pump count of 1 or more");
   }
 }
 
@@ -150,11 +174,9 @@ void ParseSetting(Options& o, const std::string& name, const char* v) {
   o.settings.push_back(name);
   if (v) o.settings.push_back(v);
   if (name == "--difficulty") {
-    o.difficulty = static_cast<int>(ParseNumber(v));
-    if (o.difficulty < 0 || o.difficulty > 3) Usage("--difficulty takes 0..3");
+    if (!ta::ReadNumber(v, 0, 3, o.difficulty)) Refuse(name, v, "0..3");
   } else if (name == "--fps") {
-    o.fps = static_cast<int>(ParseNumber(v));
-    if (o.fps != 60 && o.fps != 30) Usage("--fps takes 60 or 30");
+    if (!ta::ReadNumber(v, 30, 60, o.fps) || (o.fps != 60 && o.fps != 30)) Refuse(name, v, "60 or 30");
   } else if (name == "--no-story") {
     o.noStory = true;
   }
@@ -176,54 +198,61 @@ Options ParseOptions(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); i++) {
     const std::string& a = args[i];
     auto value = [&]() -> const char* {
-      if (i + 1 >= args.size()) Usage("a value is missing");
+      if (i + 1 >= args.size()) Usage(a + " needs a value");
       return args[++i].c_str();
     };
     auto gameOption = [&](const char* v) {
       o.game.push_back(a);
       if (v) o.game.push_back(v);
     };
-    if (a == "--data") o.dataDir = Absolute(value());
+    if (a == "--help") {
+      std::fputs(USAGE, stdout);
+      std::exit(0);
+    } else if (a == "--data") o.dataDir = Absolute(value());
     else if (a == "--trace-only") o.render = false;
     else if (IsLiveInput(a)) ParseLiveInput(o, a, value());
     else if (a == "--difficulty" || a == "--fps") ParseSetting(o, a, value());
     else if (a == "--no-story") ParseSetting(o, a, nullptr);
     else if (a == "--new-game") {
       const char* v = value();
-      if (!ParsePlayers(v, o.start.players)) Usage("--new-game takes C:W[,C:W]");
+      if (!ParsePlayers(v, o.start.players))
+        Refuse(a, v, "C:W[,C:W] with characters 0..3 (one at least 1..3) and weapons 0..9");
       o.newGame = true;
+      o.gamesChosen += 1;
       gameOption(v);
     } else if (a == "--practice") {
       o.practice = true;
       gameOption(nullptr);
     } else if (a == "--area") {
       const char* v = value();
-      o.start.area = static_cast<int>(ParseNumber(v));
-      if (o.start.area < 1 || o.start.area > 5) Usage("--area takes 1..5");
+      if (!ta::ReadNumber(v, 1, 5, o.start.area)) Refuse(a, v, "1..5");
+      o.areaGiven = true;
       gameOption(v);
     } else if (a == "--continue") {
       const char* v = value();
       o.start.mode = hs::GameStart::CONTINUE;
-      o.start.continueCode = static_cast<int32_t>(ParseNumber(v));
-      if (o.start.continueCode <= 0) Usage("--continue takes a continue code above 0");
+      if (!ta::ReadNumber(v, 1, INT32_MAX, o.start.continueCode)) Refuse(a, v, "a continue code of 1 or more");
+      o.gamesChosen += 1;
       gameOption(v);
     } else if (a == "--mission") {
       const char* v = value();
       int n = -1, c = 0;
-      if (std::sscanf(v, "%d:%d", &n, &c) != 2 || c < 0 || c > 2) Usage("--mission takes N:C");
-      if (!IsMissionNumber(n)) Usage("--mission: the challenge offers missions 0..47 but 5 and 13");
+      if (!ta::ReadPair(v, 0, 47, 0, 2, n, c) || !IsMissionNumber(n))
+        Refuse(a, v, "N:C, a mission the challenge offers (0..47 but 5 and 13) and a character 0..2");
       o.start.mode = hs::GameStart::MISSION;
       o.start.mission = n;
       o.start.character = c;
+      o.gamesChosen += 1;
       gameOption(v);
     } else if (a == "--eternal-babel") {
       const char* v = value();
       o.start.mode = hs::GameStart::ETERNAL_BABEL;
-      o.start.character = static_cast<int32_t>(ParseNumber(v));
-      if (o.start.character < 0 || o.start.character > 2) Usage("--eternal-babel takes a character 0..2");
+      if (!ta::ReadNumber(v, 0, 2, o.start.character)) Refuse(a, v, "a character 0..2");
+      o.gamesChosen += 1;
       gameOption(v);
     } else if (a == "--play") {
       o.playPath = Absolute(value());
+      o.gamesChosen += 1;
       o.game.push_back(a);
       o.game.push_back(o.playPath);
     } else if (a == "--stress-scene") {
@@ -231,29 +260,35 @@ Options ParseOptions(const std::vector<std::string>& args) {
       gameOption(nullptr);
     } else if (a == "--games") {
       const char* v = value();
-      o.games = static_cast<int>(ParseNumber(v));
-      if (o.games < 1 || o.games > 100) Usage("--games takes 1..100");
+      if (!ta::ReadNumber(v, 1, 100, o.games)) Refuse(a, v, "1..100");
       gameOption(v);
     } else if (a == "--save") o.savePath = Absolute(value());
     else if (a == "--screenshot") {
-      const char* v = value();
-      const char* colon = std::strchr(v, ':');
-      if (!colon) Usage("--screenshot takes PUMP:FILE");
-      o.screenshotAtPump = ParseNumber(v);
-      o.screenshotPath = Absolute(colon + 1);
+      const std::string v = value();
+      const size_t colon = v.find(':');
+      if (colon == std::string::npos || colon + 1 == v.size() ||
+          !ta::ReadNumber(v.substr(0, colon), 1, UINT64_MAX, o.screenshotAtPump))
+        Refuse(a, v.c_str(), "PUMP:FILE with a pump of 1 or more");
+      o.screenshotPath = Absolute(v.substr(colon + 1));
     } else if (a == "--digests") o.digestPath = Absolute(value());
     else if (a == "--expect") o.expectPath = Absolute(value());
-    else if (a == "--dump-at") o.dumpAt = ParseNumber(value());
-    else if (a == "--dump-file") o.dumpPath = Absolute(value());
-    else Usage(("unknown option " + a).c_str());
+    else if (a == "--dump-at") {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 1, UINT64_MAX, o.dumpAt)) Refuse(a, v, "a game frame of 1 or more");
+    } else if (a == "--dump-file") o.dumpPath = Absolute(value());
+    else Usage("unknown option " + a);
   }
   if (o.newGame && o.practice) o.start.mode = hs::GameStart::PRACTICE;
   const bool records = o.newGame || o.start.mode != hs::GameStart::NORMAL;
+  if (o.gamesChosen > 1)
+    Usage("one game at a time: --new-game, --continue, --mission, --eternal-babel and --play exclude each other");
   if (o.practice && !o.newGame) Usage("--practice goes with --new-game");
-  if (records && !o.playPath.empty()) Usage("a recorded game and --play exclude each other");
+  if (o.areaGiven && !o.newGame) Usage("--area goes with --new-game");
   if (o.stress && (records || !o.playPath.empty())) Usage("--stress-scene runs no game");
   if (o.stress && o.frames == 0) o.frames = 600;
   if (o.games > 1 && !records) Usage("--games goes with a recorded game");
+  if (!o.savePath.empty() && !records) Usage("--save goes with a recorded game");
+  if (!o.dumpPath.empty() && o.dumpAt == 0) Usage("--dump-file goes with --dump-at");
   if (o.screenshotAtPump != 0 && !o.render) Usage("--screenshot needs the renderer (not --trace-only)");
   return o;
 }
@@ -277,7 +312,7 @@ std::string RepeatLine(const Options& o) {
 
 struct DigestFile {
   std::vector<std::string> run;          // the arguments of the run that wrote it
-  std::vector<hs::FrameDigest> frames;
+  std::vector<hs::FrameDigest> frames;   // frames 1..endFrame
   std::string firstDump;                 // the state at the end of frame 1
   uint64_t endFrame = 0;
   uint64_t storyFrame = 0;               // the first frame that showed a story picture (0: none)
@@ -285,34 +320,71 @@ struct DigestFile {
   bool recorded = false;                 // the run recorded its game
 };
 
-bool ReadDigestFile(const std::string& path, DigestFile& file) {
+constexpr char DIGESTS_HEADER[] = "# kvrun digests: one line per game frame (state, draw trace, stream consumed)";
+
+// Reads a digests file as --digests (and the playtest's --save) writes it:
+// the header, the run line, one line per game frame numbered from 1 (the
+// first followed by its state dump), the first frame with a story picture,
+// and the end line, which holds the last frame and how the game ended.
+// Empty when the file is one, else what is wrong with it: a file cut short
+// has no end line, so it can never pass for a shorter run.
+std::string ReadDigestFile(const std::string& path, DigestFile& file) {
   std::ifstream in(path);
-  if (!in) return false;
+  if (!in) return "it cannot be read";
   std::string line;
+  uint64_t number = 0;
+  bool haveRun = false, haveEnd = false;
+  auto at = [&number](const std::string& what) { return "its line " + std::to_string(number) + " " + what; };
   while (std::getline(in, line)) {
+    number += 1;
+    if (number == 1) {
+      if (line.rfind("# kvrun digests", 0) != 0)
+        return "it does not begin with the line \"" + std::string(DIGESTS_HEADER) + "\"";
+      continue;
+    }
+    if (haveEnd) return at("follows the end line");
     hs::FrameDigest d;
-    if (hs::ParseFrame(line, d)) {
+    if (line.rfind("frame ", 0) == 0) {
+      if (!haveRun) return at("comes before the run line");
+      if (!hs::ParseFrame(line, d)) return at("is not a frame's digests");
+      if (d.frame != file.frames.size() + 1)
+        return at("holds frame " + std::to_string(d.frame) + " where frame " + std::to_string(file.frames.size() + 1) +
+                  " belongs");
       file.frames.push_back(d);
-    } else if (line.rfind("run", 0) == 0) {
+    } else if (line == "run" || line.rfind("run ", 0) == 0) {
+      if (haveRun) return at("is a second run line");
+      haveRun = true;
       std::stringstream words(line.substr(3));
       std::string w;
       while (words >> w) file.run.push_back(w);
     } else if (line.rfind("dump ", 0) == 0) {
+      if (file.frames.size() != 1) return at("holds a state dump, which only frame 1 has");
       file.firstDump += line.substr(5) + "\n";
     } else if (line.rfind("story ", 0) == 0) {
-      file.storyFrame = std::strtoull(line.c_str() + 6, nullptr, 10);
+      if (!tool_arguments::ReadNumber(line.substr(6), 1, file.frames.size(), file.storyFrame))
+        return at("names no frame of the file");
     } else if (line.rfind("end ", 0) == 0) {
-      char how[32] = {};
-      unsigned long long f = 0;
-      if (std::sscanf(line.c_str(), "end %llu %31s", &f, how) == 2) {
-        file.endFrame = f;
-        file.ended = !std::strcmp(how, "ended");
-      }
+      const size_t space = line.find(' ', 4);
+      const std::string how = space == std::string::npos ? "" : line.substr(space + 1);
+      const bool frame = space != std::string::npos &&
+                         tool_arguments::ReadNumber(line.substr(4, space - 4), 0, UINT64_MAX, file.endFrame);
+      if (!frame || (how != "ended" && how != "closed"))
+        return at("is not an end line (end FRAME ended|closed)");
+      if (file.endFrame != file.frames.size())
+        return at("ends the game at frame " + std::to_string(file.endFrame) + ", but the file holds frames 1.." +
+                  std::to_string(file.frames.size()));
+      file.ended = how == "ended";
+      haveEnd = true;
+    } else {
+      return at("is not a line of a digests file");
     }
   }
+  if (number == 0) return "it is empty";
+  if (!haveRun) return "it has no run line";
+  if (!haveEnd) return "it is cut short: frames 1.." + std::to_string(file.frames.size()) + " and no end line";
   const Options o = ParseOptions(file.run);
   file.recorded = o.playPath.empty() && (o.newGame || o.start.mode != hs::GameStart::NORMAL);
-  return true;
+  return "";
 }
 
 // --- comparing with the expected digests -------------------------------------
@@ -320,6 +392,7 @@ bool ReadDigestFile(const std::string& path, DigestFile& file) {
 struct Comparison {
   const DigestFile* expected = nullptr;
   bool tolerateLastFrame = false;   // a playback compared with its recording
+  bool closedRecording = false;     // a playback compared with a recording whose window closed
   uint64_t traceUntil = 0;          // traces compared only in frames before this one (0: in all)
   uint64_t stateFrame = 0, traceFrame = 0, inputFrame = 0;   // first differing frames, 0 none
   uint64_t compared = 0;
@@ -404,19 +477,36 @@ std::string RepeatExpectedRun(const DigestFile& expected, uint64_t frame, std::s
 }
 
 // Prints what differs; true when the run matches the expected digests.
-bool Report(const Comparison& c, const std::string& expectPath, uint64_t framesRun, bool ended) {
+// A run that matches says so on `out` (standard output, unless a dump takes it).
+bool Report(const Comparison& c, const std::string& expectPath, uint64_t framesRun, bool ended, FILE* out) {
   const DigestFile& e = *c.expected;
-  bool same = c.stateFrame == 0 && c.traceFrame == 0 && c.inputFrame == 0;
-  if (same && c.stateFrame == 0 && e.ended && ended) {
-    // Both games ended on their own course: at the same frame.
-    if (framesRun != e.endFrame) {
-      std::fprintf(stderr, "kvrun: the game ended at frame %llu, in %s at frame %llu\n",
-                   static_cast<unsigned long long>(framesRun), expectPath.c_str(),
-                   static_cast<unsigned long long>(e.endFrame));
+  const bool same = c.stateFrame == 0 && c.traceFrame == 0 && c.inputFrame == 0;
+  const auto frames = [](uint64_t n) { return static_cast<unsigned long long>(n); };
+  if (same) {
+    // Every frame the run played has its counterpart in the file, and a
+    // game that ended did so where the file's did (or, its window closed,
+    // after it). The playback of a recording whose window closed plays the
+    // frames the recording never finished: the one whose word the closing
+    // left, and the one that finds no word and ends the game.
+    const uint64_t unrecorded = c.closedRecording ? 2 : 0;
+    if (framesRun > e.endFrame + unrecorded) {
+      std::fprintf(stderr, "kvrun: the run played frames 1..%llu, but %s holds frames 1..%llu only\n",
+                   frames(framesRun), expectPath.c_str(), frames(e.endFrame));
       return false;
     }
+    if (ended && (framesRun < e.endFrame || (e.ended && framesRun != e.endFrame))) {
+      std::fprintf(stderr, "kvrun: the game ended at frame %llu, in %s at frame %llu\n", frames(framesRun),
+                   expectPath.c_str(), frames(e.endFrame));
+      return false;
+    }
+    const uint64_t compared = std::min(framesRun, e.endFrame);
+    std::fprintf(out, "expect: frames 1..%llu the same as in %s (which holds 1..%llu)", frames(compared),
+                 expectPath.c_str(), frames(e.endFrame));
+    if (framesRun > e.endFrame)
+      std::fprintf(out, "; frames %llu..%llu came after its window closed", frames(e.endFrame + 1), frames(framesRun));
+    std::fprintf(out, "\n");
+    return true;
   }
-  if (same) return true;
   std::fprintf(stderr, "kvrun: the run differs from %s\n", expectPath.c_str());
   if (c.traceUntil)
     std::fprintf(stderr, "  draw trace: compared up to frame %llu (the recording showed a story picture from there)\n",
@@ -485,7 +575,12 @@ int main(int argc, char** argv) {
 
   DigestFile expected;
   if (!o.expectPath.empty()) {
-    if (!ReadDigestFile(o.expectPath, expected)) Usage("cannot read the --expect file");
+    const std::string wrong = ReadDigestFile(o.expectPath, expected);
+    if (!wrong.empty()) {
+      std::fprintf(stderr, "kvrun: the --expect file %s is not a digests file kvrun can compare with: %s\n",
+                   o.expectPath.c_str(), wrong.c_str());
+      return 2;
+    }
     // Live input is not in the stream: repeat that of the run that wrote the file.
     const Options before = ParseOptions(expected.run);
     if (o.liveInput.empty()) {
@@ -505,6 +600,10 @@ int main(int argc, char** argv) {
   hs::Session session;
   session.keepFrames = false;
   session.keepTraceEntries = false;
+  // With the renderer, every frame is presented and finished as a window
+  // shows it: a renderer that is never made to finish (llvmpipe's threads)
+  // piles up the frames' work without end.
+  session.presentFrames = o.render;
   session.joypads = hs::SESSION_JOYPADS;
   session.stopAtPump = o.frames;
   session.quitAtFrame = o.quitAt;
@@ -514,15 +613,23 @@ int main(int argc, char** argv) {
   session.dumpAtFrame = o.dumpAt;
   if (o.dumpAt) session.stopAfterFrame = o.dumpAt;
 
+  // The files the run writes are opened before it plays: one that cannot
+  // be written is refused at once, not after the game.
+  std::ofstream dumpOut;
+  if (!o.dumpPath.empty()) {
+    dumpOut.open(o.dumpPath);
+    if (!dumpOut) RefuseFile("cannot write the --dump-file " + o.dumpPath + ": " + std::strerror(errno));
+  }
   std::ofstream digestOut;
   if (!o.digestPath.empty()) {
     digestOut.open(o.digestPath);
-    if (!digestOut) Usage("cannot write the --digests file");
-    digestOut << "# kvrun digests: one line per game frame (state, draw trace, stream consumed)\n" << RepeatLine(o);
+    if (!digestOut) RefuseFile("cannot write the --digests file " + o.digestPath + ": " + std::strerror(errno));
+    digestOut << DIGESTS_HEADER << "\n" << RepeatLine(o);
   }
   Comparison comparison;
   comparison.expected = &expected;
   comparison.tolerateLastFrame = expected.recorded && expected.ended && !o.playPath.empty();
+  comparison.closedRecording = expected.recorded && !expected.ended && !o.playPath.empty();
   if (expected.recorded && !o.playPath.empty()) comparison.traceUntil = expected.storyFrame;
   bool lastGame = true;   // the game whose digests count
   session.onFrame = [&](const hs::FrameDigest& d) {
@@ -538,7 +645,8 @@ int main(int argc, char** argv) {
     if (!o.expectPath.empty()) CompareFrame(comparison, d);
   };
 
-  if (!o.dataDir.empty() && chdir(o.dataDir.c_str()) != 0) Usage("cannot enter the --data folder");
+  if (!o.dataDir.empty() && chdir(o.dataDir.c_str()) != 0)
+    RefuseFile("cannot enter the --data folder " + o.dataDir + ": " + std::strerror(errno));
   if (!hs::Start(session, o.render, true)) {
     std::fprintf(stderr, "kvrun: the game could not start\n");
     return 1;
@@ -624,13 +732,22 @@ int main(int argc, char** argv) {
     if (session.storyFrame) digestOut << "story " << session.storyFrame << "\n";
     digestOut << "end " << session.last.frame << (session.ended ? " ended" : " closed") << "\n";
     digestOut.close();
+    if (!digestOut) {
+      std::fprintf(stderr, "kvrun: could not write %s\n", o.digestPath.c_str());
+      status = 1;
+    }
   }
   if (o.dumpAt) {
     if (dump.empty()) {
       std::fprintf(stderr, "kvrun: the game did not reach frame %llu\n", static_cast<unsigned long long>(o.dumpAt));
       status = 1;
-    } else if (!o.dumpPath.empty()) {
-      std::ofstream(o.dumpPath) << "# state at the end of game frame " << o.dumpAt << "\n" << dump;
+    } else if (dumpOut.is_open()) {
+      dumpOut << "# state at the end of game frame " << o.dumpAt << "\n" << dump;
+      dumpOut.close();
+      if (!dumpOut) {
+        std::fprintf(stderr, "kvrun: could not write %s\n", o.dumpPath.c_str());
+        status = 1;
+      }
     } else {
       std::printf("# state at the end of game frame %llu\n%s", static_cast<unsigned long long>(o.dumpAt), dump.c_str());
     }
@@ -657,7 +774,9 @@ int main(int argc, char** argv) {
     }
     status = 1;
   }
-  if (!o.expectPath.empty() && status == 0 && !Report(comparison, o.expectPath, session.last.frame, session.ended))
+  if (!o.expectPath.empty() && status == 0 &&
+      !Report(comparison, o.expectPath, session.last.frame, session.ended,
+              o.dumpAt && o.dumpPath.empty() ? stderr : stdout))
     status = 3;
   return status;
 }

@@ -8,34 +8,7 @@
 // closing line for the whole game. A benchmark-like tool: it reports, it
 // never fails on what it sees.
 //
-//   playtest [options]
-//     --data DIR          the game's folder (its data files); default: current folder
-//     --input random|good the player (default good); random is the runner's seeded
-//                         random input (both players' pads, pauses included)
-//     --difficulty D      0..3 (default 1)
-//     --fps 60|30         the FRAME RATE setting (default 60)
-//     --seed N            the random input's seed (default 1)
-//     --player C:W        character 1..3 and weapon 0..9 (default 1:0)
-//     --practice A        a practice game of area A (default: a new game from area 1)
-//     --last-area A       a new game ends (the player quits) as area A + 1 begins
-//                         (default 3)
-//     --types             after each phase line, its enemies by type: spawned, shot
-//                         down, gone off screen, still there at its end, and the
-//                         average frames each lived
-//     --timeline          after each phase line, its scripted part in steps of 200
-//                         frames: shootable enemies and bullets alive on average
-//     --babel C           an eternal babel game with character C (0..2) instead
-//     --mission N:C       demonic-challenge mission N (0..47) with character C (0..2) instead
-//     --shots DIR         keep the busiest frame of each phase (most bullets and
-//                         enemies alive) as DIR/area<A>-phase<P>.png, and of each
-//                         boss fight as DIR/boss-<type>.png, with DIR/boss-<type>-open.png
-//                         60 frames after the boss could first be hit
-//     --shot-at F         with --shots, also keep game frame F as DIR/frame-<F>.png
-//                         (may be given several times)
-//     --save DIR          keep the game's replay as DIR/<game>.rpy and its digests as
-//                         DIR/<game>.txt (<game> names the mode, area, difficulty, frame
-//                         rate and player); the runner plays it back and checks it:
-//                           kvrun --data DATA --play DIR/<game>.rpy --expect DIR/<game>.txt
+// `playtest --help` prints its options (USAGE below).
 //
 // Area phases 4 and 5 are listed too (the boss phase and the story), then one
 // line per boss (and per wreck form of area 3's third phase): the phase
@@ -43,7 +16,10 @@
 // spawn to its end and from the first frame it could be hit, the most
 // bullets, the lives lost while it lived, its hit points left, and how it
 // ended, in one word as the line's last: killed, timeout or left.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,12 +32,52 @@
 #include "battle/angles.h"
 #include "battle/area/bonus_puzzle.h"
 #include "battle/enemies/enemy_types.h"
+#include "tools/kvrun/arguments.h"
 #include "tools/kvrun/headless_session.h"
 #include "tools/playtest/playtest_player.h"
 
 namespace hs = headless_session;
+namespace ta = tool_arguments;
 
 namespace {
+
+constexpr char USAGE[] = R"(playtest: a game played by the scripted skilled player (or by random input), headless
+
+  playtest [options]
+  --data DIR          the game's folder (its data files); default: current folder
+  --input random|good the player (default good); random is the runner's seeded
+                      random input (both players' pads, pauses included)
+  --difficulty D      0..3 (default 1)
+  --fps 60|30         the FRAME RATE setting (default 60)
+  --seed N            the random input's seed, 1 or more (default 1)
+  --player C:W        character 1..3 and weapon 0..9 (default 1:0)
+  --practice A        a practice game of area A, 1..5 (default: a new game from area 1)
+  --last-area A       a new game ends (the player quits) as area A + 1 begins
+                      (1..5, default 3; 5 plays the whole game to its end)
+  --types             after each phase line, its enemies by type: spawned, shot
+                      down, gone off screen, still there at its end, and the
+                      average frames each lived
+  --timeline          after each phase line, its scripted part in steps of 200
+                      frames: shootable enemies and bullets alive on average
+  --babel C           an eternal babel game with character C (0..2) instead
+  --mission N:C       demonic-challenge mission N (one the challenge offers: 0..47
+                      but 5 and 13) with character C (0..2) instead
+  --shots DIR         keep the busiest frame of each phase (most bullets and
+                      enemies alive) as DIR/area<A>-phase<P>.png, and of each
+                      boss fight as DIR/boss-<type>.png, with DIR/boss-<type>-open.png
+                      60 frames after the boss could first be hit
+  --shot-at F         with --shots, also keep game frame F (1 or more) as
+                      DIR/frame-<F>.png (may be given several times)
+  --save DIR          keep the game's replay as DIR/<game>.rpy and its digests as
+                      DIR/<game>.txt (<game> names the mode, area, difficulty, frame
+                      rate and player); the runner plays it back and checks it:
+                        kvrun --data DATA --play DIR/<game>.rpy --expect DIR/<game>.txt
+  --help              this text
+--shots and --save take folders that exist and can be written (a relative path is
+taken from where playtest was started, not from --data).
+Exit status: 0 played; 1 the game could not start, or a picture or the replay could
+not be written; 2 the command line is refused.
+)";
 
 auto& A = ActorPool.field;
 auto& B = BulletPool.field;
@@ -191,8 +207,15 @@ struct Run {
   // --save: every frame's digests and the state of the first.
   std::vector<hs::FrameDigest> frames;
   std::string firstDump;
+  int picturesLost = 0;                 // --shots: pictures that could not be written
 };
 Run* Current = nullptr;
+
+// Writes the frame presented last as a picture; one that cannot be written
+// is counted, and the run says so at its end.
+void KeepPicture(Run& run, const char* path) {
+  if (HeadlessSaveScreenshot(path) != 0) run.picturesLost += 1;
+}
 
 int LiveHarmfulBullets() {
   int n = 0;
@@ -301,14 +324,14 @@ void TrackBosses(Run& run, uint64_t frame, int bullets) {
     if (!run.options.shotsDir.empty() && b->hittable && frame == b->hittableFrame + 60) {
       char path[512];
       std::snprintf(path, sizeof path, "%s/boss-%d-open.png", run.options.shotsDir.c_str(), type);
-      HeadlessSaveScreenshot(path);
+      KeepPicture(run, path);
     }
     const int busy = bullets + 4 * EnemyCount;
     if (!run.options.shotsDir.empty() && b->hittable && busy > b->busiest + b->busiest / 10) {
       b->busiest = busy;
       char path[512];
       std::snprintf(path, sizeof path, "%s/boss-%d.png", run.options.shotsDir.c_str(), type);
-      HeadlessSaveScreenshot(path);
+      KeepPicture(run, path);
     }
   }
 }
@@ -399,14 +422,14 @@ void WatchPhase(Run& run, uint64_t frame) {
     if (f == frame && !run.options.shotsDir.empty()) {
       char path[512];
       std::snprintf(path, sizeof path, "%s/frame-%llu.png", run.options.shotsDir.c_str(), static_cast<unsigned long long>(f));
-      HeadlessSaveScreenshot(path);
+      KeepPicture(run, path);
     }
   const int busy = bullets + 4 * EnemyCount;
   if (!run.options.shotsDir.empty() && AreaPhase <= 3 && busy > p.busiest + p.busiest / 10) {
     p.busiest = busy;
     char path[512];
     std::snprintf(path, sizeof path, "%s/area%d-phase%d.png", run.options.shotsDir.c_str(), AreaNumber, AreaPhase);
-    HeadlessSaveScreenshot(path);
+    KeepPicture(run, path);
   }
 }
 
@@ -420,9 +443,14 @@ void Hook(uint64_t pump, void* context) {
   HeadlessSetRawInput(hs::PlayerDevice(0), playtest_player::GoodInput(run->player));
 }
 
-[[noreturn]] void Usage(const char* message) {
-  std::fprintf(stderr, "playtest: %s (see the top of tools/playtest/playtest.cpp)\n", message);
+[[noreturn]] void Usage(const std::string& message) {
+  std::fprintf(stderr, "playtest: %s (playtest --help lists the options)\n", message.c_str());
   std::exit(2);
+}
+
+// A value its option does not take: named with what the option takes.
+[[noreturn]] void Refuse(const char* option, const char* value, const char* takes) {
+  Usage(std::string(option) + " takes " + takes + ", not \"" + value + "\"");
 }
 
 const char* const DIFFICULTY_NAMES[4] = {"NOVICE", "STANDARD", "ADVANCED", "DEMONIC"};
@@ -621,54 +649,109 @@ std::string AbsolutePath(const char* path) {
   return realpath(path, resolved) ? std::string(resolved) : std::string(path);
 }
 
+// The folder an option names, as an absolute path (a relative one is taken
+// from where the playtest was started, before it enters --data), once a
+// file could be made in it; a folder that cannot be written ends the run
+// before the game.
+std::string WritableFolder(const char* option, const char* path) {
+  char resolved[4096];
+  std::string why;
+  if (!realpath(path, resolved)) {
+    why = std::strerror(errno);
+  } else {
+    std::string probe = std::string(resolved) + "/.playtest_XXXXXX";
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) {
+      why = std::strerror(errno);
+    } else {
+      close(fd);
+      unlink(probe.c_str());
+      return resolved;
+    }
+  }
+  std::fprintf(stderr, "playtest: %s %s: cannot write there: %s\n", option, path, why.c_str());
+  std::exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* dataDir = nullptr;
+  const char* shotsDir = nullptr;
+  const char* saveDir = nullptr;
   int practiceArea = 0, babelCharacter = -1, mission = -1, missionCharacter = 0;
   uint64_t seed = 1;
   GameChoice game;
   PresetPlayer players[2] = {{1, 0}, {0, 0}};
   Run run;
+  bool lastAreaGiven = false, seedGiven = false;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     auto value = [&]() -> const char* {
-      if (i + 1 >= argc) Usage("a value is missing");
+      if (i + 1 >= argc) Usage(std::string(a) + " needs a value");
       return argv[++i];
     };
-    if (!std::strcmp(a, "--data")) dataDir = value();
+    if (!std::strcmp(a, "--help")) {
+      std::fputs(USAGE, stdout);
+      return 0;
+    } else if (!std::strcmp(a, "--data")) dataDir = value();
     else if (!std::strcmp(a, "--input")) {
       const char* v = value();
       if (!std::strcmp(v, "random")) run.options.goodPlayer = false;
       else if (!std::strcmp(v, "good")) run.options.goodPlayer = true;
-      else Usage("--input takes random or good");
-    } else if (!std::strcmp(a, "--difficulty")) game.difficulty = std::atoi(value());
-    else if (!std::strcmp(a, "--fps")) game.fps = std::atoi(value());
-    else if (!std::strcmp(a, "--seed")) seed = std::strtoull(value(), nullptr, 0);
-    else if (!std::strcmp(a, "--player")) {
-      if (std::sscanf(value(), "%d:%d", &players[0].character, &players[0].weapon) != 2) Usage("--player takes C:W");
-    } else if (!std::strcmp(a, "--practice")) practiceArea = std::atoi(value());
-    else if (!std::strcmp(a, "--last-area")) run.options.lastArea = std::atoi(value());
-    else if (!std::strcmp(a, "--babel")) babelCharacter = std::atoi(value());
-    else if (!std::strcmp(a, "--mission")) {
-      if (std::sscanf(value(), "%d:%d", &mission, &missionCharacter) != 2) Usage("--mission takes N:C");
-    }
-    else if (!std::strcmp(a, "--shots")) run.options.shotsDir = value();
-    else if (!std::strcmp(a, "--shot-at")) run.options.shotFrames.push_back(std::strtoull(value(), nullptr, 0));
-    else if (!std::strcmp(a, "--types")) run.options.types = true;
+      else Refuse(a, v, "random or good");
+    } else if (!std::strcmp(a, "--difficulty")) {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 0, 3, game.difficulty)) Refuse(a, v, "0..3");
+    } else if (!std::strcmp(a, "--fps")) {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 30, 60, game.fps) || (game.fps != 60 && game.fps != 30)) Refuse(a, v, "60 or 30");
+    } else if (!std::strcmp(a, "--seed")) {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 1, UINT64_MAX, seed)) Refuse(a, v, "a seed of 1 or more");
+      seedGiven = true;
+    } else if (!std::strcmp(a, "--player")) {
+      const char* v = value();
+      if (!ta::ReadPair(v, 1, 3, 0, 9, players[0].character, players[0].weapon))
+        Refuse(a, v, "C:W, a character 1..3 and a weapon 0..9");
+    } else if (!std::strcmp(a, "--practice")) {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 1, 5, practiceArea)) Refuse(a, v, "an area 1..5");
+    } else if (!std::strcmp(a, "--last-area")) {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 1, 5, run.options.lastArea)) Refuse(a, v, "an area 1..5");
+      lastAreaGiven = true;
+    } else if (!std::strcmp(a, "--babel")) {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 0, 2, babelCharacter)) Refuse(a, v, "a character 0..2");
+    } else if (!std::strcmp(a, "--mission")) {
+      const char* v = value();
+      if (!ta::ReadPair(v, 0, 47, 0, 2, mission, missionCharacter) || !IsMissionNumber(mission))
+        Refuse(a, v, "N:C, a mission the challenge offers (0..47 but 5 and 13) and a character 0..2");
+    } else if (!std::strcmp(a, "--shots")) shotsDir = value();
+    else if (!std::strcmp(a, "--shot-at")) {
+      const char* v = value();
+      uint64_t frame = 0;
+      if (!ta::ReadNumber(v, 1, UINT64_MAX, frame)) Refuse(a, v, "a game frame of 1 or more");
+      run.options.shotFrames.push_back(frame);
+    } else if (!std::strcmp(a, "--types")) run.options.types = true;
     else if (!std::strcmp(a, "--timeline")) run.options.timeline = true;
-    else if (!std::strcmp(a, "--save")) run.options.saveDir = value();
-    else Usage("unknown option");
+    else if (!std::strcmp(a, "--save")) saveDir = value();
+    else Usage(std::string("unknown option ") + a);
   }
-  if (babelCharacter > 2) Usage("--babel takes a character 0..2");
-  if (mission > 47 || missionCharacter < 0 || missionCharacter > 2) Usage("--mission takes 0..47:0..2");
-  if (game.difficulty < 0 || game.difficulty > 3 || (game.fps != 60 && game.fps != 30))
-    Usage("--difficulty 0..3, --fps 60 or 30");
-  if (players[0].character < 1 || players[0].character > 3 || players[0].weapon < 0 || players[0].weapon > 9)
-    Usage("--player takes a character 1..3 and a weapon 0..9");
+  if ((practiceArea > 0) + (babelCharacter >= 0) + (mission >= 0) > 1)
+    Usage("one game at a time: --practice, --babel and --mission exclude each other");
+  if (lastAreaGiven && (practiceArea > 0 || babelCharacter >= 0 || mission >= 0))
+    Usage("--last-area goes with a new game");
+  if (seedGiven && run.options.goodPlayer) Usage("--seed goes with --input random");
+  if (!run.options.shotFrames.empty() && !shotsDir) Usage("--shot-at goes with --shots");
   const std::string dataPath = AbsolutePath(dataDir);
-  if (!run.options.saveDir.empty()) run.options.saveDir = AbsolutePath(run.options.saveDir.c_str());
-  if (dataDir && chdir(dataDir) != 0) Usage("cannot enter the data folder");
+  if (shotsDir) run.options.shotsDir = WritableFolder("--shots", shotsDir);
+  if (saveDir) run.options.saveDir = WritableFolder("--save", saveDir);
+  if (dataDir && chdir(dataDir) != 0) {
+    std::fprintf(stderr, "playtest: cannot enter the --data folder %s: %s\n", dataDir, std::strerror(errno));
+    return 2;
+  }
 
   const bool practice = practiceArea > 0;
   if (practice) run.options.lastArea = practiceArea;
@@ -683,7 +766,7 @@ int main(int argc, char** argv) {
     game.start.players[1] = players[1];
     game.start.area = practice ? practiceArea : 1;
   }
-  if (!run.options.goodPlayer) game.seed = seed == 0 ? 1 : seed;
+  if (!run.options.goodPlayer) game.seed = seed;
 
   hs::Session session;
   session.keepFrames = false;
@@ -724,5 +807,10 @@ int main(int argc, char** argv) {
   PrintPhases(run);
   PrintBosses(run);
   PrintGame(run, game, session);
+  if (run.picturesLost > 0) {
+    std::fprintf(stderr, "playtest: %d pictures could not be written into %s\n", run.picturesLost,
+                 run.options.shotsDir.c_str());
+    status = 1;
+  }
   return status;
 }
