@@ -524,6 +524,7 @@ int LoadGraphFromMemory(const void* data, int size) {
 int LoadPreparedGraphFile(const char* path, PrepareImageBytes prepare) {
   if (!Lib.started || !path) return -1;
   const int job = TakePreload(PRELOAD_IMAGE, path, prepare, 0);
+  if (job == PRELOAD_ABANDONED) return -1;
   if (job >= 0) return InstallStaged(Staged[job]);
   size_t size = 0;
   uint8_t* bytes = ReadImageFile(path, &size);

@@ -112,6 +112,10 @@ int GetGraphSize(int handle, int* width, int* height);
 enum SoundLoadMode { SOUND_LOAD_MEMORY = 0, SOUND_LOAD_STREAM = 2 };
 enum SoundPlayType { PLAY_BACK = 1, PLAY_LOOP = 3 };       // both in the background
 
+// The largest sound or music file the loaders take; no sound of the game
+// comes near it. A larger one is refused, as a damaged one is (-1).
+constexpr int64_t MAX_SOUND_FILE_BYTES = int64_t(256) << 20;
+
 int SetSoundLoadMode(int mode);
 int LoadSoundFile(const char* path);                      // WAV or Ogg Vorbis by content; a handle or -1
 int PlaySoundHandle(int handle, int playType, int fromStart);
