@@ -79,6 +79,12 @@ int DrawStringDefaultFont(int x, int y, const char* utf8Text, uint32_t colour, u
 // Images
 // ---------------------------------------------------------------------------
 
+// The largest picture file the loaders read; no picture the game could use
+// comes near it (a 1024x1024 sheet, the largest it cuts cells from, stored
+// uncompressed at 16 bits a channel is 8 MiB). A larger file is refused (-1)
+// before anything of it is read.
+constexpr int64_t MAX_IMAGE_FILE_BYTES = int64_t(64) << 20;
+
 int LoadGraphFile(const char* path);                      // PNG or JPEG; a handle or -1
 // Changes an image file's bytes in place before they are decoded.
 using PrepareImageBytes = void (*)(uint8_t* bytes, size_t size);
