@@ -44,6 +44,12 @@ bool NameTaken(const char* path) {
   return lstat(path, &info) == 0;
 }
 
+// Nothing holds the name (a name that cannot be examined counts as held).
+bool NameFree(const char* path) {
+  struct stat info;
+  return lstat(path, &info) != 0 && errno == ENOENT;
+}
+
 // Creates the temporary file afresh: never through a link planted at its
 // name, never into a file that is already there. Whatever holds the name (a
 // temporary left by a crash, a link) is removed first, once; a folder stays
@@ -99,6 +105,79 @@ int WriteWholeFile(const char* path, const void* data, int bytes) {
   }
   SyncFolderOf(path);
   return bytes;
+}
+
+int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char* chosen, int chosenSize) {
+  if (nameOf == nullptr || bytes < 0 || (data == nullptr && bytes > 0) || chosen == nullptr || chosenSize <= 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  // The first name that nothing holds now: the temporary is named after it.
+  int n = 1;
+  for (; n <= count; ++n) {
+    nameOf(n, chosen, static_cast<size_t>(chosenSize));
+    if (NameFree(chosen)) break;
+  }
+  char temporary[NAME_MAX_BYTES];
+  if (n > count) {
+    errno = EEXIST;
+    return -1;
+  }
+  if (!SaveTemporaryName(chosen, temporary, NAME_MAX_BYTES)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  FILE* file = CreateTemporary(temporary);
+  if (file == nullptr) return -1;
+  int failure = 0;
+  auto step = [&failure](bool ok) {
+    if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
+    return ok;
+  };
+  errno = 0;
+  bool written = step(std::fwrite(data, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes));
+  written = written && step(std::fflush(file) == 0);
+  written = written && step(fsync(fileno(file)) == 0);
+  written = step(std::fclose(file) == 0) && written;
+  // The whole file takes a name in one step that fails when the name is
+  // held: a link, or on a file system without links an empty file created
+  // exclusively and then replaced by the rename.
+  bool linking = true;
+  for (; written && n <= count; ++n) {
+    nameOf(n, chosen, static_cast<size_t>(chosenSize));
+    if (!NameFree(chosen)) continue;
+    if (linking) {
+      if (link(temporary, chosen) == 0) {
+        unlink(temporary);
+        SyncFolderOf(chosen);
+        return bytes;
+      }
+      if (errno == EEXIST) continue;
+      if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
+        step(false);
+        break;
+      }
+      linking = false;
+    }
+    const int claim = open(chosen, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (claim < 0) {
+      if (errno == EEXIST) continue;
+      step(false);
+      break;
+    }
+    close(claim);
+    if (std::rename(temporary, chosen) == 0) {
+      SyncFolderOf(chosen);
+      return bytes;
+    }
+    step(false);
+    unlink(chosen);
+    break;
+  }
+  if (written && failure == 0) failure = EEXIST;   // every name was taken meanwhile
+  std::remove(temporary);
+  errno = failure;
+  return -1;
 }
 
 int GetFileSizeByName(const char* path) {

@@ -1,12 +1,25 @@
 // Whole-file reading and writing for the game's own files.
 #pragma once
 
+#include <cstddef>
+
 // Writes bytes from data as the whole content of path, safely: a temporary
 // file beside the target (SaveTemporaryName) is created afresh (never
 // through a link at that name), written, checked, flushed to disk and
 // renamed over the target. Returns bytes, or -1 (the old file is then left
 // whole) with errno telling why.
 int WriteWholeFile(const char* path, const void* data, int bytes);
+// Forms name n (1 .. count) of a numbered series into out.
+using ListedName = void (*)(int n, char* out, size_t size);
+// Writes bytes from data as a new file at the first name of the series
+// nameOf(1) .. nameOf(count) that nothing holds, never replacing a file: the
+// whole file is written to a temporary (named after the first free name, as
+// WriteWholeFile names its own), flushed to disk, and then given the name
+// in one step that fails when the name is held, so that a name another
+// program takes meanwhile is passed over for the next one. Returns bytes
+// with the name in chosen, or -1 with errno telling why (EEXIST: every name
+// is taken) and nothing left behind.
+int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char* chosen, int chosenSize);
 // The temporary a save of path by this process writes first,
 // "<path>.<process id>.tmp": each process has its own, so two games saving
 // into one folder at once never write into or rename each other's. False

@@ -108,20 +108,14 @@ int SaveReplayFile() {
   if (words < 0) words = 0;
   const int bytes = words * 4;
 
+  // The folder is made by the first save; one another game made meanwhile
+  // serves as well.
   struct stat info;
-  if (stat("replay", &info) != 0) {
-    if (errno != ENOENT || mkdir("replay", 0755) != 0) return -1;
-  } else if (!S_ISDIR(info.st_mode)) {
-    return -1;
-  }
-  for (int n = 1; n <= REPLAY_FILE_COUNT; ++n) {
-    ReplayFileName(n, PathBuffer, sizeof PathBuffer);
-    // Any name that exists, or that cannot be examined, is taken: an
-    // existing replay is never overwritten.
-    if (stat(PathBuffer, &info) == 0 || errno != ENOENT) continue;
-    return WriteWholeFile(PathBuffer, ReplayBuffer, bytes);
-  }
-  return -1;
+  if (mkdir("replay", 0755) != 0 && errno != EEXIST) return -1;
+  if (stat("replay", &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
+  // Every name that exists is taken, also one another game takes while this
+  // one writes: an existing replay is never overwritten.
+  return WriteNewFile(ReplayFileName, REPLAY_FILE_COUNT, ReplayBuffer, bytes, PathBuffer, sizeof PathBuffer);
 }
 
 bool ValidateReplayStream(int words, bool mission) {
