@@ -1,6 +1,7 @@
 #include "program/startup.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "battle/game_loop.h"
 #include "battle/game_screens.h"
@@ -228,9 +229,25 @@ int InitSystem() {
   return 0;
 }
 
+namespace {
+
+bool IsSettingsOrRecordsName(const char* name) {
+  return std::strcmp(name, CONFIG_FILE_NAME) == 0 || std::strcmp(name, HISCORE_FILE_NAME) == 0;
+}
+
+// The temporaries of saves that a killed game left half written, in the
+// game's folder and the replay folder.
+void RemoveLeftoverSaves() {
+  RemoveLeftoverTemporaries(".", IsSettingsOrRecordsName);
+  RemoveLeftoverTemporaries(REPLAY_FOLDER, IsReplayFileName);
+}
+
+}  // namespace
+
 int WinMain() {
   InitUpdateTable();
   FillGameScreens();
+  RemoveLeftoverSaves();
   if (LoadConfig() == -1) return -1;
   if (LoadHiscore() == -1) return -1;
   TotalTimeClock = GetTimeMilliseconds(0);

@@ -1,12 +1,15 @@
 #include "shell/file_io.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -178,6 +181,45 @@ int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char
   std::remove(temporary);
   errno = failure;
   return -1;
+}
+
+int RemoveLeftoverTemporaries(const char* folder, bool (*saved)(const char* name)) {
+  if (folder == nullptr || saved == nullptr) return 0;
+  // The folder itself is not entered through a link either.
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return 0;
+  }
+  int removed = 0;
+  const pid_t self = getpid();
+  while (const dirent* entry = readdir(dir)) {
+    // "<name>.<process id>.tmp", the name one the caller saves.
+    char name[NAME_MAX_BYTES];
+    if (!BuildName(name, entry->d_name, "")) continue;
+    const size_t length = std::strlen(name);
+    constexpr size_t SUFFIX = sizeof ".tmp" - 1;
+    if (length <= SUFFIX || std::strcmp(name + length - SUFFIX, ".tmp") != 0) continue;
+    name[length - SUFFIX] = '\0';
+    char* dot = std::strrchr(name, '.');
+    if (dot == nullptr || dot == name || dot[1] == '\0' || std::strspn(dot + 1, "0123456789") != std::strlen(dot + 1) ||
+        std::strlen(dot + 1) > 9)
+      continue;
+    const pid_t owner = static_cast<pid_t>(std::strtol(dot + 1, nullptr, 10));
+    *dot = '\0';
+    if (owner <= 0 || !saved(name)) continue;
+    // A save of a process that still runs may be under way; one of this
+    // process is not (this runs before its first save: a restart keeps the
+    // process id).
+    if (owner != self && (kill(owner, 0) == 0 || errno != ESRCH)) continue;
+    struct stat info;
+    if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) continue;
+    removed += unlinkat(fd, entry->d_name, 0) == 0;   // a link is removed, never what it points to
+  }
+  closedir(dir);
+  return removed;
 }
 
 int GetFileSizeByName(const char* path) {

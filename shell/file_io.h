@@ -25,6 +25,13 @@ int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char
 // into one folder at once never write into or rename each other's. False
 // when the name does not fit in size bytes.
 bool SaveTemporaryName(const char* path, char* out, int size);
+// Removes from folder the temporaries that saves cut short left behind (a
+// game killed while it saved): "<name>.<process id>.tmp", named by
+// SaveTemporaryName after a name for which saved(name) is true, of a
+// process that no longer runs or of this one (called before this process
+// saves anything). Neither the folder nor an entry is followed when it is a
+// link: a link at such a name is removed itself. Returns how many went.
+int RemoveLeftoverTemporaries(const char* folder, bool (*saved)(const char* name));
 // The file's size in bytes (low 32 bits), or -1 when it cannot be examined.
 int GetFileSizeByName(const char* path);
 // Moves a damaged file out of the way without destroying anything: renames

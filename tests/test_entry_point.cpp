@@ -267,6 +267,52 @@ TEST_F(EntryPoint, ProgramStartsToItsTitleAndEndsOnQuit) {
   HeadlessSetFrameHook(nullptr, nullptr);
 }
 
+// Saves killed while they wrote leave their temporaries behind; the start
+// removes those of processes that no longer run (and of its own process,
+// which restarts keep), never what a link at such a name points to, and
+// nothing else.
+TEST_F(EntryPoint, StartRemovesTheTemporariesOfSavesCutShort) {
+  StopGame();
+  const pid_t ended = fork();   // a process id that no longer runs
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string gone = std::to_string(ended), running = std::to_string(getppid()),
+                    self = std::to_string(getpid());
+  std::filesystem::create_directory("replay");
+  testfiles::WriteFileBytes("victim.txt", "someone else's file");
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"kvhiscore.dat." + gone + ".tmp", true},
+      {"kvconfig.cfg." + gone + ".tmp", true},
+      {"replay/kvrpy001.rpy." + gone + ".tmp", true},
+      {"replay/kvrpy999.rpy." + self + ".tmp", true},
+      {"kvhiscore.dat." + running + ".tmp", false},    // its save may be under way
+      {"replay/kvrpy002.rpy." + running + ".tmp", false},
+      {"notes.txt." + gone + ".tmp", false},           // not a name the game saves
+      {"replay/kvrpy1000.rpy." + gone + ".tmp", false},
+      {"kvconfig.cfg.x" + gone + ".tmp", false},
+      {"kvconfig.cfg." + gone + ".tmp.bak", false},
+      {"replay/kvhiscore.dat." + gone + ".tmp", false},
+  };
+  for (const auto& c : cases) testfiles::WriteFileBytes(c.name, "half a save");
+  const std::string link = "replay/kvrpy003.rpy." + gone + ".tmp", folder = "replay/kvrpy004.rpy." + gone + ".tmp";
+  ASSERT_EQ(symlink("../victim.txt", link.c_str()), 0);
+  std::filesystem::create_directory(folder);
+  HeadlessOptions options;
+  options.render = false;
+  HeadlessStart(options);
+  ArmInput(Taps({{1, RAW_MANA}, {3, RAW_SHOT}}));
+  EXPECT_EQ(WinMain(), 0);
+  HeadlessSetFrameHook(nullptr, nullptr);
+  for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(c.name), !c.removed) << c.name;
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testfiles::ReadFileBytes("victim.txt").size(), 19u);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
 // A records file that cannot be made ends the start with the program's
 // failure exit, saying which file and why.
 TEST_F(EntryPoint, ProgramEndsSayingWhyWhenNoRecordsFileCanBeMade) {
