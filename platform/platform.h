@@ -201,6 +201,13 @@ int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, i
 // and, unless headless, in a modal box with an OK button.
 void ShowErrorMessage(const char* utf8Text, const char* utf8Caption);
 void PostQuitMessage(int exitCode);                       // the window counts as closing from now on
+// Claims the working folder for this process while it runs: an advisory
+// lock on the folder itself (nothing is written into it), which the system
+// lets go however the process ends. 1 when claimed, 0 when another process
+// holds the claim, -1 when it cannot be told (a file system without locks:
+// nothing is claimed).
+int ClaimWorkingFolder();
+void ReleaseWorkingFolder();
 // Replaces this process by a fresh start of its own executable.
 // Returns -1 when that failed.
 int RestartProgram();

@@ -180,16 +180,17 @@ inline std::ostream& operator<<(std::ostream& out, const ChildEnd& end) {
   return out << "exit " << end.code;
 }
 
-// Runs body in a child process of its own, which exits with body's result;
-// a watchdog alarm ends it when it still runs after `seconds`, so that a
-// test of something that could hang fails in seconds instead. Fork before
-// the test starts any thread of its own.
-inline ChildEnd RunInChild(unsigned seconds, const std::function<int()>& body) {
+// Starts body in a child process of its own, which exits with body's
+// result; a watchdog alarm ends it when it still runs after `seconds`, so
+// that a test of something that could hang fails in seconds instead. Fork
+// before the test starts any thread of its own. The child's process id, or
+// -1 (a test failure) when none could be started.
+inline pid_t StartChild(unsigned seconds, const std::function<int()>& body) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) {
     ADD_FAILURE() << "cannot start a child process";
-    return {};
+    return -1;
   }
   if (child == 0) {
     alarm(seconds);
@@ -197,8 +198,14 @@ inline ChildEnd RunInChild(unsigned seconds, const std::function<int()>& body) {
     std::fflush(nullptr);
     _exit(code);
   }
+  return child;
+}
+
+// Waits for a child of StartChild to end.
+inline ChildEnd WaitForChild(pid_t child) {
   int status = 0;
   ChildEnd end;
+  if (child < 0) return end;
   if (waitpid(child, &status, 0) != child) {
     ADD_FAILURE() << "cannot wait for the child process";
   } else if (WIFEXITED(status)) {
@@ -207,6 +214,11 @@ inline ChildEnd RunInChild(unsigned seconds, const std::function<int()>& body) {
     end.signal = WTERMSIG(status);
   }
   return end;
+}
+
+// Runs body in a child process under a watchdog (StartChild) to its end.
+inline ChildEnd RunInChild(unsigned seconds, const std::function<int()>& body) {
+  return WaitForChild(StartChild(seconds, body));
 }
 
 // Named pipes made for a test, with a watch that lets a reader go which
