@@ -75,6 +75,31 @@ FILE* CreateTemporary(const char* temporary) {
   return file;
 }
 
+// The first failure of a save is the one to tell: later steps may change
+// errno.
+struct SaveFailure {
+  int why = 0;
+  bool Step(bool ok) {
+    if (!ok && why == 0) why = errno != 0 ? errno : EIO;
+    return ok;
+  }
+};
+
+// Creates the temporary afresh and writes the whole of data into it: true
+// when all of it is on disk; otherwise false (failure told), with no
+// temporary left.
+bool WriteTemporary(const char* temporary, const void* data, int bytes, SaveFailure& failure) {
+  FILE* file = CreateTemporary(temporary);
+  if (!failure.Step(file != nullptr)) return false;
+  errno = 0;
+  bool written = failure.Step(std::fwrite(data, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes));
+  written = written && failure.Step(std::fflush(file) == 0);
+  written = written && failure.Step(fsync(fileno(file)) == 0);
+  written = failure.Step(std::fclose(file) == 0) && written;
+  if (!written) std::remove(temporary);
+  return written;
+}
+
 }  // namespace
 
 bool SaveTemporaryName(const char* path, char* out, int size) {
@@ -87,23 +112,15 @@ int WriteWholeFile(const char* path, const void* data, int bytes) {
   char temporary[NAME_MAX_BYTES];
   if (!SaveTemporaryName(path, temporary, NAME_MAX_BYTES)) return -1;
 
-  FILE* file = CreateTemporary(temporary);
-  if (file == nullptr) return -1;
-  // The first failure is the one to tell: later steps may change errno.
-  int failure = 0;
-  auto step = [&failure](bool ok) {
-    if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
-    return ok;
-  };
-  errno = 0;
-  bool written = step(std::fwrite(data, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes));
-  written = written && step(std::fflush(file) == 0);
-  written = written && step(fsync(fileno(file)) == 0);
-  written = step(std::fclose(file) == 0) && written;
+  SaveFailure failure;
+  if (!WriteTemporary(temporary, data, bytes, failure)) {
+    errno = failure.why;
+    return -1;
+  }
   // Only a complete copy replaces the old file; the rename is all or nothing.
-  if (!written || !step(std::rename(temporary, path) == 0)) {
+  if (!failure.Step(std::rename(temporary, path) == 0)) {
     std::remove(temporary);
-    errno = failure;
+    errno = failure.why;
     return -1;
   }
   SyncFolderOf(path);
@@ -121,32 +138,25 @@ int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char
     nameOf(n, chosen, static_cast<size_t>(chosenSize));
     if (NameFree(chosen)) break;
   }
-  char temporary[NAME_MAX_BYTES];
   if (n > count) {
     errno = EEXIST;
     return -1;
   }
+  char temporary[NAME_MAX_BYTES];
   if (!SaveTemporaryName(chosen, temporary, NAME_MAX_BYTES)) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  FILE* file = CreateTemporary(temporary);
-  if (file == nullptr) return -1;
-  int failure = 0;
-  auto step = [&failure](bool ok) {
-    if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
-    return ok;
-  };
-  errno = 0;
-  bool written = step(std::fwrite(data, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes));
-  written = written && step(std::fflush(file) == 0);
-  written = written && step(fsync(fileno(file)) == 0);
-  written = step(std::fclose(file) == 0) && written;
+  SaveFailure failure;
+  if (!WriteTemporary(temporary, data, bytes, failure)) {
+    errno = failure.why;
+    return -1;
+  }
   // The whole file takes a name in one step that fails when the name is
   // held: a link, or on a file system without links an empty file created
   // exclusively and then replaced by the rename.
   bool linking = true;
-  for (; written && n <= count; ++n) {
+  for (; n <= count; ++n) {
     nameOf(n, chosen, static_cast<size_t>(chosenSize));
     if (!NameFree(chosen)) continue;
     if (linking) {
@@ -157,7 +167,7 @@ int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char
       }
       if (errno == EEXIST) continue;
       if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
-        step(false);
+        failure.Step(false);
         break;
       }
       linking = false;
@@ -165,7 +175,7 @@ int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char
     const int claim = open(chosen, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (claim < 0) {
       if (errno == EEXIST) continue;
-      step(false);
+      failure.Step(false);
       break;
     }
     close(claim);
@@ -173,13 +183,13 @@ int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char
       SyncFolderOf(chosen);
       return bytes;
     }
-    step(false);
+    failure.Step(false);
     unlink(chosen);
     break;
   }
-  if (written && failure == 0) failure = EEXIST;   // every name was taken meanwhile
+  if (failure.why == 0) failure.why = EEXIST;   // every name was taken meanwhile
   std::remove(temporary);
-  errno = failure;
+  errno = failure.why;
   return -1;
 }
 
@@ -196,7 +206,7 @@ int RemoveLeftoverTemporaries(const char* folder, bool (*saved)(const char* name
   int removed = 0;
   const pid_t self = getpid();
   while (const dirent* entry = readdir(dir)) {
-    // "<name>.<process id>.tmp", the name one the caller saves.
+    // "<name>.<process id>.tmp", of a name the caller saves under.
     char name[NAME_MAX_BYTES];
     if (!BuildName(name, entry->d_name, "")) continue;
     const size_t length = std::strlen(name);
