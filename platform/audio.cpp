@@ -17,6 +17,7 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <thread>
@@ -493,13 +494,15 @@ bool ReadSound(Sound& s, const char* path, int loadMode, bool mix) {
   SoundFileKind kind = DetectSoundFile(head, headSize);
 
   if (kind == SOUND_FILE_OGG && loadMode == SOUND_LOAD_STREAM) {
-    if (fseeko(file, 0, SEEK_SET) != 0) {
+    // Streamed music is held to the size of a sound read whole.
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || info.st_size > MAX_SOUND_FILE_BYTES || fseeko(file, 0, SEEK_SET) != 0) {
       std::fclose(file);
       return false;
     }
     int channels = 0, rate = 0;
     OggVorbis_File* vf = new OggVorbis_File{};
-    if (!OpenOggFile(file, vf, &channels, &rate)) {
+    if (!OpenOggFile(file, uint64_t(info.st_size), vf, &channels, &rate)) {
       delete vf;
       return false;
     }
@@ -574,6 +577,7 @@ void DropStagedSound(int job) {
 int LoadSoundFile(const char* path) {
   if (!AudioIsOpen || !path) return -1;
   const int job = TakePreload(PRELOAD_SOUND, path, nullptr, LoadMode);
+  if (job == PRELOAD_ABANDONED) return -1;
   if (job >= 0) {
     // Read ahead (its result is kept whether or not it worked, as a load
     // here would have had it).

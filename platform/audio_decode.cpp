@@ -4,14 +4,12 @@
 
 #include <SDL2/SDL_endian.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// No sound file of the game comes near this; it keeps a damaged length field
-// from asking for gigabytes.
-constexpr size_t kMaxFileBytes = size_t(256) << 20;
 constexpr size_t kMaxDecodedSamples = size_t(1) << 28;   // 512 MiB of 16-bit samples
 // The highest sample rate taken from a file, WAV or Ogg Vorbis: far above any
 // real sound, and well inside an int.
@@ -22,11 +20,34 @@ uint32_t ReadLe32(const uint8_t* p) {
 }
 uint16_t ReadLe16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
+// --- What opening an Ogg stream may read ------------------------------------
+// The opener finds a stream's last page by stepping back from the end and
+// reading forward again from each step. A file with no page near its end (a
+// header followed by zeros, say) is then read over and over, for a time that
+// grows with the square of its size: minutes for a large one. A sound file
+// opens reading about its own size at most, so the opener gets twice the
+// file and a mebibyte; a read beyond that fails, and so does the open.
+constexpr uint64_t kUnbounded = UINT64_MAX;
+
+uint64_t OpenReadBudget(uint64_t fileBytes) { return 2 * fileBytes + (uint64_t(1) << 20); }
+
+// Takes bytes from what may still be read; false (errno set, which the
+// opener takes for a read error) when nothing is left.
+bool SpendReadBudget(uint64_t& left, uint64_t bytes) {
+  if (left == 0) {
+    errno = EIO;
+    return false;
+  }
+  if (left != kUnbounded) left = bytes >= left ? 0 : left - bytes;
+  return true;
+}
+
 // --- Ogg callbacks over a block of memory ---------------------------------
 struct MemoryReader {
   const uint8_t* data;
   size_t size;
   size_t pos;
+  uint64_t readBudget;
 };
 
 size_t MemoryRead(void* ptr, size_t size, size_t count, void* source) {
@@ -35,6 +56,7 @@ size_t MemoryRead(void* ptr, size_t size, size_t count, void* source) {
   size_t left = r->size - r->pos;
   size_t items = count;
   if (items > left / size) items = left / size;
+  if (items > 0 && !SpendReadBudget(r->readBudget, uint64_t(items) * size)) return 0;
   std::memcpy(ptr, r->data + r->pos, items * size);
   r->pos += items * size;
   return items;
@@ -57,17 +79,32 @@ int MemoryClose(void*) { return 0; }
 long MemoryTell(void* source) { return long(static_cast<MemoryReader*>(source)->pos); }
 
 // --- Ogg callbacks over a FILE ----------------------------------------------
+// The stream's source: the file and what may still be read from it.
+struct FileSource {
+  FILE* file;
+  uint64_t readBudget;
+};
+
 size_t FileRead(void* ptr, size_t size, size_t count, void* source) {
-  return std::fread(ptr, size, count, static_cast<FILE*>(source));
+  FileSource* s = static_cast<FileSource*>(source);
+  if (size == 0 || count == 0 || !SpendReadBudget(s->readBudget, 0)) return 0;
+  const size_t got = std::fread(ptr, size, count, s->file);
+  SpendReadBudget(s->readBudget, uint64_t(got) * size);
+  return got;
 }
 
 int FileSeek(void* source, ogg_int64_t offset, int whence) {
-  return fseeko(static_cast<FILE*>(source), off_t(offset), whence);
+  return fseeko(static_cast<FileSource*>(source)->file, off_t(offset), whence);
 }
 
-int FileClose(void* source) { return std::fclose(static_cast<FILE*>(source)); }
+int FileClose(void* source) {
+  FileSource* s = static_cast<FileSource*>(source);
+  const int result = std::fclose(s->file);
+  delete s;
+  return result;
+}
 
-long FileTell(void* source) { return long(ftello(static_cast<FILE*>(source))); }
+long FileTell(void* source) { return long(ftello(static_cast<FileSource*>(source)->file)); }
 
 bool AcceptOggInfo(OggVorbis_File* vf, int* channels, int* rate) {
   vorbis_info* info = ov_info(vf, -1);
@@ -99,7 +136,7 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
   bool ok = false;
   if (fseeko(f, 0, SEEK_END) == 0) {
     off_t size = ftello(f);
-    if (size >= 0 && uint64_t(size) <= kMaxFileBytes && fseeko(f, 0, SEEK_SET) == 0) {
+    if (size >= 0 && uint64_t(size) <= uint64_t(MAX_SOUND_FILE_BYTES) && fseeko(f, 0, SEEK_SET) == 0) {
       out.resize(size_t(size));
       ok = size == 0 || std::fread(out.data(), 1, size_t(size), f) == size_t(size);
     }
@@ -167,10 +204,11 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmSound& out) {
 
 bool DecodeOggMemory(const uint8_t* data, size_t size, PcmSound& out) {
   if (DetectSoundFile(data, size) != SOUND_FILE_OGG) return false;
-  MemoryReader reader{data, size, 0};
+  MemoryReader reader{data, size, 0, OpenReadBudget(size)};
   ov_callbacks callbacks{MemoryRead, MemorySeek, MemoryClose, MemoryTell};
   OggVorbis_File vf;
   if (ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) != 0) return false;
+  reader.readBudget = kUnbounded;   // decoding reads each page once
   int channels = 0, rate = 0;
   if (!AcceptOggInfo(&vf, &channels, &rate)) {
     ov_clear(&vf);
@@ -250,12 +288,14 @@ void FreeDecodedSound(DecodedSound* sound) {
   *sound = DecodedSound{};
 }
 
-bool OpenOggFile(FILE* file, OggVorbis_File* vf, int* channels, int* rate) {
+bool OpenOggFile(FILE* file, uint64_t fileBytes, OggVorbis_File* vf, int* channels, int* rate) {
+  FileSource* source = new FileSource{file, OpenReadBudget(fileBytes)};
   ov_callbacks callbacks{FileRead, FileSeek, FileClose, FileTell};
-  if (ov_open_callbacks(file, vf, nullptr, 0, callbacks) != 0) {
-    std::fclose(file);   // a failed open leaves the source with us
+  if (ov_open_callbacks(source, vf, nullptr, 0, callbacks) != 0) {
+    FileClose(source);   // a failed open leaves the source with us
     return false;
   }
+  source->readBudget = kUnbounded;   // playing and looping seek and read freely
   if (!AcceptOggInfo(vf, channels, rate) || !ov_seekable(vf)) {
     ov_clear(vf);        // closes the file through FileClose
     return false;

@@ -23,7 +23,8 @@ struct PcmSound {
 // Tells the format from the first bytes of a file (never from its name).
 SoundFileKind DetectSoundFile(const uint8_t* head, size_t size);
 
-// Reads a whole file; false when it cannot be read or is implausibly large.
+// Reads a whole file; false when it cannot be read or is larger than
+// MAX_SOUND_FILE_BYTES.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out);
 
 // RIFF WAVE with 8- or 16-bit PCM, one or two channels, any rate.
@@ -35,10 +36,12 @@ bool DecodeOggMemory(const uint8_t* data, size_t size, PcmSound& out);
 // A whole WAV or Ogg Vorbis file held in memory, told apart by content.
 bool DecodeSoundBytes(const uint8_t* data, size_t size, PcmSound& out);
 
-// Opens an Ogg Vorbis stream over an open file, which the stream then owns
-// (ov_clear closes it). On failure the file is closed here and false returned.
-// Only one- and two-channel streams are accepted.
-bool OpenOggFile(FILE* file, OggVorbis_File* vf, int* channels, int* rate);
+// Opens an Ogg Vorbis stream over an open file of fileBytes bytes, which the
+// stream then owns (ov_clear closes it). On failure the file is closed here
+// and false returned. Only one- and two-channel streams are accepted, and
+// only a file that opens without reading more than about twice its size (a
+// damaged one is refused in a moment rather than searched for minutes).
+bool OpenOggFile(FILE* file, uint64_t fileBytes, OggVorbis_File* vf, int* channels, int* rate);
 
 // ov_read's byte order argument for this machine.
 int OggHostBigEndian();

@@ -12,6 +12,7 @@
 
 #include <SDL2/SDL.h>
 #include <jpeglib.h>
+#include <sys/stat.h>
 #include <png.h>
 
 #include "platform/headless.h"
@@ -455,10 +456,15 @@ int InstallStaged(StagedImage& st) {
 }
 
 // The whole file (malloc'd) and its size; nullptr when it cannot be read,
-// is empty or is larger than an image can be.
+// is empty or is larger than an image can be (refused before reading).
 uint8_t* ReadImageFile(const char* path, size_t* size) {
   FILE* f = OpenRegularFile(path);
   if (!f) return nullptr;
+  struct stat info;
+  if (fstat(fileno(f), &info) != 0 || info.st_size > MAX_IMAGE_FILE_BYTES) {
+    fclose(f);
+    return nullptr;
+  }
   uint8_t* bytes = nullptr;
   size_t used = 0, capacity = 0;
   uint8_t buffer[65536];
@@ -524,6 +530,7 @@ int LoadGraphFromMemory(const void* data, int size) {
 int LoadPreparedGraphFile(const char* path, PrepareImageBytes prepare) {
   if (!Lib.started || !path) return -1;
   const int job = TakePreload(PRELOAD_IMAGE, path, prepare, 0);
+  if (job == PRELOAD_ABANDONED) return -1;
   if (job >= 0) return InstallStaged(Staged[job]);
   size_t size = 0;
   uint8_t* bytes = ReadImageFile(path, &size);

@@ -79,6 +79,12 @@ int DrawStringDefaultFont(int x, int y, const char* utf8Text, uint32_t colour, u
 // Images
 // ---------------------------------------------------------------------------
 
+// The largest picture file the loaders read; no picture the game could use
+// comes near it (a 1024x1024 sheet, the largest it cuts cells from, stored
+// uncompressed at 16 bits a channel is 8 MiB). A larger file is refused (-1)
+// before anything of it is read.
+constexpr int64_t MAX_IMAGE_FILE_BYTES = int64_t(64) << 20;
+
 int LoadGraphFile(const char* path);                      // PNG or JPEG; a handle or -1
 // Changes an image file's bytes in place before they are decoded.
 using PrepareImageBytes = void (*)(uint8_t* bytes, size_t size);
@@ -111,6 +117,10 @@ int GetGraphSize(int handle, int* width, int* height);
 
 enum SoundLoadMode { SOUND_LOAD_MEMORY = 0, SOUND_LOAD_STREAM = 2 };
 enum SoundPlayType { PLAY_BACK = 1, PLAY_LOOP = 3 };       // both in the background
+
+// The largest sound or music file the loaders take; no sound of the game
+// comes near it. A larger one is refused, as a damaged one is (-1).
+constexpr int64_t MAX_SOUND_FILE_BYTES = int64_t(256) << 20;
 
 int SetSoundLoadMode(int mode);
 int LoadSoundFile(const char* path);                      // WAV or Ogg Vorbis by content; a handle or -1
@@ -198,6 +208,13 @@ int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, i
 // and, unless headless, in a modal box with an OK button.
 void ShowErrorMessage(const char* utf8Text, const char* utf8Caption);
 void PostQuitMessage(int exitCode);                       // the window counts as closing from now on
+// Claims the working folder for this process while it runs: an advisory
+// lock on the folder itself (nothing is written into it), which the system
+// lets go however the process ends. 1 when claimed, 0 when another process
+// holds the claim, -1 when it cannot be told (a file system without locks:
+// nothing is claimed).
+int ClaimWorkingFolder();
+void ReleaseWorkingFolder();
 // Replaces this process by a fresh start of its own executable.
 // Returns -1 when that failed.
 int RestartProgram();

@@ -1,6 +1,7 @@
 // Loading ahead: one thread reads and decodes the files a start named, in
 // their order, while the start shows its loading screen; the loads take its
 // results in the same order on the game's thread.
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -23,6 +24,9 @@ struct Job {
   bool done;
   bool taken;
 };
+
+// How often a load waiting for the thread looks for a quit request.
+constexpr std::chrono::milliseconds QUIT_LOOK_INTERVAL{50};
 
 // Decoded pictures waiting for their load, at most: the thread keeps one
 // ahead of the loads, so that the pixels of every picture are never
@@ -125,7 +129,20 @@ int TakePreload(PreloadKind kind, const char* path, PrepareImageBytes prepare, i
     if (kind == PRELOAD_IMAGE ? job.prepare != prepare : job.loadMode != loadMode) continue;
     Wanted = j;
     Changed.notify_all();
-    Changed.wait(hold, [&] { return job.done; });
+    // Nobody reads the window's messages while a start loads: a quit asked
+    // for meanwhile (a closed window, SIGTERM) is looked for here, and ends
+    // the wait for a file the thread is still at. The file is then not
+    // loaded; the thread finishes it alone and its result is dropped.
+    while (!Changed.wait_for(hold, QUIT_LOOK_INTERVAL, [&] { return job.done; })) {
+      hold.unlock();
+      const bool quitting = QuitRequested();
+      hold.lock();
+      if (quitting && !job.done) {
+        Wanted = -1;
+        Changed.notify_all();
+        return PRELOAD_ABANDONED;
+      }
+    }
     Wanted = -1;
     job.taken = true;
     Changed.notify_all();   // the thread may go on with the next picture

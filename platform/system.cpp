@@ -2,6 +2,7 @@
 // the program and finding its folder.
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +108,30 @@ std::FILE* OpenRegularFile(const char* path) {
     errno = why;
   }
   return file;
+}
+
+namespace {
+int FolderClaim = -1;   // the open folder holding the lock, or -1
+}  // namespace
+
+int ClaimWorkingFolder() {
+  ReleaseWorkingFolder();
+  // Closed by a restart's exec, which so lets the lock go for the new start.
+  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    close(fd);
+    return why == EWOULDBLOCK ? 0 : -1;
+  }
+  FolderClaim = fd;
+  return 1;
+}
+
+void ReleaseWorkingFolder() {
+  if (FolderClaim < 0) return;
+  close(FolderClaim);   // the lock goes with it
+  FolderClaim = -1;
 }
 
 int RestartProgram() {

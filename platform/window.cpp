@@ -358,6 +358,18 @@ void PumpEvents() {
   }
 }
 
+bool QuitRequested() {
+  if (!Lib.started) return false;
+  if (Lib.closing || (Headless.on && Headless.closeRequested)) return true;
+  SDL_PumpEvents();
+  if (SDL_HasEvent(SDL_QUIT)) return true;
+  SDL_Event events[64];
+  const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < n; ++i)
+    if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+  return false;
+}
+
 int ProcessWindowMessages() {
   if (Headless.on) {
     if (Headless.hook) Headless.hook(Headless.pumpCount, Headless.hookContext);

@@ -5,8 +5,10 @@
 #pragma once
 
 // Looks in the current folder for every data file. When any cannot be read,
-// writes one line to standard error naming them and how to make the
+// or is larger than its loader takes (the pictures MAX_IMAGE_FILE_BYTES, the
+// sounds and music MAX_SOUND_FILE_BYTES), writes one line to standard error
+// naming them (" (too large)" after such a one) and how to make the
 // stand-in set (with the real path of the generator when it is beside the
 // game's executable); the start goes on either way. Returns how many are
-// missing.
+// missing or too large.
 int ReportMissingDataFiles();

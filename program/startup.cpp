@@ -1,6 +1,9 @@
 #include "program/startup.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "battle/game_loop.h"
 #include "battle/game_screens.h"
@@ -27,6 +30,8 @@ int32_t DemoCounter = 0;
 namespace {
 
 constexpr int LOADING_SETTLE_MS = 240;
+// The caption of the boxes that end the start-up.
+constexpr const char* STARTUP_FAILURE_CAPTION = "ズぎゅｰン";
 
 // The window is closing: every repetition of a title choice stops at once.
 bool WindowClosing() { return IsWindowClosing(); }
@@ -202,7 +207,7 @@ int InitSystem() {
   SetMainWindowTitle("ケストラヴァン");
   SetLogOutputEnabled(0);
   if (StartDxLib() == -1) {
-    ShowMessageBox("だいれくとえっくすのしょきかにしっぱいしましたぁ", "ズぎゅｰン", MB_BUTTONS_OK, MB_RESULT_OK);
+    ShowMessageBox("だいれくとえっくすのしょきかにしっぱいしましたぁ", STARTUP_FAILURE_CAPTION, MB_BUTTONS_OK, MB_RESULT_OK);
     return -1;
   }
   // Like the library the game was written for, the start reseeds the
@@ -228,9 +233,37 @@ int InitSystem() {
   return 0;
 }
 
-int WinMain() {
-  InitUpdateTable();
-  FillGameScreens();
+namespace {
+
+bool IsSettingsOrRecordsName(const char* name) {
+  return std::strcmp(name, CONFIG_FILE_NAME) == 0 || std::strcmp(name, HISCORE_FILE_NAME) == 0;
+}
+
+// The temporaries of saves that a killed game left half written, in the
+// game's folder and the replay folder.
+void RemoveLeftoverSaves() {
+  RemoveLeftoverTemporaries(".", IsSettingsOrRecordsName);
+  RemoveLeftoverTemporaries(REPLAY_FOLDER, IsReplayFileName);
+}
+
+// Two games in one folder would each write back the settings and records
+// they loaded at their start, the later losing what the earlier saved: a
+// second one is refused, saying why.
+bool ClaimGameFolder() {
+  if (ClaimWorkingFolder() != 0) return true;
+  char folder[4096];
+  if (getcwd(folder, sizeof folder) == nullptr) std::snprintf(folder, sizeof folder, ".");
+  char message[4096 + 256];
+  std::snprintf(message, sizeof message,
+                "Kestravan is already running in this folder (%s). A second game here would overwrite the first "
+                "one's settings and records: play on in that one, or close it first.",
+                folder);
+  ShowErrorMessage(message, STARTUP_FAILURE_CAPTION);
+  return false;
+}
+
+int RunProgram() {
+  RemoveLeftoverSaves();
   if (LoadConfig() == -1) return -1;
   if (LoadHiscore() == -1) return -1;
   TotalTimeClock = GetTimeMilliseconds(0);
@@ -241,6 +274,17 @@ int WinMain() {
   RunTitleLoop();
   FlipScreen();
   EndDxLib();
-  if (RestartRequested) RestartProgram();
   return 0;
+}
+
+}  // namespace
+
+int WinMain() {
+  InitUpdateTable();
+  FillGameScreens();
+  if (!ClaimGameFolder()) return -1;
+  const int result = RunProgram();
+  ReleaseWorkingFolder();
+  if (result == 0 && RestartRequested) RestartProgram();
+  return result;
 }

@@ -20,7 +20,8 @@ inline constexpr DemoStart DEMO_STARTS[DEMO_FILES] = {
     {1, -1, 0}, {7, 7, 0}, {2, -1, 0}, {1, -1, 0}, {7, 17, 1}, {4, -1, 0},
 };
 
-// -1 when the settings or records cannot be loaded or the library cannot
+// -1 when another game runs in this folder (said on standard error and in
+// a box), the settings or records cannot be loaded or the library cannot
 // start; 0 otherwise.
 int WinMain();
 // Puts the front end's screens into the battle's table of them.

@@ -1,12 +1,15 @@
 #include "shell/file_io.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -44,6 +47,12 @@ bool NameTaken(const char* path) {
   return lstat(path, &info) == 0;
 }
 
+// Nothing holds the name (a name that cannot be examined counts as held).
+bool NameFree(const char* path) {
+  struct stat info;
+  return lstat(path, &info) != 0 && errno == ENOENT;
+}
+
 // Creates the temporary file afresh: never through a link planted at its
 // name, never into a file that is already there. Whatever holds the name (a
 // temporary left by a crash, a link) is removed first, once; a folder stays
@@ -66,6 +75,31 @@ FILE* CreateTemporary(const char* temporary) {
   return file;
 }
 
+// The first failure of a save is the one to tell: later steps may change
+// errno.
+struct SaveFailure {
+  int why = 0;
+  bool Step(bool ok) {
+    if (!ok && why == 0) why = errno != 0 ? errno : EIO;
+    return ok;
+  }
+};
+
+// Creates the temporary afresh and writes the whole of data into it: true
+// when all of it is on disk; otherwise false (failure told), with no
+// temporary left.
+bool WriteTemporary(const char* temporary, const void* data, int bytes, SaveFailure& failure) {
+  FILE* file = CreateTemporary(temporary);
+  if (!failure.Step(file != nullptr)) return false;
+  errno = 0;
+  bool written = failure.Step(std::fwrite(data, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes));
+  written = written && failure.Step(std::fflush(file) == 0);
+  written = written && failure.Step(fsync(fileno(file)) == 0);
+  written = failure.Step(std::fclose(file) == 0) && written;
+  if (!written) std::remove(temporary);
+  return written;
+}
+
 }  // namespace
 
 bool SaveTemporaryName(const char* path, char* out, int size) {
@@ -78,27 +112,124 @@ int WriteWholeFile(const char* path, const void* data, int bytes) {
   char temporary[NAME_MAX_BYTES];
   if (!SaveTemporaryName(path, temporary, NAME_MAX_BYTES)) return -1;
 
-  FILE* file = CreateTemporary(temporary);
-  if (file == nullptr) return -1;
-  // The first failure is the one to tell: later steps may change errno.
-  int failure = 0;
-  auto step = [&failure](bool ok) {
-    if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
-    return ok;
-  };
-  errno = 0;
-  bool written = step(std::fwrite(data, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes));
-  written = written && step(std::fflush(file) == 0);
-  written = written && step(fsync(fileno(file)) == 0);
-  written = step(std::fclose(file) == 0) && written;
+  SaveFailure failure;
+  if (!WriteTemporary(temporary, data, bytes, failure)) {
+    errno = failure.why;
+    return -1;
+  }
   // Only a complete copy replaces the old file; the rename is all or nothing.
-  if (!written || !step(std::rename(temporary, path) == 0)) {
+  if (!failure.Step(std::rename(temporary, path) == 0)) {
     std::remove(temporary);
-    errno = failure;
+    errno = failure.why;
     return -1;
   }
   SyncFolderOf(path);
   return bytes;
+}
+
+int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char* chosen, int chosenSize) {
+  if (nameOf == nullptr || bytes < 0 || (data == nullptr && bytes > 0) || chosen == nullptr || chosenSize <= 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  // The first name that nothing holds now: the temporary is named after it.
+  int n = 1;
+  for (; n <= count; ++n) {
+    nameOf(n, chosen, static_cast<size_t>(chosenSize));
+    if (NameFree(chosen)) break;
+  }
+  if (n > count) {
+    errno = EEXIST;
+    return -1;
+  }
+  char temporary[NAME_MAX_BYTES];
+  if (!SaveTemporaryName(chosen, temporary, NAME_MAX_BYTES)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  SaveFailure failure;
+  if (!WriteTemporary(temporary, data, bytes, failure)) {
+    errno = failure.why;
+    return -1;
+  }
+  // The whole file takes a name in one step that fails when the name is
+  // held: a link, or on a file system without links an empty file created
+  // exclusively and then replaced by the rename.
+  bool linking = true;
+  for (; n <= count; ++n) {
+    nameOf(n, chosen, static_cast<size_t>(chosenSize));
+    if (!NameFree(chosen)) continue;
+    if (linking) {
+      if (link(temporary, chosen) == 0) {
+        unlink(temporary);
+        SyncFolderOf(chosen);
+        return bytes;
+      }
+      if (errno == EEXIST) continue;
+      if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
+        failure.Step(false);
+        break;
+      }
+      linking = false;
+    }
+    const int claim = open(chosen, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (claim < 0) {
+      if (errno == EEXIST) continue;
+      failure.Step(false);
+      break;
+    }
+    close(claim);
+    if (std::rename(temporary, chosen) == 0) {
+      SyncFolderOf(chosen);
+      return bytes;
+    }
+    failure.Step(false);
+    unlink(chosen);
+    break;
+  }
+  if (failure.why == 0) failure.why = EEXIST;   // every name was taken meanwhile
+  std::remove(temporary);
+  errno = failure.why;
+  return -1;
+}
+
+int RemoveLeftoverTemporaries(const char* folder, bool (*saved)(const char* name)) {
+  if (folder == nullptr || saved == nullptr) return 0;
+  // The folder itself is not entered through a link either.
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return 0;
+  }
+  int removed = 0;
+  const pid_t self = getpid();
+  while (const dirent* entry = readdir(dir)) {
+    // "<name>.<process id>.tmp", of a name the caller saves under.
+    char name[NAME_MAX_BYTES];
+    if (!BuildName(name, entry->d_name, "")) continue;
+    const size_t length = std::strlen(name);
+    constexpr size_t SUFFIX = sizeof ".tmp" - 1;
+    if (length <= SUFFIX || std::strcmp(name + length - SUFFIX, ".tmp") != 0) continue;
+    name[length - SUFFIX] = '\0';
+    char* dot = std::strrchr(name, '.');
+    if (dot == nullptr || dot == name || dot[1] == '\0' || std::strspn(dot + 1, "0123456789") != std::strlen(dot + 1) ||
+        std::strlen(dot + 1) > 9)
+      continue;
+    const pid_t owner = static_cast<pid_t>(std::strtol(dot + 1, nullptr, 10));
+    *dot = '\0';
+    if (owner <= 0 || !saved(name)) continue;
+    // A save of a process that still runs may be under way; one of this
+    // process is not (this runs before its first save: a restart keeps the
+    // process id).
+    if (owner != self && (kill(owner, 0) == 0 || errno != ESRCH)) continue;
+    struct stat info;
+    if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) continue;
+    removed += unlinkat(fd, entry->d_name, 0) == 0;   // a link is removed, never what it points to
+  }
+  closedir(dir);
+  return removed;
 }
 
 int GetFileSizeByName(const char* path) {

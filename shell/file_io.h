@@ -1,17 +1,37 @@
 // Whole-file reading and writing for the game's own files.
 #pragma once
 
+#include <cstddef>
+
 // Writes bytes from data as the whole content of path, safely: a temporary
 // file beside the target (SaveTemporaryName) is created afresh (never
 // through a link at that name), written, checked, flushed to disk and
 // renamed over the target. Returns bytes, or -1 (the old file is then left
 // whole) with errno telling why.
 int WriteWholeFile(const char* path, const void* data, int bytes);
+// Forms name n (1 .. count) of a numbered series into out.
+using ListedName = void (*)(int n, char* out, size_t size);
+// Writes bytes from data as a new file at the first name of the series
+// nameOf(1) .. nameOf(count) that nothing holds, never replacing a file: the
+// whole file is written to a temporary (named after the first free name, as
+// WriteWholeFile names its own), flushed to disk, and then given the name
+// in one step that fails when the name is held, so that a name another
+// program takes meanwhile is passed over for the next one. Returns bytes
+// with the name in chosen, or -1 with errno telling why (EEXIST: every name
+// is taken) and nothing left behind.
+int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char* chosen, int chosenSize);
 // The temporary a save of path by this process writes first,
 // "<path>.<process id>.tmp": each process has its own, so two games saving
 // into one folder at once never write into or rename each other's. False
 // when the name does not fit in size bytes.
 bool SaveTemporaryName(const char* path, char* out, int size);
+// Removes from folder the temporaries that saves cut short left behind (a
+// game killed while it saved): "<name>.<process id>.tmp", named by
+// SaveTemporaryName after a name for which saved(name) is true, of a
+// process that no longer runs or of this one (called before this process
+// saves anything). Neither the folder nor an entry is followed when it is a
+// link: a link at such a name is removed itself. Returns how many went.
+int RemoveLeftoverTemporaries(const char* folder, bool (*saved)(const char* name));
 // The file's size in bytes (low 32 bits), or -1 when it cannot be examined.
 int GetFileSizeByName(const char* path);
 // Moves a damaged file out of the way without destroying anything: renames

@@ -102,26 +102,33 @@ bool SeekReplayToArea(int32_t area) {
 
 void ReplayFileName(int n, char* out, size_t size) { std::snprintf(out, size, "replay/kvrpy%03d.rpy", n); }
 
+bool IsReplayFileName(const char* name) {
+  // "kvrpy" three digits ".rpy", the number 1 .. REPLAY_FILE_COUNT.
+  if (name == nullptr || std::strlen(name) != 12 || std::strncmp(name, "kvrpy", 5) != 0 ||
+      std::strcmp(name + 8, ".rpy") != 0)
+    return false;
+  int n = 0;
+  for (int i = 5; i < 8; ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n >= 1 && n <= REPLAY_FILE_COUNT;
+}
+
 int SaveReplayFile() {
   int32_t words = ReplayCursor + REPLAY_SAVED_TAIL_WORDS;
   if (words > REPLAY_BUFFER_WORDS) words = REPLAY_BUFFER_WORDS;
   if (words < 0) words = 0;
   const int bytes = words * 4;
 
+  // The folder is made by the first save; one another game made meanwhile
+  // serves as well.
   struct stat info;
-  if (stat("replay", &info) != 0) {
-    if (errno != ENOENT || mkdir("replay", 0755) != 0) return -1;
-  } else if (!S_ISDIR(info.st_mode)) {
-    return -1;
-  }
-  for (int n = 1; n <= REPLAY_FILE_COUNT; ++n) {
-    ReplayFileName(n, PathBuffer, sizeof PathBuffer);
-    // Any name that exists, or that cannot be examined, is taken: an
-    // existing replay is never overwritten.
-    if (stat(PathBuffer, &info) == 0 || errno != ENOENT) continue;
-    return WriteWholeFile(PathBuffer, ReplayBuffer, bytes);
-  }
-  return -1;
+  if (mkdir(REPLAY_FOLDER, 0755) != 0 && errno != EEXIST) return -1;
+  if (stat(REPLAY_FOLDER, &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
+  // Every name that exists is taken, also one another game takes while this
+  // one writes: an existing replay is never overwritten.
+  return WriteNewFile(ReplayFileName, REPLAY_FILE_COUNT, ReplayBuffer, bytes, PathBuffer, sizeof PathBuffer);
 }
 
 bool ValidateReplayStream(int words, bool mission) {

@@ -101,6 +101,9 @@ bool SeekReplayToArea(int32_t area);
 
 // The name of replay file n (1 .. REPLAY_FILE_COUNT): "replay/kvrpy%03d.rpy".
 void ReplayFileName(int n, char* out, size_t size);
+// The folder of the replay files, and whether a name inside it is one of them.
+constexpr const char* REPLAY_FOLDER = "replay";
+bool IsReplayFileName(const char* name);
 // Writes words 0 .. cursor + 7 to the first free replay file name
 // (creating the folder when missing). Returns the bytes written, or -1.
 int SaveReplayFile();

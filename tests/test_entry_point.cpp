@@ -267,6 +267,106 @@ TEST_F(EntryPoint, ProgramStartsToItsTitleAndEndsOnQuit) {
   HeadlessSetFrameHook(nullptr, nullptr);
 }
 
+// Saves killed while they wrote leave their temporaries behind; the start
+// removes those of processes that no longer run (and of its own process,
+// which restarts keep), never what a link at such a name points to, and
+// nothing else.
+TEST_F(EntryPoint, StartRemovesTheTemporariesOfSavesCutShort) {
+  StopGame();
+  const pid_t ended = fork();   // a process id that no longer runs
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string gone = std::to_string(ended), running = std::to_string(getppid()),
+                    self = std::to_string(getpid());
+  std::filesystem::create_directory("replay");
+  testfiles::WriteFileBytes("victim.txt", "someone else's file");
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"kvhiscore.dat." + gone + ".tmp", true},
+      {"kvconfig.cfg." + gone + ".tmp", true},
+      {"replay/kvrpy001.rpy." + gone + ".tmp", true},
+      {"replay/kvrpy999.rpy." + self + ".tmp", true},
+      {"kvhiscore.dat." + running + ".tmp", false},    // its save may be under way
+      {"replay/kvrpy002.rpy." + running + ".tmp", false},
+      {"notes.txt." + gone + ".tmp", false},           // not a name the game saves
+      {"replay/kvrpy1000.rpy." + gone + ".tmp", false},
+      {"kvconfig.cfg.x" + gone + ".tmp", false},
+      {"kvconfig.cfg." + gone + ".tmp.bak", false},
+      {"replay/kvhiscore.dat." + gone + ".tmp", false},
+  };
+  for (const auto& c : cases) testfiles::WriteFileBytes(c.name, "half a save");
+  const std::string link = "replay/kvrpy003.rpy." + gone + ".tmp", folder = "replay/kvrpy004.rpy." + gone + ".tmp";
+  ASSERT_EQ(symlink("../victim.txt", link.c_str()), 0);
+  std::filesystem::create_directory(folder);
+  HeadlessOptions options;
+  options.render = false;
+  HeadlessStart(options);
+  ArmInput(Taps({{1, RAW_MANA}, {3, RAW_SHOT}}));
+  EXPECT_EQ(WinMain(), 0);
+  HeadlessSetFrameHook(nullptr, nullptr);
+  for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(c.name), !c.removed) << c.name;
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testfiles::ReadFileBytes("victim.txt").size(), 19u);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// A second game started in the folder of one that runs is refused, saying
+// why, before it reads or writes anything: each would write back the
+// settings and records it loaded, losing what the other saved. Once the
+// first has ended, a game starts there again.
+TEST_F(EntryPoint, ASecondGameInTheSameFolderIsRefused) {
+  StopGame();
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  // The first game holds at its title until the second has tried.
+  const pid_t first = testfiles::StartChild(60, [&] {
+    HeadlessOptions options;
+    options.render = false;
+    HeadlessStart(options);
+    ArmInput([&](uint64_t pumps) -> uint32_t {
+      if (pumps == 1) {
+        char byte = 1;
+        if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(20);
+      }
+      return pumps == 2 ? RAW_MANA : pumps == 4 ? RAW_SHOT : 0;
+    });
+    return WinMain() == 0 ? 0 : 1;
+  });
+  ASSERT_GT(first, 0);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the first game did not reach its title";
+  const std::vector<char> settings = testfiles::ReadFileBytes("kvconfig.cfg");
+  const std::vector<char> records = testfiles::ReadFileBytes("kvhiscore.dat");
+  HeadlessOptions options;
+  options.render = false;
+  HeadlessStart(options);
+  ArmInput(Taps({{1, RAW_MANA}, {3, RAW_SHOT}}));
+  testing::internal::CaptureStderr();
+  const int second = WinMain();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(second, -1);
+  EXPECT_EQ(PumpsSinceArm(), 0u);
+  EXPECT_NE(said.find("ズぎゅｰン: Kestravan is already running in this folder (" +
+                      std::filesystem::current_path().string() + ")."),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(testfiles::ReadFileBytes("kvconfig.cfg"), settings);
+  EXPECT_EQ(testfiles::ReadFileBytes("kvhiscore.dat"), records);
+  ASSERT_EQ(write(go[1], &byte, 1), 1);
+  const testfiles::ChildEnd firstEnd = testfiles::WaitForChild(first);
+  EXPECT_TRUE(firstEnd.Exited(0)) << firstEnd;
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  // The folder is free again.
+  HeadlessStart(options);
+  ArmInput(Taps({{1, RAW_MANA}, {3, RAW_SHOT}}));
+  EXPECT_EQ(WinMain(), 0);
+  HeadlessSetFrameHook(nullptr, nullptr);
+}
+
 // A records file that cannot be made ends the start with the program's
 // failure exit, saying which file and why.
 TEST_F(EntryPoint, ProgramEndsSayingWhyWhenNoRecordsFileCanBeMade) {

@@ -2,12 +2,17 @@
 // missing: which files, and how to make the stand-in set. Nothing with the
 // whole set; the start goes on either way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "program/missing_data.h"
+#include "shell/graphics.h"
+#include "shell/sound.h"
+#include "shell/sprite_rects.h"
 #include "support/game_folder.h"
 
 namespace {
@@ -55,6 +60,29 @@ TEST_F(MissingData, OneLineNamesWhatIsMissing) {
                         "; the game goes on without them. To make the stand-in set: " + std::string(KV_BUILD_DIR) +
                         "/assetgen " + here + "\n");
   }
+}
+
+// A picture larger than any the game could use (a stand-in one padded with
+// zeros, which a decoder would never read) is refused before it is read,
+// and named on the line; one of exactly the largest size is still taken.
+// So are sounds and music larger than their loader takes.
+TEST_F(MissingData, FilesTooLargeAreNamedAndNotLoaded) {
+  const int tooLarge = PICTURE_FIRST, largest = PICTURE_FIRST + 1;   // story pictures 1 and 2
+  ASSERT_EQ(truncate(ImageFileNames[8], off_t(MAX_IMAGE_FILE_BYTES) + 1), 0);
+  ASSERT_EQ(truncate(ImageFileNames[9], off_t(MAX_IMAGE_FILE_BYTES)), 0);
+  ASSERT_EQ(truncate(MusicFileNames[3], off_t(MAX_SOUND_FILE_BYTES) + 1), 0);
+  testing::internal::CaptureStderr();
+  StartGame();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LineCount(said), 1) << said;
+  EXPECT_NE(said.find("kestravan: 2 data files missing or too large in " + std::filesystem::current_path().string() +
+                      " (dat/kv12p.dat (too large), kvbgm3.ogg (too large)); the game goes on without them."),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(GraphHandles[tooLarge], -1);
+  EXPECT_GT(GraphHandles[largest], 0);
+  EXPECT_EQ(MusicHandles[3], -1);
+  EXPECT_GT(MusicHandles[2], 0);
 }
 
 TEST_F(MissingData, StartSaysItOnceAndGoesOn) {

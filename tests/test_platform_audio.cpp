@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -284,6 +287,65 @@ TEST_F(AudioTest, UnreadableOrDamagedFilesGiveMinusOne) {
     EXPECT_EQ(IsSoundPlaying(h), -1);
     EXPECT_EQ(SetSoundVolume(5000, h), -1);
   }
+}
+
+// An Ogg stream's header pages (those before the first page of audio, whose
+// granule position is 0), followed by zeros up to `bytes`: made sparse, so
+// that even a huge one costs no disk.
+std::string WriteHeaderThenZeros(const std::string& path, const std::vector<uint8_t>& ogg, int64_t bytes) {
+  size_t headers = 0;
+  while (headers + 27 <= ogg.size()) {
+    int64_t granule = 0;
+    std::memcpy(&granule, &ogg[headers + 6], sizeof granule);
+    if (granule != 0) break;
+    size_t page = 27 + ogg[headers + 26];
+    for (size_t i = 0; i < ogg[headers + 26]; ++i) page += ogg[headers + 27 + i];
+    headers += page;
+  }
+  EXPECT_GT(headers, 0u);
+  testfiles::WriteFileBytes(path, ogg.data(), headers);
+  EXPECT_EQ(truncate(path.c_str(), off_t(bytes)), 0);
+  return path;
+}
+
+// A music or sound file that is a real Ogg header followed by zeros holds no
+// sound: it is refused, in a moment, where the opener used to search it for
+// a last page for a time growing with the square of its size (a 256 MiB one
+// about five minutes, a 2 GiB one over an hour, the start waiting for it).
+// Streamed music is held to the size of a sound read whole. A watchdog ends
+// the loads when they still run after 20 s.
+TEST(DamagedSoundFiles, AreRefusedInAMoment) {
+  const std::string dir = testfiles::MakeTempFolder("kv_damaged_sound_");
+  ASSERT_FALSE(dir.empty());
+  const std::vector<uint8_t> ogg = MakeOgg(2, 44100, 44100);
+  const std::string good = dir + "/good.ogg";
+  testfiles::WriteFileBytes(good, ogg);
+  const struct {
+    const char* what;
+    int mode;
+    int64_t bytes;
+  } cases[] = {
+      {"music, the largest taken", SOUND_LOAD_STREAM, MAX_SOUND_FILE_BYTES},
+      {"music, larger than any taken", SOUND_LOAD_STREAM, int64_t(2) << 30},
+      {"a sound read whole", SOUND_LOAD_MEMORY, int64_t(64) << 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string damaged = WriteHeaderThenZeros(dir + "/damaged.ogg", ogg, c.bytes);
+    const testfiles::ChildEnd end = testfiles::RunInChild(20, [&] {
+      HeadlessOptions options;
+      options.render = false;
+      HeadlessStart(options);
+      if (StartDxLib() != 0) return 10;
+      SetSoundLoadMode(c.mode);
+      const int refused = LoadSoundFile(damaged.c_str());
+      const int taken = LoadSoundFile(good.c_str());   // the loader goes on
+      EndDxLib();
+      return refused == -1 && taken > 0 ? 0 : refused != -1 ? 1 : 2;
+    });
+    EXPECT_TRUE(end.Exited(0)) << end << " (1: the damaged file was taken, 2: the good one was not)";
+  }
+  testfiles::RemoveFolder(dir);
 }
 
 // A stream's rate word comes from the file: one beyond what an int holds

@@ -2,6 +2,11 @@
 // each operation checked on chosen pixels of the presented frame.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -578,6 +583,43 @@ TEST(DrawReadAhead, PicturesReadAheadDrawAsPicturesReadWhenAsked) {
   EXPECT_GT(LoadGraphFile(later[3].c_str()), 0);
   EXPECT_GT(LoadGraphFile(later[0].c_str()), 0);
   EndDxLib();
+  testfiles::RemoveFolder(dir);
+}
+
+// While the start loads, nobody reads the window's messages: a quit asked
+// for then (here SIGTERM, which the library turns into a quit message) ends
+// a load's wait for the loading thread, whatever keeps the thread (here a
+// preparation that waits for the load to end first), and the window then
+// counts as closing. A watchdog ends the child process still waiting
+// after 20 s.
+TEST(DrawReadAhead, AQuitEndsTheWaitForAPictureStillBeingRead) {
+  const std::string dir = testfiles::MakeTempFolder("kv_ahead_quit_");
+  ASSERT_FALSE(dir.empty());
+  const std::string picture = dir + "/picture.png";
+  const std::vector<uint8_t> bytes = RgbPng(4, 4, [](int, int) { return RED; });
+  ASSERT_TRUE(testfiles::WriteFileBytes(picture, bytes.data(), bytes.size()));
+  const testfiles::ChildEnd end = testfiles::RunInChild(20, [&] {
+    static std::atomic<bool> loadEnded{false};
+    auto prepare = [](uint8_t*, size_t) {
+      while (!loadEnded) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    HeadlessOptions o;
+    o.render = false;
+    HeadlessStart(o);
+    PreloadGraphFile(picture.c_str(), prepare);
+    if (StartDxLib() != 0) return 10;
+    std::thread terminate([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      kill(getpid(), SIGTERM);
+    });
+    const int handle = LoadPreparedGraphFile(picture.c_str(), prepare);
+    loadEnded = true;
+    terminate.join();
+    const bool closing = ProcessWindowMessages() == -1;
+    EndDxLib();
+    return handle == -1 && closing ? 0 : 1;
+  });
+  EXPECT_TRUE(end.Exited(0)) << end;
   testfiles::RemoveFolder(dir);
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -445,6 +448,55 @@ TEST_F(Replay, SaveTakesTheFirstFreeNumber) {
       EXPECT_EQ(ReadFileWords(name).size(), 3u) << name;
     }
   }
+}
+
+// Games in one folder saving their replays at the same moment, the first
+// saves there (no replay folder yet): every save succeeds and keeps a whole
+// file of its own under its own number; none replaces another.
+TEST_F(Replay, GamesSavingAtOnceEachKeepAFileOfTheirOwn) {
+  constexpr int GAMES = 6;
+  ReplayCursor = REPLAY_BUFFER_WORDS - REPLAY_SAVED_TAIL_WORDS;   // the longest replay: the longest write
+  int release[2];
+  ASSERT_EQ(pipe(release), 0);
+  std::vector<pid_t> games;
+  std::fflush(nullptr);
+  for (int g = 1; g <= GAMES; ++g) {
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+      close(release[1]);
+      std::fill(std::begin(ReplayBuffer), std::end(ReplayBuffer), g);   // this game's own stream
+      char byte;
+      (void)!read(release[0], &byte, 1);   // all saves start together
+      _exit(SaveReplayFile() == REPLAY_BUFFER_WORDS * 4 ? 0 : 1);
+    }
+    games.push_back(game);
+  }
+  close(release[0]);
+  close(release[1]);
+  int failed = 0;
+  for (pid_t game : games) {
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(failed, 0) << "saves that said they failed";
+  std::set<int32_t> kept;
+  for (int n = 1; n <= GAMES + 1; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "replay/kvrpy%03d.rpy", n);
+    const std::vector<int32_t> words = ReadFileWords(name);
+    if (n > GAMES) {
+      EXPECT_TRUE(words.empty()) << name;
+      continue;
+    }
+    ASSERT_EQ(words.size(), size_t(REPLAY_BUFFER_WORDS)) << name;
+    EXPECT_EQ(std::count(words.begin(), words.end(), words[0]), REPLAY_BUFFER_WORDS) << name << " mixes two saves";
+    kept.insert(words[0]);
+  }
+  EXPECT_EQ(kept.size(), size_t(GAMES)) << "a replay was replaced by another";
+  for (const auto& entry : std::filesystem::directory_iterator("replay"))
+    EXPECT_EQ(entry.path().extension(), ".rpy") << entry.path() << " left behind";
 }
 
 TEST_F(Replay, SaveFailsWhenEveryNumberIsTaken) {

@@ -51,17 +51,25 @@ is_reader() {
 # The seeds: the stand-in set's smallest image and sounds, and what a
 # headless run of the game writes: its settings, its records and a recorded
 # game (one player, ended by the quit combination) and a two-player one
-# that ends by the frame limit.
+# that ends by the frame limit. The replay reader also starts from long
+# games, which reach what short ones never do (the later phases, the
+# bosses, area changes, missions, two players): the stand-in set's six
+# demonstrations and the skilled player's practice of areas 3 and 5, all
+# recorded here by this build (6 to 56 KiB each).
 make_seeds() {
   local set=$dir/seed-set seeds=$dir/seeds
   rm -rf "$set" "$seeds"
-  mkdir -p "$set" "$seeds"/{settings,records,replay,images,sound}
+  mkdir -p "$set/practice" "$seeds"/{settings,records,replay,images,sound}
   "$dir/assetgen" "$set" >/dev/null
   "$dir/kvrun" --data "$set" --trace-only --new-game 1:0 --quit-at 240 --frames 400 --save "$set/one.rpy" >/dev/null
   "$dir/kvrun" --data "$set" --trace-only --new-game 3:8,2:6 --frames 200 --save "$set/two.rpy" >/dev/null
+  local area
+  for area in 3 5; do
+    "$dir/playtest" --data "$set" --practice "$area" --save "$set/practice" >/dev/null
+  done
   cp "$set/kvconfig.cfg" "$seeds/settings/"
   cp "$set/kvhiscore.dat" "$seeds/records/"
-  cp "$set/one.rpy" "$set/two.rpy" "$seeds/replay/"
+  cp "$set/one.rpy" "$set/two.rpy" "$set"/dat/kvdemo0?.rpy "$set"/practice/*.rpy "$seeds/replay/"
   cp "$set/dat/kv12p.dat" "$seeds/images/"
   cp "$set/se/se2.wav" "$set/se/se33.ogg" "$seeds/sound/"
 }
@@ -69,7 +77,7 @@ make_seeds() {
 build() {
   need_libfuzzer
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON >/dev/null
-  local targets=(assetgen kvrun)
+  local targets=(assetgen kvrun playtest)
   local r
   for r in "${readers[@]}"; do targets+=("fuzz_$r"); done
   cmake --build "$dir" -j "${KV_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}"
@@ -88,8 +96,12 @@ run_harness() {
   # itself, which only a full unwind at every allocation sees.
   local asan=$ASAN_OPTIONS
   [ "$reader" = sound ] && asan=$asan:fast_unwind_on_malloc=0
+  # Inputs may grow past the largest seed (libFuzzer's bound otherwise):
+  # replays to 256 KiB, some 18 minutes of play, a few seconds a run here.
+  local bound=()
+  [ "$reader" = replay ] && bound=(-max_len=262144)
   ASAN_OPTIONS=$asan "$dir/fuzz_$reader" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=30 -error_exitcode=1 \
-    -timeout_exitcode=1 -print_final_stats=1 \
+    -timeout_exitcode=1 -print_final_stats=1 "${bound[@]}" \
     -artifact_prefix="$findings/" "$@" "$corpus" "$dir/seeds/$reader"
 }
 
@@ -102,8 +114,19 @@ case ${1:-} in
     reader=${2:-}
     is_reader "$reader" || die "unknown reader '$reader' (one of: ${readers[*]})"
     corpus=$(mktemp -d)
-    trap 'rm -rf "$corpus"' EXIT
-    run_harness "$reader" "${3:-10}" "$corpus"
+    log=$(mktemp)
+    trap 'rm -rf "$corpus" "$log"' EXIT
+    status=0
+    run_harness "$reader" "${3:-10}" "$corpus" > "$log" 2>&1 || status=$?
+    cat "$log"
+    [ "$status" -eq 0 ] || exit "$status"
+    if [ "$reader" = replay ]; then
+      # Short replays reach about half of what long ones do: the replay
+      # reader starts from long games and grows its inputs past them.
+      longest=$(sed -n 's/^INFO: seed corpus: files: [0-9]* min: [0-9]*b max: \([0-9]*\)b.*/\1/p' "$log")
+      [ "${longest:-0}" -ge 16384 ] || die "the replay seeds hold no long game (the longest: ${longest:-no} bytes)"
+      if grep -q -- '-max_len is not provided' "$log"; then die "the replay inputs are held to the seeds' length"; fi
+    fi
     ;;
   run)
     need_libfuzzer

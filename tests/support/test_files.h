@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,11 +17,14 @@
 #include <thread>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -161,6 +165,60 @@ inline bool WriteFileWords(const std::string& path, const std::vector<int32_t>& 
   std::vector<char> bytes(words.size() * 4 + extraBytes, 0);
   if (!words.empty()) std::memcpy(bytes.data(), words.data(), words.size() * 4);
   return WriteFileBytes(path, bytes);
+}
+
+// How a child process of RunInChild ended.
+struct ChildEnd {
+  int code = -1;     // the body's result, or -1 when the child did not exit
+  int signal = 0;    // the signal that ended it (SIGALRM: still running at the deadline)
+  bool Exited(int expected) const { return signal == 0 && code == expected; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const ChildEnd& end) {
+  if (end.signal == SIGALRM) return out << "still running at its deadline";
+  if (end.signal != 0) return out << "ended by signal " << end.signal;
+  return out << "exit " << end.code;
+}
+
+// Starts body in a child process of its own, which exits with body's
+// result; a watchdog alarm ends it when it still runs after `seconds`, so
+// that a test of something that could hang fails in seconds instead. Fork
+// before the test starts any thread of its own. The child's process id, or
+// -1 (a test failure) when none could be started.
+inline pid_t StartChild(unsigned seconds, const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "cannot start a child process";
+    return -1;
+  }
+  if (child == 0) {
+    alarm(seconds);
+    const int code = body();
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  return child;
+}
+
+// Waits for a child of StartChild to end.
+inline ChildEnd WaitForChild(pid_t child) {
+  int status = 0;
+  ChildEnd end;
+  if (child < 0) return end;
+  if (waitpid(child, &status, 0) != child) {
+    ADD_FAILURE() << "cannot wait for the child process";
+  } else if (WIFEXITED(status)) {
+    end.code = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    end.signal = WTERMSIG(status);
+  }
+  return end;
+}
+
+// Runs body in a child process under a watchdog (StartChild) to its end.
+inline ChildEnd RunInChild(unsigned seconds, const std::function<int()>& body) {
+  return WaitForChild(StartChild(seconds, body));
 }
 
 // Named pipes made for a test, with a watch that lets a reader go which
