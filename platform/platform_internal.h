@@ -101,6 +101,9 @@ inline bool HasRenderer() { return Lib.renderer != nullptr && !Headless.renderin
 void ReportOnce(const char* what);
 void ResetReportedProblems();
 
+// system.cpp: the heap's freed top stays with the process (from StartDxLib
+// and the first file loaded ahead, whichever comes first).
+void KeepFreedHeapTop();
 // window.cpp: events (keyboard, joypads, closing) without the frame hook.
 void PumpEvents();
 // clock.cpp
