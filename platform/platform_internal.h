@@ -92,6 +92,7 @@ struct HeadlessState {
   uint64_t flipCount = 0;
   double filledPixels = 0;
   bool renderingOff = false;      // HeadlessSetRendering(false)
+  bool blendEveryDraw = false;    // HeadlessSetBlendEveryDraw(true)
 };
 extern HeadlessState Headless;
 
@@ -120,6 +121,7 @@ struct GraphSource {
   // The part of the rectangle that shows, relative to it (the whole of it
   // unless the texture is keyed and clear around the cell's picture).
   int shownX, shownY, shownW, shownH;
+  bool opaque;                    // every pixel of the texture at full alpha
 };
 // false for an invalid handle or an empty cell (nothing to draw).
 bool ResolveGraph(int handle, bool transparent, GraphSource* out);
