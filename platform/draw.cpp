@@ -29,6 +29,14 @@ SDL_BlendMode SdlBlend(int mode) {
 
 uint8_t Strength() { return Lib.blendMode == BLEND_NONE ? 255 : static_cast<uint8_t>(Lib.blendStrength); }
 
+// The blend of a draw whose every pixel is at full alpha (an opaque picture,
+// a shape): without blending, alpha at full strength replaces what lies
+// beneath exactly as the blend would, and the renderer need not read it.
+SDL_BlendMode SdlBlendCovering() {
+  const bool replaces = Lib.blendMode == BLEND_NONE || (Lib.blendMode == BLEND_ALPHA && Strength() == 255);
+  return replaces && !Headless.blendEveryDraw ? SDL_BLENDMODE_NONE : SdlBlend(Lib.blendMode);
+}
+
 // A blend mode this renderer refused draws nothing rather than something wrong.
 bool BlendUsable() {
   if (Lib.blendSupported[Lib.blendMode]) return true;
@@ -56,7 +64,8 @@ bool PrepareTexture(const GraphSource& src) {
     }
     *src.filterState = Lib.filter;
   }
-  return Check(SDL_SetTextureBlendMode(src.texture, SdlBlend(Lib.blendMode)), "texture blend mode") &&
+  const SDL_BlendMode blend = src.opaque ? SdlBlendCovering() : SdlBlend(Lib.blendMode);
+  return Check(SDL_SetTextureBlendMode(src.texture, blend), "texture blend mode") &&
          Check(SDL_SetTextureAlphaMod(src.texture, Strength()), "texture alpha") &&
          Check(SDL_SetTextureColorMod(src.texture, Lib.bright[0], Lib.bright[1], Lib.bright[2]), "texture colour");
 }
@@ -66,7 +75,7 @@ bool PrepareShapes(uint32_t colour) {
   uint8_t r = static_cast<uint8_t>(((colour >> 16) & 0xFF) * Lib.bright[0] / 255);
   uint8_t g = static_cast<uint8_t>(((colour >> 8) & 0xFF) * Lib.bright[1] / 255);
   uint8_t b = static_cast<uint8_t>((colour & 0xFF) * Lib.bright[2] / 255);
-  return Check(SDL_SetRenderDrawBlendMode(Lib.renderer, SdlBlend(Lib.blendMode)), "draw blend mode") &&
+  return Check(SDL_SetRenderDrawBlendMode(Lib.renderer, SdlBlendCovering()), "draw blend mode") &&
          Check(SDL_SetRenderDrawColor(Lib.renderer, r, g, b, Strength()), "draw colour");
 }
 

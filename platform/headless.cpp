@@ -117,6 +117,8 @@ uint64_t HeadlessBlendCallCount() { return Headless.blendCalls; }
 
 void HeadlessSetRendering(bool on) { Headless.renderingOff = !on; }
 
+void HeadlessSetBlendEveryDraw(bool on) { Headless.blendEveryDraw = on; }
+
 uint64_t HeadlessFilledPixels() { return static_cast<uint64_t>(Headless.filledPixels + 0.5); }
 
 void CountFill(const float* xs, const float* ys, int n) {

@@ -85,6 +85,11 @@ uint64_t HeadlessBlendCallCount();
 // only, as a run without a renderer does (a tool plays the frames before
 // those it measures that way); true sends them to the renderer again.
 void HeadlessSetRendering(bool on);
+// true: every draw from now on blends as its blend mode says, as draws were
+// first sent; false (the default): a draw that covers all it touches at full
+// alpha (an opaque picture, a shape) unblended or alpha-blended at full
+// strength is sent without blending. The pictures are the same either way.
+void HeadlessSetBlendEveryDraw(bool on);
 // Pixels of the 640x480 back buffer that the draws sent to the renderer
 // since HeadlessStart covered (each draw's shape clipped to the screen,
 // counted once per draw however it blends): the fill the renderer shades.

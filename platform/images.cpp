@@ -35,6 +35,7 @@ struct ImageSlot {
   uint8_t* encoded;     // the file, kept (malloc'd) until plain is made
   size_t encodedSize;
   bool plainFailed;     // plain could not be made: such draws show nothing
+  bool opaque;          // every pixel as decoded is at full alpha (plain covers what it is drawn on)
   // One bit a pixel of the keyed texture, set where it shows (alpha above
   // 0), row by row (malloc'd); nullptr when every pixel shows.
   uint8_t* shown;
@@ -371,6 +372,7 @@ struct StagedImage {
   bool keyApplied;        // pixels keyed with `key`
   uint8_t key[3];
   bool anyKeyed;
+  bool opaque;            // every pixel as decoded at full alpha
   uint8_t* shown;         // ShownBits of the keyed pixels
 };
 
@@ -383,6 +385,13 @@ void DropStaged(StagedImage& st) {
   st = StagedImage{};
 }
 
+bool FullAlpha(const Decoded& d) {
+  const size_t count = static_cast<size_t>(d.width) * d.height;
+  for (size_t i = 0; i < count; ++i)
+    if (d.pixels[4 * i + 3] != 0xFF) return false;
+  return true;
+}
+
 // Decodes bytes (malloc'd; st takes them) and keys the pixels when keyIt.
 bool StageBytes(uint8_t* bytes, size_t size, const uint8_t key[3], bool keyIt, StagedImage& st) {
   st = StagedImage{};
@@ -392,6 +401,7 @@ bool StageBytes(uint8_t* bytes, size_t size, const uint8_t key[3], bool keyIt, S
     DropStaged(st);
     return false;
   }
+  st.opaque = FullAlpha(st.pixels);
   if (keyIt) {
     st.keyApplied = true;
     memcpy(st.key, key, sizeof st.key);
@@ -429,6 +439,7 @@ int InstallStaged(StagedImage& st) {
   img.used = true;
   img.width = st.pixels.width;
   img.height = st.pixels.height;
+  img.opaque = st.opaque;
   bool ok = true;
   if (Lib.renderer) {  // textures even while a headless run draws nothing
     img.shown = st.shown;
@@ -587,7 +598,9 @@ bool ResolveGraph(int handle, bool transparent, GraphSource* out) {
   SDL_Texture* t = transparent ? img.keyed : PlainTexture(img);
   if (!t) return false;
   int* filterState = t == img.keyed ? &img.keyedFilter : &img.plainFilter;
-  *out = GraphSource{t, filterState, g->x, g->y, g->w, g->h, img.width, img.height, 0, 0, g->w, g->h};
+  // The keyed texture is the plain one when nothing was keyed.
+  const bool opaque = img.opaque && t == img.plain;
+  *out = GraphSource{t, filterState, g->x, g->y, g->w, g->h, img.width, img.height, 0, 0, g->w, g->h, opaque};
   if (t == img.keyed) {
     out->shownX = g->shownX;
     out->shownY = g->shownY;

@@ -94,6 +94,7 @@ struct HeadlessState {
   uint64_t flipCount = 0;
   double filledPixels = 0;
   bool renderingOff = false;      // HeadlessSetRendering(false)
+  bool blendEveryDraw = false;    // HeadlessSetBlendEveryDraw(true)
 };
 extern HeadlessState Headless;
 
@@ -103,6 +104,9 @@ inline bool HasRenderer() { return Lib.renderer != nullptr && !Headless.renderin
 void ReportOnce(const char* what);
 void ResetReportedProblems();
 
+// system.cpp: the heap's freed top stays with the process (from StartDxLib
+// and the first file loaded ahead, whichever comes first).
+void KeepFreedHeapTop();
 // window.cpp: events (keyboard, joypads, closing) without the frame hook.
 void PumpEvents();
 // True when a quit has been asked for (the window's close box, SIGTERM or
@@ -123,6 +127,7 @@ struct GraphSource {
   // The part of the rectangle that shows, relative to it (the whole of it
   // unless the texture is keyed and clear around the cell's picture).
   int shownX, shownY, shownW, shownH;
+  bool opaque;                    // every pixel of the texture at full alpha
 };
 // false for an invalid handle or an empty cell (nothing to draw).
 bool ResolveGraph(int handle, bool transparent, GraphSource* out);

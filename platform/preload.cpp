@@ -86,6 +86,7 @@ Worker Loader;
 
 void Queue(Job& job) {
   if (!job.path[0]) return;
+  KeepFreedHeapTop();
   std::lock_guard<std::mutex> hold(Lock);
   if (JobCount >= MAX_PRELOADS) return;   // loaded when asked, as without
   Jobs[JobCount++] = job;

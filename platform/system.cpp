@@ -1,7 +1,8 @@
 // Operating-system services: message boxes, the quit message, restarting
-// the program and finding its folder.
+// the program, finding its folder and how the heap gives memory back.
 #include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +78,16 @@ void ShowErrorMessage(const char* utf8Text, const char* utf8Caption) {
   SayOnStandardError(utf8Text, utf8Caption);
   int pressed = -1;
   if (!Headless.on) PresentBox(utf8Text, utf8Caption, MB_BUTTONS_OK, pressed);
+}
+
+void KeepFreedHeapTop() {
+  // The GL driver frees and allocates again around every change of draw
+  // state. By default the C library hands the freed top of the heap back to
+  // the system at once and takes it again a moment later, page faults and
+  // copies in every frame; up to 128 MiB of it is kept instead. Set once,
+  // before anything of the library allocates.
+  static const bool kept = mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024) == 1;
+  (void)kept;
 }
 
 void PostQuitMessage(int) { Lib.closing = true; }

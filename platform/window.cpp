@@ -292,6 +292,7 @@ void* GetMainWindow() { return Lib.window; }
 
 int StartDxLib() {
   if (Lib.started) return -1;
+  KeepFreedHeapTop();
   ResetReportedProblems();
   const bool render = !Headless.on || Headless.options.render;
   if (Headless.on) {

@@ -520,6 +520,92 @@ TEST_F(Draw, KeyedDrawsCoverOnlyWhatShows) {
   EXPECT_GT(fill[0], fill[1] / 30);
 }
 
+// A draw that covers everything it touches at full alpha (an opaque picture,
+// a shape) unblended or alpha-blended at full strength goes to the renderer
+// without blending: every pixel the same as the blended draw. The scene (every
+// kind of picture, blend and draw, over a patterned ground) is drawn blended
+// throughout and then the quick way.
+TEST_F(Draw, OpaqueDrawsWithoutBlendingLookTheSame) {
+  auto noise = [](int x, int y) { return (static_cast<uint32_t>(x * 73 + y * 151) * 2654435761u) >> 8; };
+  auto withAlpha = [&noise](bool halfClear) {
+    PngSpec s{16, 16, PNG_COLOR_TYPE_RGB_ALPHA};
+    s.rows.resize(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        uint8_t* p = &s.rows[(y * 16 + x) * 4];
+        const uint32_t c = noise(x, y);
+        p[0] = static_cast<uint8_t>(c >> 16);
+        p[1] = static_cast<uint8_t>(c >> 8);
+        p[2] = static_cast<uint8_t>(c);
+        p[3] = halfClear && (x + y) % 3 == 0 ? 128 : 255;
+      }
+    }
+    return EncodePng(s);
+  };
+  const int ground = Load(RgbPng(40, 30, noise));
+  struct Picture {
+    const char* what;
+    int handle;
+    int transparent;
+  };
+  const int keyedSheet = Load(RgbPng(16, 16, [&noise](int x, int y) { return x > y + 4 ? GREEN_KEY : noise(x, y); }));
+  const Picture pictures[] = {
+      {"opaque", Load(RgbPng(16, 16, noise)), 1},
+      {"opaque with a full alpha channel", Load(withAlpha(false)), 1},
+      {"keyed, drawn keyed", keyedSheet, 1},
+      {"keyed, drawn as it is", keyedSheet, 0},
+      {"a cell of a keyed sheet", DeriveGraph(0, 8, 8, 8, keyedSheet), 1},
+      {"half clear pixels", Load(withAlpha(true)), 1},
+      {"a photograph", Load(SolidJpeg(16, 16, 0x3080C0)), 0},
+  };
+  const int modes[][2] = {{BLEND_NONE, 0}, {BLEND_ALPHA, 255}, {BLEND_ALPHA, 128}, {BLEND_ADD, 255}, {BLEND_SUB, 200}};
+  auto scene = [&] {
+    SetBlendingMode(BLEND_NONE, 255);
+    SetDrawFilterMode(1);
+    DrawExtendGraph(0, 0, 640, 480, ground, 0);
+    int cell = 0;
+    for (const auto& mode : modes) {
+      for (const Picture& p : pictures) {
+        const int x = 24 + (cell % 13) * 48, y = 24 + (cell / 13) * 48;
+        SetBlendingMode(mode[0], mode[1]);
+        SetDrawBrightness(255, cell % 2 ? 160 : 255, 255);
+        SetDrawFilterMode(cell % 3 == 0);
+        DrawGraph(x - 20, y - 20, p.handle, p.transparent);
+        DrawRotaGraph(x + 4, y, 1.7, 0.3 * cell, p.handle, p.transparent);
+        DrawModiGraph(x - 22, y + 4, x + 2, y + 2, x + 6, y + 22, x - 18, y + 20, p.handle, p.transparent);
+        DrawExtendGraph(x + 6, y + 6, x + 23, y + 19, p.handle, p.transparent);
+        ++cell;
+      }
+      const int y = 24 + (cell / 13 + 1) * 48;
+      DrawRectangle(10, y - 20, 90, y + 10, noise(cell, 1), 1);
+      DrawRectangle(40, y - 10, 130, y + 20, noise(cell, 2), 0);
+      DrawCircle(180, y, 20, noise(cell, 3), 1);
+      DrawCircle(200, y, 18, noise(cell, 4), 0);
+      cell += 13 - cell % 13 + 13;
+    }
+    SetDrawBrightness(255, 255, 255);
+    SetDrawFilterMode(0);
+    SetBlendingMode(BLEND_NONE, 255);
+    FlipScreen();
+    std::vector<uint32_t> frame;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) frame.push_back(Pixel(x, y));
+    return frame;
+  };
+  for (const Picture& p : pictures) ASSERT_GT(p.handle, 0) << p.what;
+  HeadlessSetBlendEveryDraw(true);
+  const std::vector<uint32_t> blended = scene();
+  HeadlessSetBlendEveryDraw(false);
+  const std::vector<uint32_t> quick = scene();
+  int differing = 0, first = -1;
+  for (size_t k = 0; k < blended.size(); ++k) {
+    if (blended[k] == quick[k]) continue;
+    if (first < 0) first = static_cast<int>(k);
+    ++differing;
+  }
+  EXPECT_EQ(differing, 0) << "first at " << first % 640 << "," << first / 640;
+}
+
 // Pictures read ahead on the loading thread (before the library starts, as
 // the game's start names them) are taken by the loads that name them, in the
 // loads' order: the same pixels as pictures read when asked, the preparation

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -242,6 +243,59 @@ TEST_F(Library, MessageBoxAnswersHeadless) {
 // The program restarts itself after a change of the display settings: its
 // own executable runs again, in the folder it ran in. The restarted copy of
 // this test program runs only this test, which then reports where it runs.
+// Whether freeing blocks at the top of the heap gives their memory back to
+// the system (the break moves down).
+bool FreedTopGoesBack() {
+  static void* (*volatile allocate)(size_t) = malloc;   // never left out by the compiler
+  static void (*volatile release)(void*) = free;
+  constexpr int BLOCKS = 64;
+  constexpr size_t SIZE = 96 * 1024;   // below the size the C library maps on its own
+  void* blocks[BLOCKS];
+  for (void*& b : blocks) {
+    b = allocate(SIZE);
+    if (b) std::memset(b, 1, SIZE);
+  }
+  const char* top = static_cast<const char*>(sbrk(0));
+  for (int i = BLOCKS - 1; i >= 0; --i) release(blocks[i]);
+  return static_cast<const char*>(sbrk(0)) < top;
+}
+
+// The GL driver frees and allocates again around every change of draw
+// state: once the library starts (or loads its first file ahead, as the
+// program's start does before it), the heap's freed top stays. Each case
+// runs in a fresh process: the setting lasts as long as the process.
+TEST(Heap, FreedTopStaysOnceTheLibraryBegins) {
+  if (const char* how = std::getenv("KV_HEAP_CASE")) {
+    if (!FreedTopGoesBack()) _exit(3);   // the measure itself must see a trim first
+    if (std::strcmp(how, "start") == 0) {
+      HeadlessOptions o;
+      o.render = false;
+      HeadlessStart(o);
+      if (StartDxLib() != 0) _exit(4);
+    } else {
+      PreloadGraphFile("kv_no_such_picture.png", nullptr);
+    }
+    _exit(FreedTopGoesBack() ? 5 : 0);
+  }
+  char exe[PATH_MAX] = {};
+  ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+  for (const char* how : {"start", "preload"}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("KV_HEAP_CASE", how, 1);
+      char filter[] = "--gtest_filter=Heap.FreedTopStaysOnceTheLibraryBegins";
+      char* argv[3] = {exe, filter, nullptr};
+      execv(exe, argv);
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << how;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << how << " (3: no trim seen at all, 5: the top went back)";
+  }
+}
+
 TEST(Restart, RunsTheOwnExecutableAgainInTheSameFolder) {
   char exe[PATH_MAX] = {};
   ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);

@@ -98,6 +98,7 @@ struct Session {
   int virtualControllers = 0;      // SDL virtual controllers plugged in at start
   int joypads = 0;                 // joypads read from the injected bits (HeadlessSetRawInput)
   bool presentFrames = false;      // every flip presented and finished (HeadlessOptions)
+  bool keepPresentedFrames = false;   // every flip kept for HeadlessReadPixel (so with a screenshot)
   std::function<void(const FrameDigest&)> onFrame;
   std::vector<FrameDigest> frames;
   std::vector<DigestLine> digests;
@@ -306,8 +307,8 @@ inline bool Start(Session& session, bool render, bool trace) {
   options.trace = trace;
   options.joypadCount = session.joypads;
   options.keepTraceEntries = session.keepTraceEntries;
-  // A kept copy of every presented frame only when a screenshot is wanted.
-  options.keepPresentedFrames = session.screenshotAtPump != 0;
+  // A kept copy of every presented frame only when a screenshot or the pixels are wanted.
+  options.keepPresentedFrames = session.keepPresentedFrames || session.screenshotAtPump != 0;
   // Nobody hears a headless run: the sound's positions move on undecoded.
   options.mixSound = false;
   options.virtualControllers = session.virtualControllers;
