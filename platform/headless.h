@@ -43,9 +43,12 @@ struct HeadlessOptions {
   // so that timing a frame times all of its drawing. false: a flip only
   // sends the frame's draws on (the renderer may still be at work on them).
   bool presentFrames = false;
-  // The hidden window's size in whole multiples of 640x480 (1..4), as a
-  // window on a larger desktop is made.
-  int windowScale = 1;
+  // The hidden window's size in pixels (each 1..8192), into which a
+  // presented frame is scaled as into a player's window or full screen:
+  // 1280x960 is the window a 1920x1080 desktop gets, 1920x1080 its full
+  // screen.
+  int windowWidth = 640;
+  int windowHeight = 480;
 };
 
 // Must be called before StartDxLib. After EndDxLib the library may be
