@@ -4,6 +4,7 @@
 // pixels gets its second, unkeyed texture only when it is first drawn without
 // transparency: until then it keeps its encoded file, far smaller than a
 // texture, to decode again.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -268,6 +269,44 @@ uint8_t* ShownBits(const Decoded& d) {
   return bits;
 }
 
+bool Shows(const uint8_t* bits, size_t i) { return (bits[i / 8] & (1u << (i % 8))) != 0; }
+
+// The first and the last pixel that shows among bits from .. to - 1 (a row
+// of a cell); false when none does. Whole bytes of clear pixels are passed
+// over at once: the cells of a start cover millions of pixels.
+bool ShownSpan(const uint8_t* bits, size_t from, size_t to, size_t& first, size_t& last) {
+  size_t i = from;
+  while (i < to && !Shows(bits, i)) {
+    if (i % 8 == 0 && to - i >= 8) {
+      const unsigned byte = bits[i / 8];
+      if (byte != 0) {
+        i += static_cast<size_t>(__builtin_ctz(byte));
+        break;
+      }
+      i += 8;
+    } else {
+      i += 1;
+    }
+  }
+  if (i >= to) return false;
+  first = i;
+  size_t end = to;   // the pixels from end on show nothing
+  while (!Shows(bits, end - 1)) {
+    if (end % 8 == 0 && end - first >= 8) {
+      const unsigned byte = bits[end / 8 - 1];
+      if (byte != 0) {
+        end = end - 8 + static_cast<size_t>(32 - __builtin_clz(byte));
+        break;
+      }
+      end -= 8;
+    } else {
+      end -= 1;
+    }
+  }
+  last = end - 1;
+  return true;
+}
+
 // Sets a cell's shown part from its image's bits: the smallest rectangle
 // holding every pixel that shows, grown by one pixel on each side and kept
 // inside the cell; empty when nothing shows.
@@ -280,14 +319,12 @@ void TrimCell(GraphSlot& g) {
   int left = g.w, right = -1, top = g.h, bottom = -1;
   for (int y = 0; y < g.h; ++y) {
     const size_t row = static_cast<size_t>(g.y + y) * img.width + g.x;
-    for (int x = 0; x < g.w; ++x) {
-      const size_t i = row + x;
-      if (!(img.shown[i / 8] & (1u << (i % 8)))) continue;
-      if (x < left) left = x;
-      if (x > right) right = x;
-      if (y < top) top = y;
-      bottom = y;
-    }
+    size_t first = 0, last = 0;
+    if (!ShownSpan(img.shown, row, row + g.w, first, last)) continue;
+    left = std::min(left, static_cast<int>(first - row));
+    right = std::max(right, static_cast<int>(last - row));
+    if (y < top) top = y;
+    bottom = y;
   }
   if (right < 0) {
     g.shownW = g.shownH = 0;

@@ -2,6 +2,7 @@
 // each operation checked on chosen pixels of the presented frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -513,6 +514,57 @@ TEST_F(Draw, KeyedDrawsCoverOnlyWhatShows) {
   EXPECT_EQ(differing, 0);
   EXPECT_LT(fill[0], fill[1] / 10);   // 8 x 6 of 32 x 32 pixels
   EXPECT_GT(fill[0], fill[1] / 30);
+}
+
+// The part of a keyed cell that a draw covers is the smallest box of the
+// cell's pixels that show, with one clear pixel round it, kept inside the
+// cell; nothing when nothing shows. Swept over cells of a picture 45 pixels
+// wide (its rows start anywhere in a byte of the shown bits), with pixels
+// that show at the edges of bytes, of the cells and of the picture.
+TEST_F(Draw, KeyedCellsCoverTheBoxOfWhatShows) {
+  constexpr int W = 45, H = 37;
+  struct Point {
+    int x, y;
+  };
+  const Point shown[] = {{0, 0}, {7, 3}, {8, 3}, {15, 10}, {16, 10}, {23, 5}, {24, 30}, {31, 12},
+                         {32, 12}, {39, 20}, {40, 2}, {44, 36}, {3, 36}, {44, 1}, {20, 20}, {9, 17}};
+  auto shows = [&shown](int x, int y) {
+    for (const Point& p : shown)
+      if (p.x == x && p.y == y) return true;
+    return false;
+  };
+  const int sheet = Load(RgbPng(W, H, [&](int x, int y) { return shows(x, y) ? RED : GREEN_KEY; }));
+  ASSERT_GT(sheet, 0);
+  struct Rows {
+    int y, h;
+  };
+  const Rows rows[] = {{0, H}, {3, 1}, {2, 9}, {10, 11}, {21, 16}};
+  for (const Rows& r : rows) {
+    for (int x = 0; x < W; ++x) {
+      for (int w = 1; x + w <= W; w += (w < 18 ? 1 : 7)) {
+        int left = w, right = -1, top = r.h, bottom = -1;
+        for (const Point& p : shown) {
+          if (p.x < x || p.x >= x + w || p.y < r.y || p.y >= r.y + r.h) continue;
+          left = std::min(left, p.x - x);
+          right = std::max(right, p.x - x);
+          top = std::min(top, p.y - r.y);
+          bottom = std::max(bottom, p.y - r.y);
+        }
+        double expected = 0;
+        if (right >= 0) {
+          const int boxW = std::min(right + 1, w - 1) - std::max(left - 1, 0) + 1;
+          const int boxH = std::min(bottom + 1, r.h - 1) - std::max(top - 1, 0) + 1;
+          expected = static_cast<double>(boxW) * boxH;
+        }
+        const int cell = DeriveGraph(x, r.y, w, r.h, sheet);
+        ASSERT_GT(cell, 0);
+        const uint64_t before = HeadlessFilledPixels();
+        DrawGraph(100, 100, cell, 1);
+        ASSERT_EQ(static_cast<double>(HeadlessFilledPixels() - before), expected)
+            << "cell " << x << "," << r.y << " " << w << "x" << r.h;
+      }
+    }
+  }
 }
 
 // Pictures read ahead on the loading thread (before the library starts, as
