@@ -403,7 +403,8 @@ struct StagedImage {
   bool ok;
   uint8_t* encoded;       // the file's bytes (malloc'd)
   size_t encodedSize;
-  Decoded pixels;
+  int width, height;
+  Decoded pixels;         // only for an image that gets textures
   bool keyApplied;        // pixels keyed with `key`
   uint8_t key[3];
   bool anyKeyed;
@@ -419,7 +420,8 @@ void DropStaged(StagedImage& st) {
   st = StagedImage{};
 }
 
-// Decodes bytes (malloc'd; st takes them) and keys the pixels when keyIt.
+// Decodes bytes (malloc'd; st takes them) and keys the pixels when keyIt;
+// without keyIt (an image that gets no textures) only its size is kept.
 bool StageBytes(uint8_t* bytes, size_t size, const uint8_t key[3], bool keyIt, StagedImage& st) {
   st = StagedImage{};
   st.encoded = bytes;
@@ -428,11 +430,15 @@ bool StageBytes(uint8_t* bytes, size_t size, const uint8_t key[3], bool keyIt, S
     DropStaged(st);
     return false;
   }
+  st.width = st.pixels.width;
+  st.height = st.pixels.height;
   if (keyIt) {
     st.keyApplied = true;
     memcpy(st.key, key, sizeof st.key);
     st.anyKeyed = ApplyColourKey(st.pixels, key);
     st.shown = ShownBits(st.pixels);
+  } else {
+    FreeDecodedImage(&st.pixels);
   }
   st.ok = true;
   return true;
@@ -463,8 +469,8 @@ int InstallStaged(StagedImage& st) {
   }
   ImageSlot img{};
   img.used = true;
-  img.width = st.pixels.width;
-  img.height = st.pixels.height;
+  img.width = st.width;
+  img.height = st.height;
   bool ok = true;
   if (Lib.renderer) {  // textures even while a headless run draws nothing
     img.shown = st.shown;
@@ -530,12 +536,14 @@ uint8_t* ReadImageFile(const char* path, size_t* size) {
 
 }  // namespace
 
-void StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt) {
-  if (job < 0 || job >= MAX_PRELOADS) return;
+size_t StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt) {
+  if (job < 0 || job >= MAX_PRELOADS) return 0;
   size_t size = 0;
   uint8_t* bytes = ReadImageFile(path, &size);
   if (bytes && prepare) prepare(bytes, size);
-  StageBytes(bytes, size, key, keyIt, Staged[job]);
+  StagedImage& st = Staged[job];
+  if (!StageBytes(bytes, size, key, keyIt, st)) return 0;
+  return st.pixels.pixels ? static_cast<size_t>(st.width) * st.height * 4 : 0;
 }
 
 void DropStagedImage(int job) {

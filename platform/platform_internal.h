@@ -14,8 +14,10 @@ enum PreloadKind { PRELOAD_IMAGE, PRELOAD_SOUND };
 int TakePreload(PreloadKind kind, const char* path, PrepareImageBytes prepare, int loadMode);
 void PreloadEnd();   // from EndDxLib: stops the thread, drops what was never taken
 // Run on the loading thread (they touch nothing but the job's own result).
-// key: the colour key then in force; keyIt: the image gets textures.
-void StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt);
+// key: the colour key then in force; keyIt: the image gets textures (else
+// only its size is kept). StageImage returns the bytes of decoded pixels the
+// job holds until it is taken.
+size_t StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt);
 void DropStagedImage(int job);
 bool StageSound(int job, const char* path, int loadMode, bool mix);
 void DropStagedSound(int job);
