@@ -122,6 +122,18 @@ uint64_t HeadlessTraceDigest();
 uint64_t HeadlessTraceDigestFrom(int first);
 
 // --- images ------------------------------------------------------------------
+// What the library holds for its images now, in bytes: the pixels of their
+// textures (which the renderer keeps: in the process's own memory on a
+// software renderer), the second, unkeyed ones among them made so far, the
+// files kept for unkeyed textures not made yet, and the bits of the pixels
+// that show.
+struct HeadlessImageBytes {
+  uint64_t textures = 0;
+  uint64_t unkeyedTextures = 0;
+  uint64_t keptFiles = 0;
+  uint64_t shownBits = 0;
+};
+HeadlessImageBytes HeadlessImageMemory();
 // Where a graphic handle's pixels lie: the loaded image they belong to (the
 // same number for a whole image and every cell cut from it) and the cell's
 // top-left corner in it. 0, or -1 for an invalid handle.

@@ -601,6 +601,22 @@ int DeriveGraph(int x, int y, int width, int height, int srcHandle) {
   return NewGraph(copy.image, copy.x + static_cast<int>(x0), copy.y + static_cast<int>(y0), w, h);
 }
 
+HeadlessImageBytes HeadlessImageMemory() {
+  HeadlessImageBytes out;
+  for (const ImageSlot& img : Images) {
+    if (!img.used) continue;
+    const uint64_t pixels = static_cast<uint64_t>(img.width) * img.height * 4;
+    if (img.keyed) out.textures += pixels;
+    if (img.plain && img.plain != img.keyed) {
+      out.textures += pixels;
+      out.unkeyedTextures += pixels;
+    }
+    if (img.encoded) out.keptFiles += img.encodedSize;
+    if (img.shown) out.shownBits += (static_cast<uint64_t>(img.width) * img.height + 7) / 8;
+  }
+  return out;
+}
+
 int HeadlessGraphOrigin(int handle, int* image, int* x, int* y) {
   GraphSlot* g = FindGraph(handle);
   if (!g) return -1;

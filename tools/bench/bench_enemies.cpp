@@ -9,8 +9,9 @@
 // on one core and with llvmpipe's default threads: the frame-time
 // distribution, the fill (pixels the draws cover, in 640x480 screens a
 // frame), the heap allocations per frame of the whole process (the game's
-// own are the run without a renderer's; the rest are the GL driver's) and
-// the peak memory. Each run is a child process set up before its renderer
+// own are the run without a renderer's; the rest are the GL driver's), the
+// peak memory and where the memory is at the end (the libraries' code, the
+// heap, our pictures' textures in it). Each run is a child process set up before its renderer
 // starts; a one-core run takes the least busy core and names it.
 //
 //   bench_enemies [frames] [trace]   the scene: measured frames after a warm-up of 60 (default 600);
@@ -63,6 +64,7 @@ struct Figures {
   uint64_t allocations = 0;
   uint64_t filled = 0;     // pixels covered by the measured frames' draws
   uint64_t mostFilled = 0; // by the draws of one frame, at most
+  std::string memory;      // where the memory was at the end (GL runs)
   int fewestBullets = 1 << 30, mostBullets = 0, mostLasers = 0, mostEnemies = 0, wells = 0;
 
   void Count(const stress_scene::Counts& c) {
@@ -93,15 +95,17 @@ enum RunKind {
 // a renderer's allocations per frame (the game's own), or -1 when unknown.
 void Print(const std::string& what, const Figures& f, RunKind kind, double ours) {
   if (kind != GL) {
-    std::printf("  %-46s %9.0f frames per second (%.0f by its thread's processor time), %.2f allocations per frame; %s\n",
+    std::printf("  %-46s %9.0f frames per second (%.0f by its thread's processor time), %.2f allocations per frame; "
+                "peak memory %.1f MiB; %s\n",
                 what.c_str(), f.times.FramesPerSecond(), f.times.Count() / f.cpuSeconds, f.AllocationsPerFrame(),
-                bench::RunConditions().c_str());
+                bench::PeakMemoryMiB(), bench::RunConditions().c_str());
   } else {
     std::printf("  %-46s %s\n", what.c_str(), f.times.Describe().c_str());
     std::printf("  %-46s fill %.2f screens a frame (%.2f at most); %.1f allocations per frame", "",
                 f.ScreensPerFrame(), f.mostFilled / SCREEN_PIXELS, f.AllocationsPerFrame());
     if (ours >= 0) std::printf(" (the game's %.2f, the driver's %.1f)", ours, f.AllocationsPerFrame() - ours);
     std::printf("; peak memory %.1f MiB; %s\n", bench::PeakMemoryMiB(), bench::GlConditions().c_str());
+    std::printf("  %-46s at the end %s\n", "", f.memory.c_str());
   }
   std::printf("  %-46s bullets %d..%d, lasers up to %d, enemies up to %d, wells %d\n", "", f.fewestBullets,
               f.mostBullets, f.mostLasers, f.mostEnemies, f.wells);
@@ -153,6 +157,7 @@ Figures RunScene(RunKind kind, int frames) {
   out.cpuSeconds = ThreadSeconds() - cpuBefore - uncounted;
   out.allocations = AllocationCount() - allocationsBefore;
   out.filled = HeadlessFilledPixels() - filledBefore;
+  if (render) out.memory = bench::MemoryBreakdown();
   EndDxLib();
   return out;
 }
@@ -302,6 +307,7 @@ Figures PlayPhase(const PhaseRun& r, const std::string& path, RunKind kind, uint
     lastFilled = HeadlessFilledPixels();
   };
   hs::PlayStream(session);
+  if (render) out.memory = bench::MemoryBreakdown();
   hs::Stop();
   return out;
 }

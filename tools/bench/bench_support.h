@@ -6,6 +6,7 @@
 // a temporary folder that the program works in.
 #pragma once
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -276,6 +277,47 @@ inline double PeakMemoryMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024.0;
+}
+
+// Where the process's memory is now, for the line beside a GL run's peak:
+// "184.0 MiB resident: the libraries 72.5 (libLLVM 53.9), anonymous 111.5;
+// malloc's blocks in use 94.1 (our pictures' textures 47.3, 4.0 of them
+// unkeyed; our kept files and shown bits 2.5), free 11.0 (not all resident)".
+inline std::string MemoryBreakdown() {
+  double files = 0, llvm = 0, anonymous = 0;
+  if (FILE* f = std::fopen("/proc/self/smaps", "r")) {
+    char line[512];
+    bool file = false, isLlvm = false;
+    while (std::fgets(line, sizeof line, f)) {
+      unsigned long from = 0, to = 0;
+      char path[400] = "";
+      int at = 0;
+      // A mapping's first line: "from-to perms offset device inode [path]".
+      if (std::sscanf(line, "%lx-%lx%n", &from, &to, &at) == 2 && at > 0 && line[at] == ' ') {
+        std::sscanf(line, "%*s %*s %*s %*s %*s %399s", path);
+        file = path[0] == '/';
+        isLlvm = std::strstr(path, "libLLVM") != nullptr;
+        continue;
+      }
+      double kib = 0;
+      if (std::sscanf(line, "Rss: %lf kB", &kib) != 1) continue;
+      if (file) files += kib / 1024;
+      else anonymous += kib / 1024;
+      if (isLlvm) llvm += kib / 1024;
+    }
+    std::fclose(f);
+  }
+  const struct mallinfo2 heap = mallinfo2();
+  const HeadlessImageBytes images = HeadlessImageMemory();
+  const double mib = 1024.0 * 1024.0;
+  char out[512];
+  std::snprintf(out, sizeof out,
+                "%.1f MiB resident: the libraries %.1f (libLLVM %.1f), anonymous %.1f; malloc's blocks in use %.1f "
+                "(our pictures' textures %.1f, %.1f of them unkeyed; our kept files and shown bits %.1f), free %.1f "
+                "(not all resident)",
+                files + anonymous, files, llvm, anonymous, (heap.uordblks + heap.hblkhd) / mib, images.textures / mib,
+                images.unkeyedTextures / mib, (images.keptFiles + images.shownBits) / mib, heap.fordblks / mib);
+  return out;
 }
 
 // --- the stand-in set -------------------------------------------------------------
