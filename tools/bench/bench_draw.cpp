@@ -452,18 +452,25 @@ int main(int argc, char** argv) {
                          std::printf("%s:\n", bench::CoresName(cores).c_str());
                          std::printf("  our library:  %s\n", ours.times.Describe().c_str());
                          std::printf("  plain SDL2:   %s\n", plain.times.Describe().c_str());
-                         double fewest = 1e9, most = 0;   // plain / ours round by round
-                         for (size_t r = 0; r < ours.roundCpuMs.size() && r < plain.roundCpuMs.size(); ++r) {
-                           fewest = std::min(fewest, plain.roundCpuMs[r] / ours.roundCpuMs[r]);
-                           most = std::max(most, plain.roundCpuMs[r] / ours.roundCpuMs[r]);
+                         if (cores == bench::ONE_CORE) {
+                           // On one core the drawing thread does all the work, rasterising included.
+                           double fewest = 1e9, most = 0;   // plain / ours round by round
+                           for (size_t r = 0; r < ours.roundCpuMs.size() && r < plain.roundCpuMs.size(); ++r) {
+                             fewest = std::min(fewest, plain.roundCpuMs[r] / ours.roundCpuMs[r]);
+                             most = std::max(most, plain.roundCpuMs[r] / ours.roundCpuMs[r]);
+                           }
+                           std::printf("  processor time of the drawing thread a frame: ours %.2f ms, plain %.2f ms "
+                                       "(plain / ours %.3f..%.3f round by round)\n",
+                                       ours.CpuMsPerFrame(), plain.CpuMsPerFrame(), fewest, most);
+                           std::printf("  ours / plain: %.3fx the frames per second, %.3fx by the thread's processor "
+                                       "time; ",
+                                       ours.times.FramesPerSecond() / plain.times.FramesPerSecond(),
+                                       plain.CpuMsPerFrame() / ours.CpuMsPerFrame());
+                         } else {
+                           std::printf("  ours / plain: %.3fx the frames per second; ",
+                                       ours.times.FramesPerSecond() / plain.times.FramesPerSecond());
                          }
-                         std::printf("  processor time of the drawing thread a frame: ours %.2f ms, plain %.2f ms "
-                                     "(plain / ours %.3f..%.3f round by round)\n",
-                                     ours.CpuMsPerFrame(), plain.CpuMsPerFrame(), fewest, most);
-                         std::printf("  ours / plain: %.3fx the frames per second, %.3fx by the thread's processor time; "
-                                     "ours %.1f allocations per frame, peak memory %.1f MiB; %s\n",
-                                     ours.times.FramesPerSecond() / plain.times.FramesPerSecond(),
-                                     plain.CpuMsPerFrame() / ours.CpuMsPerFrame(),
+                         std::printf("ours %.1f allocations per frame, peak memory %.1f MiB; %s\n",
                                      double(ours.allocations) / ours.times.Count(), bench::PeakMemoryMiB(),
                                      bench::GlConditions().c_str());
                          Side trace;
