@@ -50,12 +50,12 @@ int NextJob = 0;
 int Wanted = -1;   // the job a load waits for: made however many pictures wait
 bool Stopping = false;
 bool HandedBack = false;   // the loading's spare memory handed back since the last job came
+size_t BytesAhead = 0;     // ImageBytesAhead, as the thread found it when it started
 std::mutex Lock;
 std::condition_variable Changed;
 
 // Whether the thread may decode one more picture ahead of the loads.
 bool RoomForAPicture() {
-  static const size_t ahead = ImageBytesAhead();
   size_t bytes = 0;
   int pictures = 0;
   for (int j = 0; j < NextJob; ++j) {
@@ -63,7 +63,7 @@ bool RoomForAPicture() {
     bytes += Jobs[j].bytes;
     pictures += 1;
   }
-  return pictures == 0 || bytes < ahead;
+  return pictures == 0 || bytes < BytesAhead;
 }
 
 // Every job read and taken by its load: the loading is over.
@@ -75,6 +75,7 @@ bool AllTaken() {
 
 void Work() {
   std::unique_lock<std::mutex> hold(Lock);
+  BytesAhead = ImageBytesAhead();
   for (;;) {
     Changed.wait(hold, [] {
       return Stopping || (NextJob < JobCount && (Jobs[NextJob].kind != PRELOAD_IMAGE || NextJob <= Wanted ||
