@@ -1,9 +1,9 @@
 // Images: PNG and JPEG decoding from memory, the colour key, and graphic
 // handles in a fixed table. A derived handle is a rectangle of its source's
 // texture, so every cell of a sheet shares one texture. An image with keyed
-// pixels gets its second, unkeyed texture only when it is first drawn without
-// transparency: until then it keeps its encoded file, far smaller than a
-// texture, to decode again.
+// pixels gets its second, unkeyed texture only when a cell with keyed pixels
+// in or round it is first drawn without transparency: until then it keeps
+// its encoded file, far smaller than a texture, to decode again.
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -48,6 +48,9 @@ struct GraphSlot {
   // keyed draw covers only that (with one clear pixel around it, so that a
   // smoothed draw blends its edge with the same clear pixels as before).
   int shownX, shownY, shownW, shownH;
+  // Whether an unkeyed draw of the cell may take the keyed texture (see
+  // ShowsWhole): -1 until the cell is first drawn unkeyed.
+  int onKeyed;
 };
 
 ImageSlot Images[MAX_IMAGES];
@@ -233,7 +236,7 @@ void TrimCell(GraphSlot& g);
 int NewGraph(int image, int x, int y, int w, int h) {
   for (int i = 0; i < MAX_GRAPHS; ++i) {
     if (Graphs[i].used) continue;
-    Graphs[i] = GraphSlot{true, image, x, y, w, h, 0, 0, w, h};
+    Graphs[i] = GraphSlot{true, image, x, y, w, h, 0, 0, w, h, -1};
     TrimCell(Graphs[i]);
     return i + 1;
   }
@@ -307,6 +310,20 @@ bool ShownSpan(const uint8_t* bits, size_t from, size_t to, size_t& first, size_
   return true;
 }
 
+// Whether every pixel from .. to - 1 shows.
+bool AllShown(const uint8_t* bits, size_t from, size_t to) {
+  for (size_t i = from; i < to;) {
+    if (i % 8 == 0 && to - i >= 8) {
+      if (bits[i / 8] != 0xFF) return false;
+      i += 8;
+    } else {
+      if (!Shows(bits, i)) return false;
+      i += 1;
+    }
+  }
+  return true;
+}
+
 // Sets a cell's shown part from its image's bits: the smallest rectangle
 // holding every pixel that shows, grown by one pixel on each side and kept
 // inside the cell; empty when nothing shows.
@@ -338,6 +355,23 @@ void TrimCell(GraphSlot& g) {
   g.shownY = top;
   g.shownW = right - left + 1;
   g.shownH = bottom - top + 1;
+}
+
+// Whether every pixel of the cell, and of the ring of pixels round it that
+// lies inside the image, shows in the keyed texture. Then the keyed texture
+// holds the very texels an unkeyed draw of the cell samples (a smoothed one
+// reaches one pixel beyond the cell, a sharp one at most that far), and the
+// draw needs no unkeyed texture: the image's second texture, as large as the
+// first, is made only for the cells that have keyed pixels in or round them.
+bool ShowsWhole(const ImageSlot& img, const GraphSlot& g) {
+  if (!img.shown) return true;
+  const int x0 = std::max(g.x - 1, 0), x1 = std::min(g.x + g.w + 1, img.width);
+  const int y0 = std::max(g.y - 1, 0), y1 = std::min(g.y + g.h + 1, img.height);
+  for (int y = y0; y < y1; ++y) {
+    const size_t row = static_cast<size_t>(y) * img.width;
+    if (!AllShown(img.shown, row + x0, row + x1)) return false;
+  }
+  return true;
 }
 
 // The unkeyed texture of an image with keyed pixels, made from its file.
@@ -638,7 +672,9 @@ bool ResolveGraph(int handle, bool transparent, GraphSource* out) {
   GraphSlot* g = FindGraph(handle);
   if (!g || g->w <= 0 || g->h <= 0) return false;
   ImageSlot& img = Images[g->image];
-  SDL_Texture* t = transparent ? img.keyed : PlainTexture(img);
+  if (!transparent && g->onKeyed < 0) g->onKeyed = ShowsWhole(img, *g) ? 1 : 0;
+  // A cell the keyed texture shows whole is shown whole by its trim too.
+  SDL_Texture* t = transparent || g->onKeyed == 1 ? img.keyed : PlainTexture(img);
   if (!t) return false;
   int* filterState = t == img.keyed ? &img.keyedFilter : &img.plainFilter;
   *out = GraphSource{t, filterState, g->x, g->y, g->w, g->h, img.width, img.height, 0, 0, g->w, g->h};

@@ -567,6 +567,60 @@ TEST_F(Draw, KeyedCellsCoverTheBoxOfWhatShows) {
   }
 }
 
+// An unkeyed draw of a cell with no key-coloured pixel in it or in the ring
+// of pixels round it takes the keyed texture: the image gets no second
+// texture, and every kind of draw shows the same pixels as from the picture
+// loaded without a key. A cell with a key-coloured pixel beside it still
+// gets the unkeyed texture (and the same pixels too).
+TEST_F(Draw, UnkeyedDrawsMakeASecondTextureOnlyForCellsNearTheKey) {
+  // A key-green column at x 20: the cell at x 2..17 has none in its ring
+  // (x 1..18), the cell at x 21..36 has it in its ring (x 20..37).
+  auto colour = [](int x, int y) {
+    return x == 20 ? GREEN_KEY : static_cast<uint32_t>((x * 6) << 16 | (y * 12) << 8 | 0x40);
+  };
+  const std::vector<uint8_t> png = RgbPng(40, 20, colour);
+  const int keyed = Load(png);
+  SetTransparentColor(255, 0, 255);   // a colour the picture does not hold: nothing keyed
+  const int reference = Load(png);
+  SetTransparentColor(0, 255, 0);
+  ASSERT_GT(keyed, 0);
+  ASSERT_GT(reference, 0);
+  auto frame = [](int sheet, int cellX) {
+    const int cell = DeriveGraph(cellX, 2, 16, 16, sheet);
+    Clear(0x203040);
+    SetBlendingMode(BLEND_ALPHA, 200);
+    SetDrawFilterMode(0);
+    DrawGraph(10, 10, cell, 0);
+    DrawMirroredGraph(40, 10, cell, 0);
+    DrawExtendGraph(80, 10, 157, 44, cell, 0);
+    DrawModiGraph(220, 10, 180, 14, 186, 60, 224, 50, cell, 0);
+    SetDrawFilterMode(1);
+    DrawRotaGraph(300, 100, 2.3, 0.4, cell, 0);
+    DrawRotaGraph(400, 100, -3.1, 1.9, cell, 0);
+    DrawExtendGraph(80, 200, 131, 273, cell, 0);
+    DrawModiGraph(220, 200, 180, 204, 186, 260, 224, 250, cell, 0);
+    SetDrawFilterMode(0);
+    SetBlendingMode(BLEND_NONE, 255);
+    FlipScreen();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int n = 0;
+    for (size_t k = 0; k < a.size(); ++k) n += a[k] != b[k];
+    return n;
+  };
+  const uint64_t texture = 40 * 20 * 4;
+  const std::vector<uint32_t> clearOfKey = frame(keyed, 2);
+  EXPECT_EQ(HeadlessImageMemory().unkeyedTextures, 0u);
+  EXPECT_EQ(differing(clearOfKey, frame(reference, 2)), 0);
+  const std::vector<uint32_t> besideKey = frame(keyed, 21);
+  EXPECT_EQ(HeadlessImageMemory().unkeyedTextures, texture);
+  EXPECT_EQ(differing(besideKey, frame(reference, 21)), 0);
+}
+
 // Pictures read ahead on the loading thread (before the library starts, as
 // the game's start names them) are taken by the loads that name them, in the
 // loads' order: the same pixels as pictures read when asked, the preparation
