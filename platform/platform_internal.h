@@ -141,6 +141,10 @@ void HeadlessCaptureFlip();       // keeps the frame being presented
 // in screen pixels), clipped to the screen.
 void CountFill(const float* xs, const float* ys, int n);
 void CountFillRect(float x, float y, float w, float h);
+// The rectangle turned (any angle) about the pivot, counted without its
+// corners when it lies wholly on the screen however it is turned; false
+// (nothing counted) when it may not.
+bool CountFillTurnedInside(float x, float y, float w, float h, float pivotX, float pivotY);
 // window.cpp: presents the back buffer into the window (headless runs that
 // present their frames) and waits until the renderer has finished.
 bool PresentToWindow();
