@@ -114,7 +114,7 @@ int CopyGraph(int handle, int transparent, const SDL_FRect& dst, double degrees,
     if (Headless.on) CountFillRect(to.x, to.y, to.w, to.h);
     return Check(SDL_RenderCopyF(Lib.renderer, src.texture, &from, &to), "draw") ? 0 : -1;
   }
-  if (Headless.on) {
+  if (Headless.on && !CountFillTurnedInside(to.x, to.y, to.w, to.h, to.x + centre.x, to.y + centre.y)) {
     float xs[4], ys[4];
     TurnedCorners(to, centre, degrees, xs, ys);
     CountFill(xs, ys, 4);

@@ -1,5 +1,6 @@
 // Running the library without a person: the virtual clock, injected input,
 // the frame hook, the draw trace and the presented frame.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +163,18 @@ void CountFill(const float* xs, const float* ys, int n) {
     twice += px[i] * py[j] - px[j] * py[i];
   }
   Headless.filledPixels += (twice < 0 ? -twice : twice) / 2;
+}
+
+bool CountFillTurnedInside(float x, float y, float w, float h, float pivotX, float pivotY) {
+  // However it turns about the pivot, the rectangle stays within its
+  // farthest corner's distance of it.
+  const double dx = pivotX - x > x + w - pivotX ? pivotX - x : x + w - pivotX;
+  const double dy = pivotY - y > y + h - pivotY ? pivotY - y : y + h - pivotY;
+  const double reach = std::sqrt(dx * dx + dy * dy);
+  if (pivotX - reach < 0 || pivotX + reach > SCREEN_WIDTH || pivotY - reach < 0 || pivotY + reach > SCREEN_HEIGHT)
+    return false;
+  Headless.filledPixels += static_cast<double>(w) * h;
+  return true;
 }
 
 void CountFillRect(float x, float y, float w, float h) {

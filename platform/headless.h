@@ -43,9 +43,12 @@ struct HeadlessOptions {
   // so that timing a frame times all of its drawing. false: a flip only
   // sends the frame's draws on (the renderer may still be at work on them).
   bool presentFrames = false;
-  // The hidden window's size in whole multiples of 640x480 (1..4), as a
-  // window on a larger desktop is made.
-  int windowScale = 1;
+  // The hidden window's size in pixels (each 1..8192), into which a
+  // presented frame is scaled as into a player's window or full screen:
+  // 1280x960 is the window a 1920x1080 desktop gets, 1920x1080 its full
+  // screen.
+  int windowWidth = 640;
+  int windowHeight = 480;
 };
 
 // Must be called before StartDxLib. After EndDxLib the library may be
@@ -124,6 +127,18 @@ uint64_t HeadlessTraceDigest();
 uint64_t HeadlessTraceDigestFrom(int first);
 
 // --- images ------------------------------------------------------------------
+// What the library holds for its images now, in bytes: the pixels of their
+// textures (which the renderer keeps: in the process's own memory on a
+// software renderer), the second, unkeyed ones among them made so far, the
+// files kept for unkeyed textures not made yet, and the bits of the pixels
+// that show.
+struct HeadlessImageBytes {
+  uint64_t textures = 0;
+  uint64_t unkeyedTextures = 0;
+  uint64_t keptFiles = 0;
+  uint64_t shownBits = 0;
+};
+HeadlessImageBytes HeadlessImageMemory();
 // Where a graphic handle's pixels lie: the loaded image they belong to (the
 // same number for a whole image and every cell cut from it) and the cell's
 // top-left corner in it. 0, or -1 for an invalid handle.

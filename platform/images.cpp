@@ -1,9 +1,10 @@
 // Images: PNG and JPEG decoding from memory, the colour key, and graphic
 // handles in a fixed table. A derived handle is a rectangle of its source's
 // texture, so every cell of a sheet shares one texture. An image with keyed
-// pixels gets its second, unkeyed texture only when it is first drawn without
-// transparency: until then it keeps its encoded file, far smaller than a
-// texture, to decode again.
+// pixels gets its second, unkeyed texture only when a cell with keyed pixels
+// in or round it is first drawn without transparency: until then it keeps
+// its encoded file, far smaller than a texture, to decode again.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,9 @@ struct GraphSlot {
   // keyed draw covers only that (with one clear pixel around it, so that a
   // smoothed draw blends its edge with the same clear pixels as before).
   int shownX, shownY, shownW, shownH;
+  // Whether an unkeyed draw of the cell may take the keyed texture (see
+  // ShowsWhole): -1 until the cell is first drawn unkeyed.
+  int onKeyed;
 };
 
 ImageSlot Images[MAX_IMAGES];
@@ -234,7 +238,7 @@ void TrimCell(GraphSlot& g);
 int NewGraph(int image, int x, int y, int w, int h) {
   for (int i = 0; i < MAX_GRAPHS; ++i) {
     if (Graphs[i].used) continue;
-    Graphs[i] = GraphSlot{true, image, x, y, w, h, 0, 0, w, h};
+    Graphs[i] = GraphSlot{true, image, x, y, w, h, 0, 0, w, h, -1};
     TrimCell(Graphs[i]);
     return i + 1;
   }
@@ -270,6 +274,58 @@ uint8_t* ShownBits(const Decoded& d) {
   return bits;
 }
 
+bool Shows(const uint8_t* bits, size_t i) { return (bits[i / 8] & (1u << (i % 8))) != 0; }
+
+// The first and the last pixel that shows among bits from .. to - 1 (a row
+// of a cell); false when none does. Whole bytes of clear pixels are passed
+// over at once: the cells of a start cover millions of pixels.
+bool ShownSpan(const uint8_t* bits, size_t from, size_t to, size_t& first, size_t& last) {
+  size_t i = from;
+  while (i < to && !Shows(bits, i)) {
+    if (i % 8 == 0 && to - i >= 8) {
+      const unsigned byte = bits[i / 8];
+      if (byte != 0) {
+        i += static_cast<size_t>(__builtin_ctz(byte));
+        break;
+      }
+      i += 8;
+    } else {
+      i += 1;
+    }
+  }
+  if (i >= to) return false;
+  first = i;
+  size_t end = to;   // the pixels from end on show nothing
+  while (!Shows(bits, end - 1)) {
+    if (end % 8 == 0 && end - first >= 8) {
+      const unsigned byte = bits[end / 8 - 1];
+      if (byte != 0) {
+        end = end - 8 + static_cast<size_t>(32 - __builtin_clz(byte));
+        break;
+      }
+      end -= 8;
+    } else {
+      end -= 1;
+    }
+  }
+  last = end - 1;
+  return true;
+}
+
+// Whether every pixel from .. to - 1 shows.
+bool AllShown(const uint8_t* bits, size_t from, size_t to) {
+  for (size_t i = from; i < to;) {
+    if (i % 8 == 0 && to - i >= 8) {
+      if (bits[i / 8] != 0xFF) return false;
+      i += 8;
+    } else {
+      if (!Shows(bits, i)) return false;
+      i += 1;
+    }
+  }
+  return true;
+}
+
 // Sets a cell's shown part from its image's bits: the smallest rectangle
 // holding every pixel that shows, grown by one pixel on each side and kept
 // inside the cell; empty when nothing shows.
@@ -282,14 +338,12 @@ void TrimCell(GraphSlot& g) {
   int left = g.w, right = -1, top = g.h, bottom = -1;
   for (int y = 0; y < g.h; ++y) {
     const size_t row = static_cast<size_t>(g.y + y) * img.width + g.x;
-    for (int x = 0; x < g.w; ++x) {
-      const size_t i = row + x;
-      if (!(img.shown[i / 8] & (1u << (i % 8)))) continue;
-      if (x < left) left = x;
-      if (x > right) right = x;
-      if (y < top) top = y;
-      bottom = y;
-    }
+    size_t first = 0, last = 0;
+    if (!ShownSpan(img.shown, row, row + g.w, first, last)) continue;
+    left = std::min(left, static_cast<int>(first - row));
+    right = std::max(right, static_cast<int>(last - row));
+    if (y < top) top = y;
+    bottom = y;
   }
   if (right < 0) {
     g.shownW = g.shownH = 0;
@@ -303,6 +357,23 @@ void TrimCell(GraphSlot& g) {
   g.shownY = top;
   g.shownW = right - left + 1;
   g.shownH = bottom - top + 1;
+}
+
+// Whether every pixel of the cell, and of the ring of pixels round it that
+// lies inside the image, shows in the keyed texture. Then the keyed texture
+// holds the very texels an unkeyed draw of the cell samples (a smoothed one
+// reaches one pixel beyond the cell, a sharp one at most that far), and the
+// draw needs no unkeyed texture: the image's second texture, as large as the
+// first, is made only for the cells that have keyed pixels in or round them.
+bool ShowsWhole(const ImageSlot& img, const GraphSlot& g) {
+  if (!img.shown) return true;
+  const int x0 = std::max(g.x - 1, 0), x1 = std::min(g.x + g.w + 1, img.width);
+  const int y0 = std::max(g.y - 1, 0), y1 = std::min(g.y + g.h + 1, img.height);
+  for (int y = y0; y < y1; ++y) {
+    const size_t row = static_cast<size_t>(y) * img.width;
+    if (!AllShown(img.shown, row + x0, row + x1)) return false;
+  }
+  return true;
 }
 
 // The unkeyed texture of an image with keyed pixels, made from its file.
@@ -368,7 +439,8 @@ struct StagedImage {
   bool ok;
   uint8_t* encoded;       // the file's bytes (malloc'd)
   size_t encodedSize;
-  Decoded pixels;
+  int width, height;
+  Decoded pixels;         // only for an image that gets textures
   bool keyApplied;        // pixels keyed with `key`
   uint8_t key[3];
   bool anyKeyed;
@@ -392,7 +464,8 @@ bool FullAlpha(const Decoded& d) {
   return true;
 }
 
-// Decodes bytes (malloc'd; st takes them) and keys the pixels when keyIt.
+// Decodes bytes (malloc'd; st takes them) and keys the pixels when keyIt;
+// without keyIt (an image that gets no textures) only its size is kept.
 bool StageBytes(uint8_t* bytes, size_t size, const uint8_t key[3], bool keyIt, StagedImage& st) {
   st = StagedImage{};
   st.encoded = bytes;
@@ -401,12 +474,16 @@ bool StageBytes(uint8_t* bytes, size_t size, const uint8_t key[3], bool keyIt, S
     DropStaged(st);
     return false;
   }
+  st.width = st.pixels.width;
+  st.height = st.pixels.height;
   st.opaque = FullAlpha(st.pixels);
   if (keyIt) {
     st.keyApplied = true;
     memcpy(st.key, key, sizeof st.key);
     st.anyKeyed = ApplyColourKey(st.pixels, key);
     st.shown = ShownBits(st.pixels);
+  } else {
+    FreeDecodedImage(&st.pixels);
   }
   st.ok = true;
   return true;
@@ -437,8 +514,8 @@ int InstallStaged(StagedImage& st) {
   }
   ImageSlot img{};
   img.used = true;
-  img.width = st.pixels.width;
-  img.height = st.pixels.height;
+  img.width = st.width;
+  img.height = st.height;
   img.opaque = st.opaque;
   bool ok = true;
   if (Lib.renderer) {  // textures even while a headless run draws nothing
@@ -510,12 +587,14 @@ uint8_t* ReadImageFile(const char* path, size_t* size) {
 
 }  // namespace
 
-void StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt) {
-  if (job < 0 || job >= MAX_PRELOADS) return;
+size_t StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt) {
+  if (job < 0 || job >= MAX_PRELOADS) return 0;
   size_t size = 0;
   uint8_t* bytes = ReadImageFile(path, &size);
   if (bytes && prepare) prepare(bytes, size);
-  StageBytes(bytes, size, key, keyIt, Staged[job]);
+  StagedImage& st = Staged[job];
+  if (!StageBytes(bytes, size, key, keyIt, st)) return 0;
+  return st.pixels.pixels ? static_cast<size_t>(st.width) * st.height * 4 : 0;
 }
 
 void DropStagedImage(int job) {
@@ -574,6 +653,22 @@ int DeriveGraph(int x, int y, int width, int height, int srcHandle) {
   return NewGraph(copy.image, copy.x + static_cast<int>(x0), copy.y + static_cast<int>(y0), w, h);
 }
 
+HeadlessImageBytes HeadlessImageMemory() {
+  HeadlessImageBytes out;
+  for (const ImageSlot& img : Images) {
+    if (!img.used) continue;
+    const uint64_t pixels = static_cast<uint64_t>(img.width) * img.height * 4;
+    if (img.keyed) out.textures += pixels;
+    if (img.plain && img.plain != img.keyed) {
+      out.textures += pixels;
+      out.unkeyedTextures += pixels;
+    }
+    if (img.encoded) out.keptFiles += img.encodedSize;
+    if (img.shown) out.shownBits += (static_cast<uint64_t>(img.width) * img.height + 7) / 8;
+  }
+  return out;
+}
+
 int HeadlessGraphOrigin(int handle, int* image, int* x, int* y) {
   GraphSlot* g = FindGraph(handle);
   if (!g) return -1;
@@ -595,11 +690,14 @@ bool ResolveGraph(int handle, bool transparent, GraphSource* out) {
   GraphSlot* g = FindGraph(handle);
   if (!g || g->w <= 0 || g->h <= 0) return false;
   ImageSlot& img = Images[g->image];
-  SDL_Texture* t = transparent ? img.keyed : PlainTexture(img);
+  if (!transparent && g->onKeyed < 0) g->onKeyed = ShowsWhole(img, *g) ? 1 : 0;
+  // A cell the keyed texture shows whole is shown whole by its trim too.
+  SDL_Texture* t = transparent || g->onKeyed == 1 ? img.keyed : PlainTexture(img);
   if (!t) return false;
   int* filterState = t == img.keyed ? &img.keyedFilter : &img.plainFilter;
-  // The keyed texture is the plain one when nothing was keyed.
-  const bool opaque = img.opaque && t == img.plain;
+  // The keyed texture is the plain one when nothing was keyed; a cell drawn
+  // unkeyed from the keyed texture has no keyed pixel in it or round it.
+  const bool opaque = img.opaque && (t == img.plain || (!transparent && g->onKeyed == 1));
   *out = GraphSource{t, filterState, g->x, g->y, g->w, g->h, img.width, img.height, 0, 0, g->w, g->h, opaque};
   if (t == img.keyed) {
     out->shownX = g->shownX;

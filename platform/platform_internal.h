@@ -16,8 +16,10 @@ constexpr int PRELOAD_ABANDONED = -2;
 int TakePreload(PreloadKind kind, const char* path, PrepareImageBytes prepare, int loadMode);
 void PreloadEnd();   // from EndDxLib: stops the thread, drops what was never taken
 // Run on the loading thread (they touch nothing but the job's own result).
-// key: the colour key then in force; keyIt: the image gets textures.
-void StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt);
+// key: the colour key then in force; keyIt: the image gets textures (else
+// only its size is kept). StageImage returns the bytes of decoded pixels the
+// job holds until it is taken.
+size_t StageImage(int job, const char* path, PrepareImageBytes prepare, const uint8_t key[3], bool keyIt);
 void DropStagedImage(int job);
 bool StageSound(int job, const char* path, int loadMode, bool mix);
 void DropStagedSound(int job);
@@ -150,6 +152,10 @@ void HeadlessCaptureFlip();       // keeps the frame being presented
 // in screen pixels), clipped to the screen.
 void CountFill(const float* xs, const float* ys, int n);
 void CountFillRect(float x, float y, float w, float h);
+// The rectangle turned (any angle) about the pivot, counted without its
+// corners when it lies wholly on the screen however it is turned; false
+// (nothing counted) when it may not.
+bool CountFillTurnedInside(float x, float y, float w, float h, float pivotX, float pivotY);
 // window.cpp: presents the back buffer into the window (headless runs that
 // present their frames) and waits until the renderer has finished.
 bool PresentToWindow();

@@ -1,6 +1,9 @@
 // Loading ahead: one thread reads and decodes the files a start named, in
 // their order, while the start shows its loading screen; the loads take its
 // results in the same order on the game's thread.
+#include <malloc.h>
+#include <sched.h>
+
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -23,44 +26,87 @@ struct Job {
   bool keyIt;        // an image keyed for its textures
   bool done;
   bool taken;
+  size_t bytes;      // decoded pixels held until taken
 };
 
 // How often a load waiting for the thread looks for a quit request.
 constexpr std::chrono::milliseconds QUIT_LOOK_INTERVAL{50};
 
-// Decoded pictures waiting for their load, at most: the thread keeps one
-// ahead of the loads, so that the pixels of every picture are never
-// held at once.
-constexpr int MAX_IMAGES_WAITING = 1;
+// The decoded pixels waiting for their loads may reach this much before the
+// thread stops to wait (it always keeps one picture ahead, and goes on to
+// the picture a load waits for): the eight 1024x1024 sheets a start loads
+// first decode while the library starts, so that each of their loads finds
+// its picture ready; what comes after them decodes while the first are cut
+// into cells. Each picture's pixels are freed as its texture is made. A
+// process that may use one processor only keeps one picture ahead: there
+// the decoding would only take the processor from the library's start.
+constexpr size_t MAX_IMAGE_BYTES_WAITING = size_t{32} << 20;
+
+size_t ImageBytesAhead() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) == 1) return 0;
+  return MAX_IMAGE_BYTES_WAITING;
+}
 
 Job Jobs[MAX_PRELOADS];
 int JobCount = 0;
 int NextJob = 0;
 int Wanted = -1;   // the job a load waits for: made however many pictures wait
 bool Stopping = false;
+bool HandedBack = false;   // the loading's spare memory handed back since the last job came
+size_t BytesAhead = 0;     // ImageBytesAhead, as the thread found it when it started
 std::mutex Lock;
 std::condition_variable Changed;
 
-int ImagesWaiting() {
-  int waiting = 0;
-  for (int j = 0; j < NextJob; ++j) waiting += Jobs[j].kind == PRELOAD_IMAGE && !Jobs[j].taken;
-  return waiting;
+// Whether the thread may decode one more picture ahead of the loads.
+bool RoomForAPicture() {
+  size_t bytes = 0;
+  int pictures = 0;
+  for (int j = 0; j < NextJob; ++j) {
+    if (Jobs[j].kind != PRELOAD_IMAGE || Jobs[j].taken) continue;
+    bytes += Jobs[j].bytes;
+    pictures += 1;
+  }
+  return pictures == 0 || bytes < BytesAhead;
+}
+
+// Every job read and taken by its load: the loading is over.
+bool AllTaken() {
+  for (int j = 0; j < JobCount; ++j)
+    if (!Jobs[j].taken) return false;
+  return JobCount > 0;
 }
 
 void Work() {
   std::unique_lock<std::mutex> hold(Lock);
+  BytesAhead = ImageBytesAhead();
   for (;;) {
     Changed.wait(hold, [] {
       return Stopping || (NextJob < JobCount && (Jobs[NextJob].kind != PRELOAD_IMAGE || NextJob <= Wanted ||
-                                                 ImagesWaiting() < MAX_IMAGES_WAITING));
+                                                 RoomForAPicture())) ||
+             (!HandedBack && AllTaken());
     });
     if (Stopping) return;
+    if (NextJob == JobCount) {
+      // The pictures' decoded pixels, freed as their textures were made,
+      // and what else the reading left free (this thread's heap above all,
+      // which nothing else allocates from) go back to the system, once.
+      HandedBack = true;
+      hold.unlock();
+#ifdef __GLIBC__
+      malloc_trim(0);
+#endif
+      hold.lock();
+      continue;
+    }
     const int j = NextJob;
     const Job job = Jobs[j];
     hold.unlock();
-    if (job.kind == PRELOAD_IMAGE) StageImage(j, job.path, job.prepare, job.key, job.keyIt);
+    size_t bytes = 0;
+    if (job.kind == PRELOAD_IMAGE) bytes = StageImage(j, job.path, job.prepare, job.key, job.keyIt);
     else StageSound(j, job.path, job.loadMode, job.mix);
     hold.lock();
+    Jobs[j].bytes = bytes;
     Jobs[j].done = true;
     NextJob = j + 1;
     Changed.notify_all();
@@ -90,6 +136,7 @@ void Queue(Job& job) {
   std::lock_guard<std::mutex> hold(Lock);
   if (JobCount >= MAX_PRELOADS) return;   // loaded when asked, as without
   Jobs[JobCount++] = job;
+  HandedBack = false;
   if (!Loader.thread.joinable()) Loader.thread = std::thread(Work);
   Changed.notify_all();
 }

@@ -135,9 +135,9 @@ bool OpenWindow() {
   int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
   if (Headless.on) {
     flags |= SDL_WINDOW_HIDDEN;
-    const int s = Headless.options.windowScale;
-    w *= s < 1 ? 1 : s > 4 ? 4 : s;
-    h *= s < 1 ? 1 : s > 4 ? 4 : s;
+    auto side = [](int v) { return v < 1 ? 1 : v > 8192 ? 8192 : v; };
+    w = side(Headless.options.windowWidth);
+    h = side(Headless.options.windowHeight);
   } else if (Lib.windowed) {
     int s = WindowScale();
     w *= s;

@@ -521,7 +521,9 @@ TEST_F(RegularEnemies, AimedFansComeWithTheirCountAndSpacing) {
     for (int i = 0; i < c.n; ++i) {
       const int b = volley[i];
       EXPECT_EQ(B[BULLET_ANGLE][b], (aim - (c.n - 1) * c.spacing / 2 + 1024) % 1024 + i * c.spacing) << i;
-      if (c.speed > 0) EXPECT_EQ(B[BULLET_SPEED][b], c.speed) << i;
+      if (c.speed > 0) {
+        EXPECT_EQ(B[BULLET_SPEED][b], c.speed) << i;
+      }
     }
   }
 }

@@ -469,7 +469,9 @@ TEST_F(GameLoop, TimerPacingMakesFramesOf17_17And16Milliseconds) {
       EXPECT_EQ(gaps[0] + gaps[1] + gaps[2], 50);
       for (size_t i = 0; i < gaps.size(); i++) {
         EXPECT_TRUE(gaps[i] == 16 || gaps[i] == 17) << i;
-        if (i + 3 < gaps.size()) EXPECT_EQ(gaps[i], gaps[i + 3]) << i;
+        if (i + 3 < gaps.size()) {
+          EXPECT_EQ(gaps[i], gaps[i + 3]) << i;
+        }
       }
     } else {
       std::vector<int32_t> expected = plain;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -555,6 +556,7 @@ TEST_F(Draw, OpaqueDrawsWithoutBlendingLookTheSame) {
       {"keyed, drawn keyed", keyedSheet, 1},
       {"keyed, drawn as it is", keyedSheet, 0},
       {"a cell of a keyed sheet", DeriveGraph(0, 8, 8, 8, keyedSheet), 1},
+      {"a cell of a keyed sheet clear of its key, drawn as it is", DeriveGraph(0, 8, 8, 8, keyedSheet), 0},
       {"half clear pixels", Load(withAlpha(true)), 1},
       {"a photograph", Load(SolidJpeg(16, 16, 0x3080C0)), 0},
   };
@@ -604,6 +606,111 @@ TEST_F(Draw, OpaqueDrawsWithoutBlendingLookTheSame) {
     ++differing;
   }
   EXPECT_EQ(differing, 0) << "first at " << first % 640 << "," << first / 640;
+}
+
+// The part of a keyed cell that a draw covers is the smallest box of the
+// cell's pixels that show, with one clear pixel round it, kept inside the
+// cell; nothing when nothing shows. Swept over cells of a picture 45 pixels
+// wide (its rows start anywhere in a byte of the shown bits), with pixels
+// that show at the edges of bytes, of the cells and of the picture.
+TEST_F(Draw, KeyedCellsCoverTheBoxOfWhatShows) {
+  constexpr int W = 45, H = 37;
+  struct Point {
+    int x, y;
+  };
+  const Point shown[] = {{0, 0}, {7, 3}, {8, 3}, {15, 10}, {16, 10}, {23, 5}, {24, 30}, {31, 12},
+                         {32, 12}, {39, 20}, {40, 2}, {44, 36}, {3, 36}, {44, 1}, {20, 20}, {9, 17}};
+  auto shows = [&shown](int x, int y) {
+    for (const Point& p : shown)
+      if (p.x == x && p.y == y) return true;
+    return false;
+  };
+  const int sheet = Load(RgbPng(W, H, [&](int x, int y) { return shows(x, y) ? RED : GREEN_KEY; }));
+  ASSERT_GT(sheet, 0);
+  struct Rows {
+    int y, h;
+  };
+  const Rows rows[] = {{0, H}, {3, 1}, {2, 9}, {10, 11}, {21, 16}};
+  for (const Rows& r : rows) {
+    for (int x = 0; x < W; ++x) {
+      for (int w = 1; x + w <= W; w += (w < 18 ? 1 : 7)) {
+        int left = w, right = -1, top = r.h, bottom = -1;
+        for (const Point& p : shown) {
+          if (p.x < x || p.x >= x + w || p.y < r.y || p.y >= r.y + r.h) continue;
+          left = std::min(left, p.x - x);
+          right = std::max(right, p.x - x);
+          top = std::min(top, p.y - r.y);
+          bottom = std::max(bottom, p.y - r.y);
+        }
+        double expected = 0;
+        if (right >= 0) {
+          const int boxW = std::min(right + 1, w - 1) - std::max(left - 1, 0) + 1;
+          const int boxH = std::min(bottom + 1, r.h - 1) - std::max(top - 1, 0) + 1;
+          expected = static_cast<double>(boxW) * boxH;
+        }
+        const int cell = DeriveGraph(x, r.y, w, r.h, sheet);
+        ASSERT_GT(cell, 0);
+        const uint64_t before = HeadlessFilledPixels();
+        DrawGraph(100, 100, cell, 1);
+        ASSERT_EQ(static_cast<double>(HeadlessFilledPixels() - before), expected)
+            << "cell " << x << "," << r.y << " " << w << "x" << r.h;
+      }
+    }
+  }
+}
+
+// An unkeyed draw of a cell with no key-coloured pixel in it or in the ring
+// of pixels round it takes the keyed texture: the image gets no second
+// texture, and every kind of draw shows the same pixels as from the picture
+// loaded without a key. A cell with a key-coloured pixel beside it still
+// gets the unkeyed texture (and the same pixels too).
+TEST_F(Draw, UnkeyedDrawsMakeASecondTextureOnlyForCellsNearTheKey) {
+  // A key-green column at x 20: the cell at x 2..17 has none in its ring
+  // (x 1..18), the cell at x 21..36 has it in its ring (x 20..37).
+  auto colour = [](int x, int y) {
+    return x == 20 ? GREEN_KEY : static_cast<uint32_t>((x * 6) << 16 | (y * 12) << 8 | 0x40);
+  };
+  const std::vector<uint8_t> png = RgbPng(40, 20, colour);
+  const int keyed = Load(png);
+  SetTransparentColor(255, 0, 255);   // a colour the picture does not hold: nothing keyed
+  const int reference = Load(png);
+  SetTransparentColor(0, 255, 0);
+  ASSERT_GT(keyed, 0);
+  ASSERT_GT(reference, 0);
+  auto frame = [](int sheet, int cellX) {
+    const int cell = DeriveGraph(cellX, 2, 16, 16, sheet);
+    Clear(0x203040);
+    SetBlendingMode(BLEND_ALPHA, 200);
+    SetDrawFilterMode(0);
+    DrawGraph(10, 10, cell, 0);
+    DrawMirroredGraph(40, 10, cell, 0);
+    DrawExtendGraph(80, 10, 157, 44, cell, 0);
+    DrawModiGraph(220, 10, 180, 14, 186, 60, 224, 50, cell, 0);
+    SetDrawFilterMode(1);
+    DrawRotaGraph(300, 100, 2.3, 0.4, cell, 0);
+    DrawRotaGraph(400, 100, -3.1, 1.9, cell, 0);
+    DrawExtendGraph(80, 200, 131, 273, cell, 0);
+    DrawModiGraph(220, 200, 180, 204, 186, 260, 224, 250, cell, 0);
+    SetDrawFilterMode(0);
+    SetBlendingMode(BLEND_NONE, 255);
+    FlipScreen();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int n = 0;
+    for (size_t k = 0; k < a.size(); ++k) n += a[k] != b[k];
+    return n;
+  };
+  const uint64_t texture = 40 * 20 * 4;
+  const std::vector<uint32_t> clearOfKey = frame(keyed, 2);
+  EXPECT_EQ(HeadlessImageMemory().unkeyedTextures, 0u);
+  EXPECT_EQ(differing(clearOfKey, frame(reference, 2)), 0);
+  const std::vector<uint32_t> besideKey = frame(keyed, 21);
+  EXPECT_EQ(HeadlessImageMemory().unkeyedTextures, texture);
+  EXPECT_EQ(differing(besideKey, frame(reference, 21)), 0);
 }
 
 // Pictures read ahead on the loading thread (before the library starts, as

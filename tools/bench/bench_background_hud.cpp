@@ -1,10 +1,13 @@
 // Drawing one frame's background, scenery objects, player panels and HUD in
 // each area, with the stand-in set loaded: draw calls per frame, time per
 // frame and heap allocations per frame, on the GL renderer (headless, every
-// frame presented and finished; on one core and with llvmpipe's default
+// frame presented into the hidden window, 1280x960 unless --window WxH says
+// otherwise, and finished; on one core and with llvmpipe's default
 // threads, with the frame-time distribution over all areas) and with the
-// draw trace only (no renderer, one core). Each run is a child process set
-// up before its renderer starts.
+// draw trace only (no renderer, every draw hashed, one core). Each run is a
+// child process set up before its renderer starts.
+//
+//   bench_background_hud [--window WxH]
 
 #include <chrono>
 #include <cstdio>
@@ -136,6 +139,7 @@ bool StartLoaded(bool render) {
   options.trace = true;
   options.keepPresentedFrames = false;
   options.presentFrames = true;
+  bench::UseWindow(options);
   HeadlessStart(options);
   if (StartDxLib() != 0) return false;
   headless_loading::BeginLoading();
@@ -147,7 +151,12 @@ bool StartLoaded(bool render) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  bench::TakeWindowOption(argc, argv);
+  if (argc > 1) {
+    std::fprintf(stderr, "bench_background_hud: [--window WxH]\n");
+    return 2;
+  }
   std::string folder;
   if (!bench::EnterStandInFolder("kv_bench_bg_", folder)) return 1;
   std::printf("background, scenery, two player panels and the HUD, %d frames per area (half with the tally)\n", FRAMES);
@@ -176,7 +185,7 @@ int main() {
                            std::printf("%4d  %11.1f  %11.1f  %15.1f  %19.1f  %18.1f\n", AREAS[i], gl.drawCalls,
                                        gl.microseconds, gl.allocations, trace[3 * i + 1], trace[3 * i + 2]);
                          }
-                         std::printf("  all areas: %s; %s\n", Times.Describe().c_str(), bench::LoadAverage().c_str());
+                         std::printf("  all areas: %s; %s\n", Times.Describe().c_str(), bench::GlConditions().c_str());
                          EndDxLib();
                          return std::vector<double>{1};
                        }).empty();

@@ -2,14 +2,17 @@
 // (tools/bench/stress_scene.h) with a second player; every 200 frames the bullet
 // pool is topped up to 700 and both players bomb at once, each with the
 // wave the launch adds (the time stop makes its own), going through the
-// seven bomb kinds in turn. Frames per second with the draw trace only on
-// one core, and on the GL renderer (headless, llvmpipe, every frame
-// presented and finished) on one core and with llvmpipe's default threads,
+// seven bomb kinds in turn. Frames per second with the draw trace only
+// (every draw hashed) on one core, and on the GL renderer (headless,
+// llvmpipe, every frame presented into the hidden window, 1280x960 unless
+// --window WxH says otherwise, and finished) on one core and with llvmpipe's
+// default threads,
 // over all frames and over the frames the bombs are at work; the frame-time
 // distribution; the heap allocations of the whole process per frame. Each
 // run is a child process set up before its renderer starts.
 //
-//   bench_bombs [frames] [trace]   measured frames after a warm-up of 60 (default 1400);
+//   bench_bombs [--window WxH] [frames] [trace]
+//                                  measured frames after a warm-up of 60 (default 1400);
 //                                  "trace": the trace-only run alone (for profiling)
 
 #include <chrono>
@@ -121,6 +124,7 @@ Figures Run(bool render, int frames) {
   options.trace = !render;
   options.keepPresentedFrames = false;
   options.presentFrames = true;
+  bench::UseWindow(options);
   HeadlessStart(options);
   if (StartDxLib() != 0) {
     std::fprintf(stderr, "the library did not start\n");
@@ -169,9 +173,9 @@ Figures Run(bool render, int frames) {
 }
 
 void Print(const std::string& what, const Figures& f, bool render) {
-  if (render) std::printf("  %-40s %s; %s\n", what.c_str(), f.times.Describe().c_str(), bench::LoadAverage().c_str());
-  std::printf("  %-40s %8.0f frames per second, %8.0f while bombs work\n", render ? "" : what.c_str(),
-              f.times.FramesPerSecond(), f.bombFps);
+  if (render) std::printf("  %-40s %s; %s\n", what.c_str(), f.times.Describe().c_str(), bench::GlConditions().c_str());
+  std::printf("  %-40s %8.0f frames per second, %8.0f while bombs work%s%s\n", render ? "" : what.c_str(),
+              f.times.FramesPerSecond(), f.bombFps, render ? "" : "; ", render ? "" : bench::RunConditions().c_str());
   std::printf("  %-40s %d bombs over %ld bullets on average, %.2f allocations per frame\n", "", f.bombs,
               f.bombs > 0 ? 2 * f.bulletsAtBombs / f.bombs : 0, f.allocationsPerFrame);
 }
@@ -179,6 +183,7 @@ void Print(const std::string& what, const Figures& f, bool render) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::TakeWindowOption(argc, argv);
   const int frames = argc > 1 ? std::atoi(argv[1]) : 1400;
   if (frames < 1) return 2;
   std::string folder;
@@ -188,7 +193,7 @@ int main(int argc, char** argv) {
               CYCLE, frames, WARM_UP);
   int status = 0;
   const bool traced = !bench::InChild(bench::ONE_CORE, [&] {
-                         Print("draw trace only, one core:", Run(false, frames), false);
+                         Print("draw trace (each draw hashed), one core:", Run(false, frames), false);
                          return std::vector<double>{1};
                        }).empty();
   if (!traced) status = 1;

@@ -1,24 +1,34 @@
-// Drawing speed: frames of 800 rotated additive 32x32 sprites (smoothed)
-// plus 800 alpha sprites (sharp) into the 640x480 back buffer, each frame
-// presented into a hidden window and finished.
+// Drawing speed: frames of a blended background rectangle, 800 rotated
+// additive 32x32 colour-keyed sprites (smoothed) and 800 alpha ones (sharp)
+// into the 640x480 back buffer, each frame presented into a hidden window
+// (1280x960 unless --window WxH says otherwise: the window a 1920x1080
+// desktop gets) and finished.
 //
-//   1. Our game library (headless) against a plain SDL2 program drawing the
-//      same sprites the same way (the same GL renderer, a 640x480 target
-//      texture copied into the window): frames per second of each and their
-//      ratio, in alternating rounds so that both see the same machine; the
-//      frame-time distribution, heap allocations per frame (the GL driver's
-//      included) and the peak memory of ours. Then the same frames with the
-//      draw trace only (no renderer).
-//   2. The present alone, in plain SDL2, into a 1280x960 window (the window
-//      a 1920x1080 desktop gets) and a 640x480 one: the back buffer copied
-//      with the window cleared first or not, sharp or smoothed; and the
-//      frame drawn straight into the window at twice the size, with no
-//      back buffer.
+//   1. Our game library (headless) against a plain SDL2 program doing the
+//      same work: the same GL renderer, a 640x480 target texture copied
+//      sharp into the same window, the same blend modes, and the same
+//      rectangles (ours draws of a keyed cell only the part that shows,
+//      with one clear pixel around it: the plain program draws that part
+//      too, placed and turned as ours places it). Frames per second and
+//      processor time a frame of the drawing thread (on one core that is
+//      all the work, rasterising included, and other programs' load does
+//      not count in it), and their ratios, in rounds that alternate (after an
+//      untimed one of each) so that both see the same machine; the frame-time distribution, heap
+//      allocations per frame (the GL driver's included) and the peak
+//      memory of ours. Then the same frames with the draw trace only (no
+//      renderer).
+//   2. The present alone, in plain SDL2, into the window and a 640x480 one:
+//      the back buffer copied with the window cleared first or not, sharp
+//      or smoothed; and the frame drawn straight into the window at its
+//      size, with no back buffer.
 //
-// On one core and with llvmpipe's default threads, each in a child process
-// set up before its renderer starts.
+// On one core (the least busy one) and with llvmpipe's default threads,
+// each in a child process set up before its renderer starts.
 //
-//   bench_draw [--frames N]      frames per round (default 200)
+//   bench_draw [--frames N] [--rounds R] [--window WxH]
+//                                frames per round (default 200), rounds of each (default 3)
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -38,8 +48,10 @@
 namespace {
 
 constexpr int SHEET = 256;   // an 8x8 grid of 32x32 cells
+constexpr int CELL = 32;
 constexpr int SPRITES = 800;
-constexpr int ROUNDS = 3;
+constexpr double PI = 3.14159265358979323846;
+constexpr uint32_t BACKGROUND = 0x101020;
 
 // The sheet's pixels: a disc per cell on the colour key (0, 255, 0).
 std::vector<uint8_t> SheetRgb() {
@@ -47,7 +59,7 @@ std::vector<uint8_t> SheetRgb() {
   for (int y = 0; y < SHEET; ++y) {
     for (int x = 0; x < SHEET; ++x) {
       uint8_t* p = &rgb[(y * SHEET + x) * 3];
-      int dx = x % 32 - 16, dy = y % 32 - 16;
+      int dx = x % CELL - 16, dy = y % CELL - 16;
       bool in = dx * dx + dy * dy < 14 * 14;
       p[0] = in ? static_cast<uint8_t>(x) : 0;
       p[1] = in ? static_cast<uint8_t>(y) : 255;
@@ -79,18 +91,64 @@ std::vector<uint8_t> SheetPng() {
   return out;
 }
 
-// The same pixels keyed as a plain program would key them: alpha 0 on the key.
+// The same pixels keyed as our library keys them: alpha 0 on the key, with
+// the colour of the first drawn neighbour (left, right, above, below) so
+// that a smoothed edge does not bleed the key colour.
 std::vector<uint8_t> SheetRgba() {
   const std::vector<uint8_t> rgb = SheetRgb();
+  auto key = [&rgb](int x, int y) {
+    const uint8_t* p = &rgb[3 * (y * SHEET + x)];
+    return p[0] == 0 && p[1] == 255 && p[2] == 0;
+  };
   std::vector<uint8_t> rgba(SHEET * SHEET * 4);
-  for (int i = 0; i < SHEET * SHEET; ++i) {
-    const bool key = rgb[3 * i] == 0 && rgb[3 * i + 1] == 255 && rgb[3 * i + 2] == 0;
-    rgba[4 * i + 0] = key ? 0 : rgb[3 * i + 0];
-    rgba[4 * i + 1] = key ? 0 : rgb[3 * i + 1];
-    rgba[4 * i + 2] = key ? 0 : rgb[3 * i + 2];
-    rgba[4 * i + 3] = key ? 0 : 255;
+  for (int y = 0; y < SHEET; ++y) {
+    for (int x = 0; x < SHEET; ++x) {
+      uint8_t* out = &rgba[4 * (y * SHEET + x)];
+      const uint8_t* in = &rgb[3 * (y * SHEET + x)];
+      if (!key(x, y)) {
+        out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 255;
+        continue;
+      }
+      out[0] = out[1] = out[2] = out[3] = 0;
+      const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+      for (int k = 0; k < 4; ++k) {
+        if (nx[k] < 0 || ny[k] < 0 || nx[k] >= SHEET || ny[k] >= SHEET || key(nx[k], ny[k])) continue;
+        const uint8_t* n = &rgb[3 * (ny[k] * SHEET + nx[k])];
+        out[0] = n[0], out[1] = n[1], out[2] = n[2];
+        break;
+      }
+    }
   }
   return rgba;
+}
+
+// The part of each cell that shows: the box of its drawn pixels with one
+// clear pixel around it, kept inside the cell (what our library draws of a
+// keyed cell).
+struct Box {
+  int x, y, w, h;
+};
+std::vector<Box> ShownBoxes(const std::vector<uint8_t>& rgba) {
+  std::vector<Box> boxes;
+  for (int cell = 0; cell < 64; ++cell) {
+    const int cx = CELL * (cell % 8), cy = CELL * (cell / 8);
+    int left = CELL, right = -1, top = CELL, bottom = -1;
+    for (int y = 0; y < CELL; ++y) {
+      for (int x = 0; x < CELL; ++x) {
+        if (rgba[4 * ((cy + y) * SHEET + cx + x) + 3] == 0) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    left = std::max(left - 1, 0);
+    top = std::max(top - 1, 0);
+    right = std::min(right + 1, CELL - 1);
+    bottom = std::min(bottom + 1, CELL - 1);
+    boxes.push_back({left, top, right - left + 1, bottom - top + 1});
+  }
+  return boxes;
 }
 
 // Where sprite i of frame f goes.
@@ -105,22 +163,38 @@ double MsSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + t.tv_nsec * 1e-6;
+}
+
 using GlFinish = void (*)();
+
+// The figures of one side over its rounds.
+struct Side {
+  bench::FrameTimes times;
+  double cpuMs = 0;   // the drawing thread's processor time over the timed frames
+  std::vector<double> roundCpuMs;   // the same a frame, round by round
+  uint64_t allocations = 0;
+  double CpuMsPerFrame() const { return times.Count() ? cpuMs / times.Count() : 0; }
+};
 
 // --- our library ---------------------------------------------------------------
 
-struct Ours {
-  bench::FrameTimes times;
-  uint64_t allocations = 0;
-};
+// The frame both sides' pictures are compared in.
+constexpr int COMPARED_FRAME = 5;
 
 // frames of the scene on our library; render false: the draw trace only.
-void RunOurs(bool render, int frames, Ours& out) {
+// picture: nothing timed, the back buffer of COMPARED_FRAME read back into it
+// (0x00RRGGBB a pixel).
+void RunOurs(bool render, int frames, Side& out, std::vector<uint32_t>* picture = nullptr) {
   HeadlessOptions o;
   o.render = render;
   o.trace = !render;   // trace-only: every call recorded, cleared each frame
-  o.keepPresentedFrames = false;
+  o.keepPresentedFrames = picture != nullptr;
   o.presentFrames = true;
+  bench::UseWindow(o);
   HeadlessStart(o);
   if (StartDxLib() != 0) {
     std::fprintf(stderr, "the library did not start\n");
@@ -130,12 +204,12 @@ void RunOurs(bool render, int frames, Ours& out) {
   const std::vector<uint8_t> bytes = SheetPng();
   const int sheet = LoadGraphFromMemory(bytes.data(), static_cast<int>(bytes.size()));
   int cells[64];
-  for (int i = 0; i < 64; ++i) cells[i] = DeriveGraph(32 * (i % 8), 32 * (i / 8), 32, 32, sheet);
+  for (int i = 0; i < 64; ++i) cells[i] = DeriveGraph(CELL * (i % 8), CELL * (i / 8), CELL, CELL, sheet);
   auto frame = [&](int f) {
     ProcessWindowMessages();
     HeadlessTraceClear();
-    SetBlendingMode(BLEND_NONE, 255);
-    DrawRectangle(0, 0, 640, 480, 0x101020, 1);
+    SetBlendingMode(BLEND_ALPHA, 255);
+    DrawRectangle(0, 0, 640, 480, BACKGROUND, 1);
     SetDrawFilterMode(1);
     SetBlendingMode(BLEND_ADD, 192);
     for (int i = 0; i < SPRITES; ++i) {
@@ -151,12 +225,23 @@ void RunOurs(bool render, int frames, Ours& out) {
     FlipScreen();
   };
   frame(0);   // the renderer's first use of each state
+  if (picture) {
+    frame(COMPARED_FRAME);
+    picture->clear();
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) picture->push_back(static_cast<uint32_t>(HeadlessReadPixel(x, y)));
+    EndDxLib();
+    return;
+  }
   const uint64_t allocations0 = AllocationCount();
+  const double cpu0 = ThreadMs();
   for (int f = 0; f < frames; ++f) {
     const auto t0 = std::chrono::steady_clock::now();
     frame(f);
     out.times.Add(MsSince(t0));
   }
+  out.cpuMs += ThreadMs() - cpu0;
+  out.roundCpuMs.push_back((ThreadMs() - cpu0) / frames);
   out.allocations += AllocationCount() - allocations0;
   EndDxLib();
 }
@@ -169,6 +254,7 @@ struct Plain {
   SDL_Texture* target = nullptr;
   SDL_Texture* smooth = nullptr;   // the sheet, drawn smoothed
   SDL_Texture* sharp = nullptr;    // the same pixels, drawn sharp
+  std::vector<Box> shown;          // of each cell
   GlFinish finish = nullptr;
 };
 
@@ -182,6 +268,7 @@ bool OpenPlain(Plain& p, int windowW, int windowH) {
   if (!p.renderer) return false;
   p.target = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 480);
   const std::vector<uint8_t> rgba = SheetRgba();
+  p.shown = ShownBoxes(rgba);
   for (SDL_Texture** t : {&p.smooth, &p.sharp}) {
     *t = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, SHEET, SHEET);
     if (!*t || SDL_UpdateTexture(*t, nullptr, rgba.data(), SHEET * 4) != 0) return false;
@@ -204,21 +291,27 @@ void ClosePlain(Plain& p) {
   p = Plain{};
 }
 
-// The scene into whatever target is set, at scale times its size.
+// The scene into whatever target is set: the shown part of each cell, where
+// it lies in the whole cell's draw, turned about the whole cell's centre.
 void DrawPlainScene(Plain& p, int f) {
-  SDL_SetRenderDrawBlendMode(p.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(p.renderer, 0x10, 0x10, 0x20, 255);
+  SDL_SetRenderDrawBlendMode(p.renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(p.renderer, (BACKGROUND >> 16) & 0xFF, (BACKGROUND >> 8) & 0xFF, BACKGROUND & 0xFF, 255);
   SDL_RenderFillRect(p.renderer, nullptr);
   for (int i = 0; i < SPRITES; ++i) {
     const Placement s = Rotated(i, f);
-    const SDL_Rect from{32 * (s.cell % 8), 32 * (s.cell / 8), 32, 32};
-    const SDL_FRect to{s.x - 16.0f, s.y - 16.0f, 32, 32};
-    SDL_RenderCopyExF(p.renderer, p.smooth, &from, &to, std::fmod(s.angle * 180.0 / M_PI, 360.0), nullptr, SDL_FLIP_NONE);
+    const Box& b = p.shown[s.cell];
+    const SDL_Rect from{CELL * (s.cell % 8) + b.x, CELL * (s.cell / 8) + b.y, b.w, b.h};
+    const float left = static_cast<float>(s.x - CELL / 2.0), top = static_cast<float>(s.y - CELL / 2.0);
+    const SDL_FRect to{left + b.x, top + b.y, static_cast<float>(b.w), static_cast<float>(b.h)};
+    const SDL_FPoint centre{CELL / 2.0f - b.x, CELL / 2.0f - b.y};
+    SDL_RenderCopyExF(p.renderer, p.smooth, &from, &to, std::fmod(s.angle * 180.0 / PI, 360.0), &centre, SDL_FLIP_NONE);
   }
   for (int i = 0; i < SPRITES; ++i) {
     const Placement s = Upright(i, f);
-    const SDL_Rect from{32 * (s.cell % 8), 32 * (s.cell / 8), 32, 32};
-    const SDL_FRect to{static_cast<float>(s.x), static_cast<float>(s.y), 32, 32};
+    const Box& b = p.shown[s.cell];
+    const SDL_Rect from{CELL * (s.cell % 8) + b.x, CELL * (s.cell / 8) + b.y, b.w, b.h};
+    const SDL_FRect to{static_cast<float>(s.x + b.x), static_cast<float>(s.y + b.y), static_cast<float>(b.w),
+                       static_cast<float>(b.h)};
     SDL_RenderCopyF(p.renderer, p.sharp, &from, &to);
   }
 }
@@ -251,17 +344,29 @@ void PlainFrame(Plain& p, int f, Present how, bool scene) {
   p.finish();
 }
 
-// frames of the scene in plain SDL2 through a back buffer, as ours draws it.
-bool RunPlain(int frames, bench::FrameTimes& times) {
+// frames of the scene in plain SDL2 through a back buffer copied sharp into
+// the window, as ours presents it into a window of whole multiples.
+// picture: as RunOurs.
+bool RunPlain(int frames, Side& out, std::vector<uint32_t>* picture = nullptr) {
   Plain p;
-  const bool ok = OpenPlain(p, 640, 480);
-  if (ok) {
+  bool ok = OpenPlain(p, bench::Window.width, bench::Window.height);
+  if (ok && picture) {
     PlainFrame(p, 0, SHARP, true);
+    PlainFrame(p, COMPARED_FRAME, SHARP, true);
+    picture->assign(640 * 480, 0);
+    ok = SDL_SetRenderTarget(p.renderer, p.target) == 0 &&
+         SDL_RenderReadPixels(p.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->data(), 640 * 4) == 0;
+    for (uint32_t& px : *picture) px &= 0xFFFFFF;
+  } else if (ok) {
+    PlainFrame(p, 0, SHARP, true);
+    const double cpu0 = ThreadMs();
     for (int f = 0; f < frames; ++f) {
       const auto t0 = std::chrono::steady_clock::now();
       PlainFrame(p, f, SHARP, true);
-      times.Add(MsSince(t0));
+      out.times.Add(MsSince(t0));
     }
+    out.cpuMs += ThreadMs() - cpu0;
+    out.roundCpuMs.push_back((ThreadMs() - cpu0) / frames);
   }
   ClosePlain(p);
   return ok;
@@ -286,44 +391,99 @@ bool RunPresents(int w, int h, int frames, bool scene, double ms[4]) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 200;
-  if (argc == 3 && !std::strcmp(argv[1], "--frames")) frames = std::atoi(argv[2]);
-  if (frames < 10) {
-    std::fprintf(stderr, "bench_draw: --frames takes 10 or more\n");
+  bench::TakeWindowOption(argc, argv);
+  int frames = 200, rounds = 3;
+  for (int i = 1; i < argc; i += 2) {
+    const int value = i + 1 < argc ? std::atoi(argv[i + 1]) : 0;
+    if (!std::strcmp(argv[i], "--frames")) frames = value;
+    else if (!std::strcmp(argv[i], "--rounds")) rounds = value;
+    else frames = 0;
+  }
+  if (frames < 10 || rounds < 1) {
+    std::fprintf(stderr, "bench_draw: [--frames N] [--rounds R] [--window WxH], N 10 or more, R 1 or more\n");
     return 2;
   }
-  std::printf("%d rotated additive + %d alpha 32x32 sprites a frame into the 640x480 back buffer, presented and "
-              "finished; %d rounds of %d frames\n", SPRITES, SPRITES, ROUNDS, frames);
+  // A 640x480 back buffer copied sharp is ours' way only at whole multiples.
+  const bool whole = bench::Window.width % 640 == 0 && bench::Window.height % 480 == 0 &&
+                     bench::Window.width / 640 == bench::Window.height / 480;
+  if (!whole) {
+    std::fprintf(stderr, "bench_draw: the plain program copies sharp: --window takes a whole multiple of 640x480\n");
+    return 2;
+  }
+  std::printf("a blended background, %d rotated additive + %d alpha 32x32 keyed sprites a frame into the 640x480 back "
+              "buffer, presented into a %s and finished; %d alternating rounds of %d frames each\n",
+              SPRITES, SPRITES, bench::WindowName().c_str(), rounds, frames);
+  // Equal work shows in equal pictures: a ratio of two sides that draw
+  // different pictures would compare different work.
+  const std::vector<double> differing = bench::InChild(bench::ONE_CORE, [] {
+    std::vector<uint32_t> ours, plain;
+    Side unused;
+    RunOurs(true, 0, unused, &ours);
+    if (!RunPlain(0, unused, &plain) || ours.size() != plain.size()) return std::vector<double>{};
+    double differ = 0;
+    for (size_t i = 0; i < ours.size(); ++i) differ += ours[i] != plain[i];
+    return std::vector<double>{differ};
+  });
+  if (differing.size() != 1 || differing[0] != 0) {
+    std::fprintf(stderr, "bench_draw: the two sides draw different pictures (%.0f pixels of frame %d differ): "
+                 "their work is not the same\n", differing.empty() ? -1.0 : differing[0], COMPARED_FRAME);
+    return 1;
+  }
+  std::printf("both sides draw the same picture (frame %d compared pixel for pixel)\n", COMPARED_FRAME);
   int status = 0;
   for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS}) {
     const bool done = !bench::InChild(cores, [&] {
-                         Ours ours;
-                         bench::FrameTimes plain;
-                         bool ok = true;
-                         for (int round = 0; round < ROUNDS && ok; ++round) {
-                           RunOurs(true, frames, ours);
-                           ok = RunPlain(frames, plain);
+                         // An untimed round of each first: a process's first renderer pays for
+                         // faulting in the driver's memory, which would weigh on the side that
+                         // comes first. Then the sides take turns to go first.
+                         Side ours, plain, unused;
+                         RunOurs(true, frames, unused);
+                         bool ok = RunPlain(frames, unused);
+                         for (int round = 0; round < rounds && ok; ++round) {
+                           if (round % 2 == 0) {
+                             RunOurs(true, frames, ours);
+                             ok = RunPlain(frames, plain);
+                           } else {
+                             ok = RunPlain(frames, plain);
+                             RunOurs(true, frames, ours);
+                           }
                          }
                          if (!ok || ours.times.Count() == 0) return std::vector<double>{};
                          std::printf("%s:\n", bench::CoresName(cores).c_str());
                          std::printf("  our library:  %s\n", ours.times.Describe().c_str());
-                         std::printf("  plain SDL2:   %s\n", plain.Describe().c_str());
-                         std::printf("  ours / plain: %.2fx the frames per second; ours %.1f allocations per frame, "
-                                     "peak memory %.1f MiB; %s\n",
-                                     ours.times.FramesPerSecond() / plain.FramesPerSecond(),
+                         std::printf("  plain SDL2:   %s\n", plain.times.Describe().c_str());
+                         if (cores == bench::ONE_CORE) {
+                           // On one core the drawing thread does all the work, rasterising included.
+                           double fewest = 1e9, most = 0;   // plain / ours round by round
+                           for (size_t r = 0; r < ours.roundCpuMs.size() && r < plain.roundCpuMs.size(); ++r) {
+                             fewest = std::min(fewest, plain.roundCpuMs[r] / ours.roundCpuMs[r]);
+                             most = std::max(most, plain.roundCpuMs[r] / ours.roundCpuMs[r]);
+                           }
+                           std::printf("  processor time of the drawing thread a frame: ours %.2f ms, plain %.2f ms "
+                                       "(plain / ours %.3f..%.3f round by round)\n",
+                                       ours.CpuMsPerFrame(), plain.CpuMsPerFrame(), fewest, most);
+                           std::printf("  ours / plain: %.3fx the frames per second, %.3fx by the thread's processor "
+                                       "time; ",
+                                       ours.times.FramesPerSecond() / plain.times.FramesPerSecond(),
+                                       plain.CpuMsPerFrame() / ours.CpuMsPerFrame());
+                         } else {
+                           std::printf("  ours / plain: %.3fx the frames per second; ",
+                                       ours.times.FramesPerSecond() / plain.times.FramesPerSecond());
+                         }
+                         std::printf("ours %.1f allocations per frame, peak memory %.1f MiB; %s\n",
                                      double(ours.allocations) / ours.times.Count(), bench::PeakMemoryMiB(),
-                                     bench::LoadAverage().c_str());
-                         Ours trace;
+                                     bench::GlConditions().c_str());
+                         Side trace;
                          RunOurs(false, frames, trace);
                          std::printf("  our library, draw trace only: %.1f frames per second, %.1f allocations per frame\n",
                                      trace.times.FramesPerSecond(), double(trace.allocations) / trace.times.Count());
-                         for (int scale : {2, 1}) {
+                         for (const bench::WindowSize size : {bench::Window, bench::WindowSize{640, 480}}) {
                            double present[4] = {0, 0, 0, 0}, whole[4] = {0, 0, 0, 0};
-                           if (!RunPresents(640 * scale, 480 * scale, frames, false, present) ||
-                               !RunPresents(640 * scale, 480 * scale, frames, true, whole))
+                           if (!RunPresents(size.width, size.height, frames, false, present) ||
+                               !RunPresents(size.width, size.height, frames, true, whole))
                              return std::vector<double>{};
                            std::printf("  a %dx%d window, ms a frame (present alone | with the frame drawn):\n",
-                                       640 * scale, 480 * scale);
+                                       size.width, size.height);
                            for (int how = CLEAR_SHARP; how <= DIRECT; ++how) {
                              if (how == DIRECT) std::printf("    %-34s      - | %6.2f\n", PRESENT_NAMES[how], whole[how]);
                              else std::printf("    %-34s %6.2f | %6.2f\n", PRESENT_NAMES[how], present[how], whole[how]);

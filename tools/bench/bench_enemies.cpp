@@ -1,16 +1,21 @@
 // Benchmark: the enemy stress scene (tools/bench/stress_scene.h): eight turrets
 // keeping 700 and more bullets alive, with lasers and a gravity well, over
-// the stand-in data set; or a real area phase. Frames per second with the
-// draw trace only (no renderer) on one core; on the GL renderer (headless,
-// llvmpipe, every frame presented and finished) on one core and with
-// llvmpipe's default threads: the frame-time distribution, the fill (pixels
-// the draws cover, in 640x480 screens a frame), the heap allocations per
-// frame of the whole process (the game's own are the trace-only run's; the
-// rest are the GL driver's) and the peak memory. Each run is a child process
-// set up before its renderer starts.
+// the stand-in data set; or a real area phase. Frames per second without a
+// renderer on one core, twice: with the draw trace (every draw hashed and,
+// in a phase, the state and the stream hashed every frame, as the runner
+// checks a replay) and with no trace and no digests (the game's own work);
+// on the GL renderer (headless, llvmpipe, every frame presented into the
+// hidden window, 1280x960 unless --window WxH says otherwise, and finished)
+// on one core and with llvmpipe's default threads: the frame-time
+// distribution, the fill (pixels the draws cover, in 640x480 screens a
+// frame), the heap allocations per frame of the whole process (the game's
+// own are the run without a renderer's; the rest are the GL driver's), the
+// peak memory and where the memory is at the end (the libraries' code, the
+// heap, our pictures' textures in it). Each run is a child process set up before its renderer
+// starts; a one-core run takes the least busy core and names it.
 //
 //   bench_enemies [frames] [trace]   the scene: measured frames after a warm-up of 60 (default 600);
-//                                    "trace": the trace-only run alone (for profiling)
+//                                    "trace": the runs without a renderer alone (for profiling)
 //   bench_enemies --phase A:P [options]
 //                                    a real area phase: a practice game of area A played by
 //                                    the playtests' good player (tools/playtest/playtest_player.h) is
@@ -22,12 +27,14 @@
 //                                    played with character C (0..2) by the good player (the area
 //                                    bosses are missions 4, 12, 24)
 //   options: --difficulty D          0..3 (default 3, DEMONIC)
-//            --player C:W            the practice game's player: character 1..3, weapon 0..9
-//                                    (default 1:0; area 4 picks its bosses by them)
+//            --player C:W[,C:W]      the practice game's player: character 1..3, weapon 0..9
+//                                    (default 1:0; area 4 picks its bosses by them); a second
+//                                    C:W: two players, both played by the good player
 //            --frames N              at most N frames of the phase (default: all of it)
-//            --mode trace|gl|both    which runs (default both)
+//            --mode trace|gl|both    which runs (default both; "trace": those without a renderer)
 //            --save-replay FILE      keep the recorded game
 //            --replay FILE           play FILE (made with --save-replay) instead of recording
+//   every form: --window WxH            the window GL frames are presented into (default 1280x960)
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +64,7 @@ struct Figures {
   uint64_t allocations = 0;
   uint64_t filled = 0;     // pixels covered by the measured frames' draws
   uint64_t mostFilled = 0; // by the draws of one frame, at most
+  std::string memory;      // where the memory was at the end (GL runs)
   int fewestBullets = 1 << 30, mostBullets = 0, mostLasers = 0, mostEnemies = 0, wells = 0;
 
   void Count(const stress_scene::Counts& c) {
@@ -76,20 +84,30 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// The figures of one run as its child prints them. ours: the trace-only
-// run's allocations per frame (the game's own), or -1 when unknown.
-void Print(const std::string& what, const Figures& f, bool render, double ours) {
-  if (!render) {
-    std::printf("  %-40s %9.0f frames per second (%.0f by its thread's processor time), %.2f allocations per frame\n",
-                what.c_str(), f.times.FramesPerSecond(), f.times.Count() / f.cpuSeconds, f.AllocationsPerFrame());
+// The runs of a benchmark.
+enum RunKind {
+  TRACED,   // no renderer; every draw traced and hashed (in a phase also the state, every frame)
+  BARE,     // no renderer, no trace, no digests: the game's own work
+  GL,       // the GL renderer, every frame presented and finished
+};
+
+// The figures of one run as its child prints them. ours: the run without
+// a renderer's allocations per frame (the game's own), or -1 when unknown.
+void Print(const std::string& what, const Figures& f, RunKind kind, double ours) {
+  if (kind != GL) {
+    std::printf("  %-46s %9.0f frames per second (%.0f by its thread's processor time), %.2f allocations per frame; "
+                "peak memory %.1f MiB; %s\n",
+                what.c_str(), f.times.FramesPerSecond(), f.times.Count() / f.cpuSeconds, f.AllocationsPerFrame(),
+                bench::PeakMemoryMiB(), bench::RunConditions().c_str());
   } else {
-    std::printf("  %-40s %s\n", what.c_str(), f.times.Describe().c_str());
-    std::printf("  %-40s fill %.2f screens a frame (%.2f at most); %.1f allocations per frame", "",
+    std::printf("  %-46s %s\n", what.c_str(), f.times.Describe().c_str());
+    std::printf("  %-46s fill %.2f screens a frame (%.2f at most); %.1f allocations per frame", "",
                 f.ScreensPerFrame(), f.mostFilled / SCREEN_PIXELS, f.AllocationsPerFrame());
     if (ours >= 0) std::printf(" (the game's %.2f, the driver's %.1f)", ours, f.AllocationsPerFrame() - ours);
-    std::printf("; peak memory %.1f MiB; %s\n", bench::PeakMemoryMiB(), bench::LoadAverage().c_str());
+    std::printf("; peak memory %.1f MiB; %s\n", bench::PeakMemoryMiB(), bench::GlConditions().c_str());
+    std::printf("  %-46s at the end %s\n", "", f.memory.c_str());
   }
-  std::printf("  %-40s bullets %d..%d, lasers up to %d, enemies up to %d, wells %d\n", "", f.fewestBullets,
+  std::printf("  %-46s bullets %d..%d, lasers up to %d, enemies up to %d, wells %d\n", "", f.fewestBullets,
               f.mostBullets, f.mostLasers, f.mostEnemies, f.wells);
 }
 
@@ -97,13 +115,15 @@ void Print(const std::string& what, const Figures& f, bool render, double ours) 
 
 constexpr int WARM_UP = 60;
 
-Figures RunScene(bool render, int frames) {
+Figures RunScene(RunKind kind, int frames) {
   Figures out;
+  const bool render = kind == GL;
   HeadlessOptions options;
   options.render = render;
-  options.trace = !render;
+  options.trace = kind == TRACED;
   options.keepPresentedFrames = false;
   options.presentFrames = true;
+  bench::UseWindow(options);
   HeadlessStart(options);
   if (StartDxLib() != 0) {
     std::fprintf(stderr, "the library did not start\n");
@@ -137,24 +157,30 @@ Figures RunScene(bool render, int frames) {
   out.cpuSeconds = ThreadSeconds() - cpuBefore - uncounted;
   out.allocations = AllocationCount() - allocationsBefore;
   out.filled = HeadlessFilledPixels() - filledBefore;
+  if (render) out.memory = bench::MemoryBreakdown();
   EndDxLib();
   return out;
 }
 
 int RunSceneMode(int frames, bool traceOnly) {
   std::printf("enemy stress scene, %d frames after %d of warm-up\n", frames, WARM_UP);
-  const std::vector<double> trace = bench::InChild(bench::ONE_CORE, [&] {
-    const Figures f = RunScene(false, frames);
-    Print("draw trace only, one core:", f, false, -1);
+  const std::vector<double> traced = bench::InChild(bench::ONE_CORE, [&] {
+    const Figures f = RunScene(TRACED, frames);
+    Print("draw trace (each draw hashed), one core:", f, TRACED, -1);
+    return std::vector<double>{1};
+  });
+  const std::vector<double> bare = bench::InChild(bench::ONE_CORE, [&] {
+    const Figures f = RunScene(BARE, frames);
+    Print("no renderer, no trace, one core:", f, BARE, -1);
     return std::vector<double>{f.AllocationsPerFrame()};
   });
-  if (trace.empty()) return 1;
+  if (traced.empty() || bare.empty()) return 1;
   if (traceOnly) return 0;
   for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS}) {
     const std::vector<double> done = bench::InChild(cores, [&] {
-      RunScene(true, 10);   // warms the renderer up
-      const Figures f = RunScene(true, frames);
-      Print("GL renderer, " + bench::CoresName(cores) + ":", f, true, trace[0]);
+      RunScene(GL, 10);   // warms the renderer up
+      const Figures f = RunScene(GL, frames);
+      Print("GL renderer, " + bench::CoresName(cores) + ":", f, GL, bare[0]);
       return std::vector<double>{1};
     });
     if (done.empty()) return 1;
@@ -172,17 +198,19 @@ struct PhaseRun {
   int area = 3, phase = 1, difficulty = 3;
   int frames = 0;                      // 0: the whole phase
   int mission = -1, character = 0;     // a mission's boss fight in place of a practice phase
-  int playerCharacter = 1, playerWeapon = 0;   // the practice game's player
+  PresetPlayer players[2] = {{1, 0}, {0, 0}};   // the practice game's players (character 0: none)
   bool trace = true, gl = true;
   std::string saveReplay, replay;
 };
 
-playtest_player::GoodPlayer Player;
+playtest_player::GoodPlayer Players[2];
+int PlayerCount = 1;
 bool Recording = false;
 
 void PlayerHook(uint64_t pump, void* context) {
   hs::FrameHook(pump, context);
-  if (Recording) HeadlessSetRawInput(hs::PlayerDevice(0), playtest_player::GoodInput(Player));
+  if (!Recording) return;
+  for (int p = 0; p < PlayerCount; ++p) HeadlessSetRawInput(hs::PlayerDevice(p), playtest_player::GoodInput(Players[p]));
 }
 
 bool InPhase(const PhaseRun& r) { return AreaPhase == r.phase && AreaTimer > 0 && AreaTimer < AreaTimeLimit(); }
@@ -195,12 +223,16 @@ bool RecordPhase(const PhaseRun& r, const std::string& path) {
   session.onFrame = [&r](const hs::FrameDigest&) {
     if (AreaPhase > r.phase) HeadlessRequestClose();
   };
+  session.joypads = hs::SESSION_JOYPADS;   // player 2 plays on a joypad
   if (!hs::Start(session, false, true)) return false;
   HeadlessSetFrameHook(PlayerHook, nullptr);
   Config.difficulty = r.difficulty;
   Config.storyDemoOff = 1;
-  const PresetPlayer players[2] = {{r.playerCharacter, r.playerWeapon}, {0, 0}};
-  Player = {};
+  PlayerCount = r.players[1].character > 0 ? 2 : 1;
+  for (int p = 0; p < 2; ++p) {
+    Players[p] = {};
+    Players[p].playerNo = p;
+  }
   Recording = true;
   if (r.mission >= 0) {
     hs::GameStart start;
@@ -209,7 +241,7 @@ bool RecordPhase(const PhaseRun& r, const std::string& path) {
     start.character = r.character;
     hs::RecordGameAs(session, start);
   } else {
-    hs::RecordGame(session, players, r.area, true);
+    hs::RecordGame(session, r.players, r.area, true);
   }
   Recording = false;
   const bool saved = hs::SaveStream(path.c_str(), false);
@@ -223,13 +255,17 @@ bool RecordPhase(const PhaseRun& r, const std::string& path) {
 // frame where the phase begins, when known (the drawing starts a warm-up
 // before it; until then the frames reach the trace only); the run finds it
 // and leaves it there.
-Figures PlayPhase(const PhaseRun& r, const std::string& path, bool render, uint64_t& firstFrame) {
+Figures PlayPhase(const PhaseRun& r, const std::string& path, RunKind kind, uint64_t& firstFrame) {
   Figures out;
+  const bool render = kind == GL;
   hs::Session session;
   session.keepFrames = false;
   session.keepTraceEntries = false;
+  session.takeDigests = kind == TRACED;
+  session.joypads = hs::SESSION_JOYPADS;
   session.presentFrames = true;   // every frame presented and finished, as a window shows it
-  if (!hs::Start(session, render, !render)) return out;
+  bench::UseWindow(session);
+  if (!hs::Start(session, render, kind == TRACED)) return out;
   if (LoadReplayFile(path.c_str(), false) < 0) {
     hs::Stop();
     return out;
@@ -271,6 +307,7 @@ Figures PlayPhase(const PhaseRun& r, const std::string& path, bool render, uint6
     lastFilled = HeadlessFilledPixels();
   };
   hs::PlayStream(session);
+  if (render) out.memory = bench::MemoryBreakdown();
   hs::Stop();
   return out;
 }
@@ -278,9 +315,13 @@ Figures PlayPhase(const PhaseRun& r, const std::string& path, bool render, uint6
 std::string PhaseName(const PhaseRun& r) {
   char name[96];
   if (r.mission >= 0) std::snprintf(name, sizeof name, "mission %d with character %d", r.mission, r.character);
+  else if (r.players[1].character > 0)
+    std::snprintf(name, sizeof name, "area %d phase %d at difficulty %d (two players, %d:%d and %d:%d)", r.area,
+                  r.phase, r.difficulty, r.players[0].character, r.players[0].weapon, r.players[1].character,
+                  r.players[1].weapon);
   else
     std::snprintf(name, sizeof name, "area %d phase %d at difficulty %d (character %d, weapon %d)", r.area, r.phase,
-                  r.difficulty, r.playerCharacter, r.playerWeapon);
+                  r.difficulty, r.players[0].character, r.players[0].weapon);
   return name;
 }
 
@@ -303,16 +344,26 @@ int RunPhase(const PhaseRun& r, const std::string& folder) {
   }
   std::printf("%s, played by the good player: every frame of its %s\n", PhaseName(r).c_str(),
               r.mission >= 0 ? "fight" : "scripted part");
-  // The trace-only run finds where the phase begins; it runs even when only
-  // the GL runs are asked for.
+  // The run without a renderer or digests finds where the phase begins; it
+  // runs even when only the GL runs are asked for.
   const std::vector<double> trace = bench::InChild(bench::ONE_CORE, [&] {
-    const Figures f = PlayPhase(r, path, false, firstFrame);
+    const Figures f = PlayPhase(r, path, BARE, firstFrame);
     if (f.times.Count() == 0) return std::vector<double>{};
     std::printf("  %d frames measured, from game frame %llu\n", f.times.Count(),
                 static_cast<unsigned long long>(firstFrame));
-    if (r.trace) Print("draw trace only, one core:", f, false, -1);
+    if (r.trace) Print("no renderer, no trace, no digests, one core:", f, BARE, -1);
     return std::vector<double>{f.AllocationsPerFrame(), static_cast<double>(firstFrame)};
   });
+  if (trace.size() == 2 && r.trace) {
+    const bool traced = !bench::InChild(bench::ONE_CORE, [&] {
+                           uint64_t first = 0;
+                           const Figures f = PlayPhase(r, path, TRACED, first);
+                           if (f.times.Count() == 0) return std::vector<double>{};
+                           Print("draw trace, state digests, one core:", f, TRACED, -1);
+                           return std::vector<double>{1};
+                         }).empty();
+    if (!traced) return 1;
+  }
   if (trace.size() != 2) {
     if (r.mission >= 0)
       std::fprintf(stderr, "bench_enemies: the good player's mission %d ended before its fight\n", r.mission);
@@ -326,9 +377,9 @@ int RunPhase(const PhaseRun& r, const std::string& folder) {
   for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS}) {
     const std::vector<double> done = bench::InChild(cores, [&] {
       uint64_t first = firstFrame;
-      const Figures f = PlayPhase(r, path, true, first);
+      const Figures f = PlayPhase(r, path, GL, first);
       if (f.times.Count() == 0) return std::vector<double>{};
-      Print("GL renderer, " + bench::CoresName(cores) + ":", f, true, trace[0]);
+      Print("GL renderer, " + bench::CoresName(cores) + ":", f, GL, trace[0]);
       return std::vector<double>{1};
     });
     if (done.empty()) return 1;
@@ -344,6 +395,7 @@ int RunPhase(const PhaseRun& r, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::TakeWindowOption(argc, argv);
   if (argc > 1 && (std::string(argv[1]) == "--phase" || std::string(argv[1]) == "--mission")) {
     PhaseRun r;
     for (int i = 1; i < argc; i += 2) {
@@ -359,9 +411,16 @@ int main(int argc, char** argv) {
           Usage("--mission takes N:C, N 0..47 and C 0..2");
         r.phase = 4;   // a mission's fight is the boss phase of its area
       } else if (a == "--player") {
-        if (std::sscanf(v, "%d:%d", &r.playerCharacter, &r.playerWeapon) != 2 || r.playerCharacter < 1 ||
-            r.playerCharacter > 3 || r.playerWeapon < 0 || r.playerWeapon > 9)
-          Usage("--player takes C:W, C 1..3 and W 0..9");
+        PresetPlayer p[2] = {{0, 0}, {0, 0}};
+        char rest = 0;
+        const int n = std::sscanf(v, "%d:%d,%d:%d%c", &p[0].character, &p[0].weapon, &p[1].character, &p[1].weapon,
+                                  &rest);
+        bool ok = n == 2 || n == 4;
+        for (int k = 0; k < n / 2 && ok; ++k)
+          ok = p[k].character >= 1 && p[k].character <= 3 && p[k].weapon >= 0 && p[k].weapon <= 9;
+        if (!ok) Usage("--player takes C:W or C:W,C:W, C 1..3 and W 0..9");
+        r.players[0] = p[0];
+        r.players[1] = p[1];
       } else if (a == "--difficulty") {
         r.difficulty = std::atoi(v);
       } else if (a == "--frames") {

@@ -1,14 +1,15 @@
 // Two players firing at full rate, headless: character 2 tapping SHOT (volleys,
 // lances and bursts) beside character 3 holding it (blades and the
 // familiar's shots), the game's own passes over the pools each frame. On the
-// draw trace only (one core) and on the GL renderer (every frame presented
-// and finished; on one core and with llvmpipe's default threads, each a
+// draw trace only (every draw hashed; one core) and on the GL renderer (every
+// frame presented into the hidden window, 1280x960 unless --window WxH says
+// otherwise, and finished; on one core and with llvmpipe's default threads, each a
 // child process set up before its renderer starts): frames per second and
 // the frame-time distribution, heap allocations per frame (every malloc of
 // the process, the GL driver's included), the shots in flight and the peak
 // memory.
 //
-//   bench_players [--frames N] [--mode trace|gl|both]
+//   bench_players [--frames N] [--mode trace|gl|both] [--window WxH]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -100,6 +101,7 @@ int CountShots() {
 bool Run(bool render, int frames, const std::string& what) {
   hs::Session session;
   session.presentFrames = true;
+  bench::UseWindow(session);
   if (!hs::Start(session, render, !render)) return false;
   SetFlipWaitsForVSync(0);
   SetUpScene();
@@ -119,13 +121,15 @@ bool Run(bool render, int frames, const std::string& what) {
               "%5.1f player shots in flight | peak memory %6.1f MiB\n",
               what.c_str(), frames, times.FramesPerSecond(), double(allocations) / frames, double(shots) / frames,
               bench::PeakMemoryMiB());
-  if (render) std::printf("%-36s %s; %s\n", "", times.Describe().c_str(), bench::LoadAverage().c_str());
+  if (render) std::printf("%-36s %s; %s\n", "", times.Describe().c_str(), bench::GlConditions().c_str());
+  else std::printf("%-36s %s\n", "", bench::RunConditions().c_str());
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::TakeWindowOption(argc, argv);
   int frames = 3000;
   bool trace = true, gl = true;
   for (int i = 1; i < argc; i++) {
@@ -151,7 +155,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   if (trace) {
     ok = !bench::InChild(bench::ONE_CORE, [&] {
-            return Run(false, frames, "trace-only, one core:") ? std::vector<double>{1} : std::vector<double>{};
+            return Run(false, frames, "draw trace (hashed), one core:") ? std::vector<double>{1} : std::vector<double>{};
           }).empty();
   }
   for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS}) {

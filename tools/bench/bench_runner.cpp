@@ -1,12 +1,15 @@
 // The headless runner's speed: a recorded battle played back as the runner
-// plays it, trace-only on one core and on the GL renderer (every frame
-// presented and finished) on one core and with llvmpipe's default threads,
+// plays it, with the draw trace and every frame's digests of the state, the
+// trace and the stream (the runner's own checks): without a renderer on one
+// core, and on the GL renderer (every frame presented into the hidden
+// window, 1280x960 unless --window WxH says otherwise, and finished) on one
+// core and with llvmpipe's default threads,
 // each a child process set up before its renderer starts. Reports the
 // start-up (loading every file), the game frames per second (and on GL the
 // frame-time distribution), the heap allocations per game frame (every
 // malloc of the process, the GL driver's included) and the peak memory.
 //
-//   bench_runner [--data DIR] [--frames N] [--mode trace|gl|both]
+//   bench_runner [--data DIR] [--frames N] [--mode trace|gl|both] [--window WxH]
 //
 // --data DIR keeps the stand-in set and the recorded battle in DIR, making
 // them on the first run; later runs only play (for whole-process timings).
@@ -71,6 +74,7 @@ bool Play(const std::string& replay, bool render, const std::string& what) {
   hs::Session session;
   session.keepFrames = false;
   session.presentFrames = true;
+  bench::UseWindow(session);
   bench::FrameTimes times;
   auto last = std::chrono::steady_clock::now();
   session.onFrame = [&](const hs::FrameDigest&) {
@@ -99,13 +103,15 @@ bool Play(const std::string& replay, bool render, const std::string& what) {
               what.c_str(), startupMs, static_cast<unsigned long long>(frames), ms,
               frames > 0 && ms > 0 ? frames * 1000.0 / ms : 0.0, frames > 0 ? double(allocations) / frames : 0.0,
               bench::PeakMemoryMiB());
-  if (render) std::printf("%-32s %s; %s\n", "", times.Describe().c_str(), bench::LoadAverage().c_str());
+  if (render) std::printf("%-32s %s; %s\n", "", times.Describe().c_str(), bench::GlConditions().c_str());
+  else std::printf("%-32s %s\n", "", bench::RunConditions().c_str());
   return frames > 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::TakeWindowOption(argc, argv);
   std::string data;
   uint64_t frames = 3000;
   bool trace = true, gl = true;
@@ -146,7 +152,7 @@ int main(int argc, char** argv) {
               return Play(replay, render, what) ? std::vector<double>{1} : std::vector<double>{};
             }).empty();
   };
-  if (trace) ok = play(bench::ONE_CORE, false, "trace-only, one core:") && ok;
+  if (trace) ok = play(bench::ONE_CORE, false, "trace and digests, one core:") && ok;
   for (bench::Cores cores : {bench::ONE_CORE, bench::DEFAULT_THREADS})
     if (gl) ok = play(cores, true, "GL, " + bench::CoresName(cores) + ":") && ok;
   if (temporary) {

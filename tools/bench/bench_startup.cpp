@@ -6,16 +6,33 @@
 // paced by the game on purpose; what counts is the time beyond that pacing
 // (the frames' 1/60 s each after the first, and the closing pause): the
 // work that makes a player wait longer than the loading screen itself.
+// Where it goes: to the first loading frame (the library's start), the
+// loading frames' time over their 1/60 s, the closing pause's over its
+// 240 ms, and the title's first frame. Beside it, a plain SDL2 program's
+// start on the same display: video, a window of the same size, the same
+// GL renderer and its first frame presented and finished.
 // Each start runs in a child process of its own (nothing warmed up by an
 // earlier one), on the stand-in set, with the default settings in a window
 // (the first run's question answered so; a window's size is the largest
-// whole multiple of 640x480 the desktop holds).
+// whole multiple of 640x480 the desktop holds) or full screen.
 //
-//   bench_startup [--runs N] [--full-screen]   starts per configuration (default 5)
+//   bench_startup [--runs N] [--full-screen] [--display WxH]
+//                 starts per configuration (default 5); --display: the
+//                 size of the virtual display started when there is none
+//                 (default 1920x1080)
 //
-// The window is a real one on the X display when DISPLAY is set, else
-// SDL's offscreen one; the sound device is whatever SDL finds (its dummy
-// when there is none).
+// The window is a real one on the X display DISPLAY names; without one, a
+// virtual X server (Xvfb) is started for the run when it is installed, else
+// the benchmark says that it needs a display and ends with 77 (the code
+// ctest reads as a skipped test). The sound device is whatever SDL finds
+// (its dummy when there is none).
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,21 +57,59 @@ namespace {
 
 constexpr double LOADING_FRAME_MS = 1000.0 / 60;
 constexpr double SETTLE_MS = 240;   // the loading screen's closing pause
+constexpr int SKIP = 77;            // ctest's code for a skipped test
 
-double MsSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+using Clock = std::chrono::steady_clock;
+Clock::time_point Start;
+
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// When each frame of a start was presented (milliseconds since Start, as
+// each present returned), written by the stand-in for SDL_RenderPresent.
+constexpr int MAX_PRESENTS = 1024;
+double Presents[MAX_PRESENTS];
+int PresentCount = 0;
+
+}  // namespace
+
+// Every present of this program goes through here (the game library is
+// linked in, SDL is not): timed, then handed to SDL's own.
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+  using Present = void (*)(SDL_Renderer*);
+  static Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+  if (real) real(renderer);
+  if (PresentCount < MAX_PRESENTS) Presents[PresentCount++] = MsSince(Start);
 }
 
-// One start: {milliseconds to the first title frame, loading frames,
-// milliseconds to the library's start}.
+namespace {
+
+using GlFinish = void (*)();
+
+void Finish() {
+  if (auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"))) finish();
+}
+
+// What a one-core child adds to its figures: the core it took and how busy
+// that core was before (-1, -1 on default threads).
+void AddPlace(std::vector<double>& figures) {
+  figures.push_back(bench::TakenCpu);
+  figures.push_back(bench::TakenCpu >= 0 ? bench::TakenCpuBusy : -1);
+}
+
+// One start: {milliseconds to the first title frame, loading frames, to the
+// first loading frame, the loading frames' time over 1/60 s each, the
+// closing pause's over 240 ms, the title's first frame, core, busy}.
 std::vector<double> OneStart() {
-  const auto t0 = std::chrono::steady_clock::now();
+  Start = Clock::now();
+  PresentCount = 0;
   InitUpdateTable();
   FillGameScreens();
   if (LoadConfig() == -1 || LoadHiscore() == -1) return {};
   TotalTimeClock = GetTimeMilliseconds(0);
   if (InitSystem() == -1) return {};
+  const double loaded = MsSince(Start);
   const int loadingFrames = FrameCounter + 1;   // the first one comes before the pictures' count starts
+  const int loadingPresents = PresentCount;
   RestartRequested = false;
   LastTitleChoice = 0;
   DemoCounter = 0;
@@ -63,22 +118,74 @@ std::vector<double> OneStart() {
   PostQuitMessage(0);
   RunTitleMenu();
   FlipScreen();
-  using GlFinish = void (*)();
-  if (auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"))) finish();
-  const double total = MsSince(t0);
+  Finish();
+  const double total = MsSince(Start);
   EndDxLib();
-  return {total, static_cast<double>(loadingFrames)};
+  if (loadingPresents != loadingFrames) {
+    std::fprintf(stderr, "bench_startup: %d loading frames, %d presented\n", loadingFrames, loadingPresents);
+    return {};
+  }
+  const double first = Presents[0];
+  const double last = Presents[loadingPresents - 1];
+  std::vector<double> figures{total,
+                              static_cast<double>(loadingFrames),
+                              first,
+                              last - first - (loadingFrames - 1) * LOADING_FRAME_MS,
+                              loaded - last - SETTLE_MS,
+                              total - loaded};
+  AddPlace(figures);
+  return figures;
 }
 
 // The library's start alone, with the settings' window: {milliseconds}.
 std::vector<double> LibraryStart() {
   if (LoadConfig() == -1) return {};
   if (Config.windowed > 0) ChangeWindowMode(1);
-  const auto t0 = std::chrono::steady_clock::now();
+  const auto t0 = Clock::now();
   if (StartDxLib() != 0) return {};
   const double ms = MsSince(t0);
   EndDxLib();
   return {ms};
+}
+
+// A plain SDL2 program's start on the same display: video, the window the
+// game opens (the largest whole multiple of 640x480 the desktop's usable
+// area holds with room for a frame, or the whole desktop), the GL renderer
+// the game asks for, a cleared frame presented and finished:
+// {milliseconds, core, busy}.
+std::vector<double> PlainStart(bool fullScreen) {
+  const auto t0 = Clock::now();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return {};
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  int w = 640, h = 480;
+  SDL_Rect usable;
+  if (fullScreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const int s = std::max(1, std::min((usable.w - 16) / 640, (usable.h - 48) / 480));
+    w *= s;
+    h *= s;
+  }
+  SDL_Window* window = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1,
+                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC)
+             : nullptr;
+  std::vector<double> figures;
+  if (renderer) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    Finish();
+    figures.push_back(MsSince(t0));
+    AddPlace(figures);
+    SDL_DestroyRenderer(renderer);
+  }
+  if (window) SDL_DestroyWindow(window);
+  SDL_Quit();
+  return figures;
 }
 
 double Median(std::vector<double> v) {
@@ -86,45 +193,137 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// --- the display ------------------------------------------------------------------
+
+// A virtual X server started for the run (0: none).
+pid_t VirtualDisplay = 0;
+
+bool Installed(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Starts Xvfb on a display number it picks itself, at width x height, and
+// points DISPLAY at it; false when it did not come up within 10 s.
+bool StartVirtualDisplay(int width, int height) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    close(fds[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+    }
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  VirtualDisplay = pid;
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  const auto t0 = Clock::now();
+  while (MsSince(t0) < 10000 && poll(&p, 1, 100) >= 0) {
+    if (!(p.revents & (POLLIN | POLLHUP))) continue;
+    char c;
+    if (read(fds[0], &c, 1) != 1) break;
+    if (c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (number.empty()) return false;
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  return true;
+}
+
+void StopVirtualDisplay() {
+  if (VirtualDisplay <= 0) return;
+  kill(VirtualDisplay, SIGTERM);
+  waitpid(VirtualDisplay, nullptr, 0);
+  VirtualDisplay = 0;
+}
+
+std::string Place(const std::vector<double>& v, size_t at) {
+  if (v.size() < at + 2 || v[at] < 0) return "";
+  char s[64];
+  std::snprintf(s, sizeof s, "CPU %.0f (%.0f %% busy before); ", v[at], 100 * v[at + 1]);
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 5;
   bool fullScreen = false;
+  int displayW = 1920, displayH = 1080;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
       runs = std::atoi(argv[++i]);
     } else if (!std::strcmp(argv[i], "--full-screen")) {
       fullScreen = true;
+    } else if (!std::strcmp(argv[i], "--display") && i + 1 < argc &&
+               std::sscanf(argv[i + 1], "%dx%d", &displayW, &displayH) == 2 && displayW >= 640 && displayH >= 480) {
+      ++i;
     } else {
       runs = 0;
     }
   }
   if (runs < 1) {
-    std::fprintf(stderr, "bench_startup: [--runs N] [--full-screen], N 1 or more\n");
+    std::fprintf(stderr, "bench_startup: [--runs N] [--full-screen] [--display WxH], N 1 or more, WxH 640x480 or more\n");
     return 2;
   }
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string display = "X display " + std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+  if (!std::getenv("DISPLAY")) {
+    if (!Installed("Xvfb")) {
+      std::fprintf(stderr, "bench_startup: needs an X display to open the game's window on: set DISPLAY, or "
+                           "install Xvfb for a virtual one\n");
+      return SKIP;
+    }
+    if (!StartVirtualDisplay(displayW, displayH)) {
+      StopVirtualDisplay();
+      std::fprintf(stderr, "bench_startup: the virtual X server (Xvfb) did not start\n");
+      return SKIP;
+    }
+    display = "virtual X display " + std::string(std::getenv("DISPLAY")) + " (Xvfb, " + std::to_string(displayW) +
+              "x" + std::to_string(displayH) + ")";
+  }
   std::string folder;
-  if (!bench::EnterStandInFolder("kv_bench_startup_", folder)) return 1;
+  if (!bench::EnterStandInFolder("kv_bench_startup_", folder)) {
+    StopVirtualDisplay();
+    return 1;
+  }
   // The settings a first run makes, so that no start asks its question.
   std::memset(&Config, 0, sizeof Config);
   SetDefaultConfig();
   Config.windowed = fullScreen ? 0 : 1;
-  if (SaveConfig() < 0) {
-    std::fprintf(stderr, "bench_startup: cannot write the settings\n");
-    return 1;
-  }
-  std::printf("start to the title's first frame, %d starts each (%s %s), medians:\n", runs,
-              std::getenv("DISPLAY") ? "X" : "offscreen", fullScreen ? "full screen" : "window");
-  int status = 0;
+  int status = SaveConfig() < 0 ? 1 : 0;
+  if (status != 0) std::fprintf(stderr, "bench_startup: cannot write the settings\n");
+  if (status == 0)
+    std::printf("start to the title's first frame on the %s, %s, %d starts each, medians:\n", display.c_str(),
+                fullScreen ? "full screen" : "in a window", runs);
   for (bench::Cores cores : {bench::DEFAULT_THREADS, bench::ONE_CORE}) {
-    std::vector<double> totals, beyond, libraries;
+    if (status != 0) break;
+    std::vector<double> totals, beyond, first, loadingOver, pauseOver, title, libraries, plains;
+    std::vector<double> start, plain;
     int frames = 0;
-    for (int i = 0; i < runs && status == 0; ++i) {
-      const std::vector<double> start = bench::InChild(cores, OneStart);
+    for (int i = 0; i < runs; ++i) {
+      start = bench::InChild(cores, OneStart);
+      plain = bench::InChild(cores, [fullScreen] { return PlainStart(fullScreen); });
       const std::vector<double> library = bench::InChild(cores, LibraryStart);
-      if (start.size() != 2 || library.size() != 1) {
+      if (start.size() != 8 || plain.size() != 3 || library.size() != 1) {
         status = 1;
         break;
       }
@@ -132,16 +331,27 @@ int main(int argc, char** argv) {
       const double paced = (frames - 1) * LOADING_FRAME_MS + SETTLE_MS;
       totals.push_back(start[0]);
       beyond.push_back(start[0] - paced);
+      first.push_back(start[2]);
+      loadingOver.push_back(start[3]);
+      pauseOver.push_back(start[4]);
+      title.push_back(start[5]);
       libraries.push_back(library[0]);
+      plains.push_back(plain[0]);
     }
     if (status != 0) break;
-    std::printf("  %-26s %7.0f ms in all: %d loading frames paced over %.0f ms, %.0f ms beyond them "
-                "(the library's start alone %.0f ms); %s\n",
-                (bench::CoresName(cores) + ":").c_str(), Median(totals), frames,
-                (frames - 1) * LOADING_FRAME_MS + SETTLE_MS, Median(beyond), Median(libraries),
-                bench::LoadAverage().c_str());
+    std::printf("  %s:\n", bench::CoresName(cores).c_str());
+    std::printf("    ours: %.0f ms in all; %d loading frames paced over %.0f ms; %.0f ms beyond them: %.0f to the first "
+                "loading frame (the library's start alone %.0f), %.0f over the loading frames' 1/60 s, %.0f over the "
+                "closing pause, %.0f for the title's first frame\n",
+                Median(totals), frames, (frames - 1) * LOADING_FRAME_MS + SETTLE_MS, Median(beyond), Median(first),
+                Median(libraries), Median(loadingOver), Median(pauseOver), Median(title));
+    std::printf("    plain SDL2 (video, window, renderer, first frame): %.0f ms\n", Median(plains));
+    std::printf("    ours beyond the loading screen - plain SDL2: %+.0f ms (runs: ", Median(beyond) - Median(plains));
+    for (size_t i = 0; i < beyond.size(); ++i) std::printf("%s%+.0f", i ? ", " : "", beyond[i] - plains[i]);
+    std::printf("); %s%s\n", Place(start, 6).c_str(), bench::LoadAverage().c_str());
   }
   bench::RemoveFolder(folder);
+  StopVirtualDisplay();
   if (status != 0) std::fprintf(stderr, "bench_startup: the program did not start\n");
   return status;
 }

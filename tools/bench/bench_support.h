@@ -1,26 +1,77 @@
-// What the benchmark programs share: where the renderer runs (one core, or
-// llvmpipe's own threads), each set up in a child process before anything
-// starts a renderer; the frame-time distribution and the load average; and
-// the stand-in data set made in a temporary folder that the program works in.
+// What the benchmark programs share: where the renderer runs (one core, the
+// least busy one, or llvmpipe's own threads), each set up in a child process
+// before anything starts a renderer; the window a GL frame is presented into
+// (--window WxH, 1280x960 unless told); the frame-time distribution and the
+// conditions of a run (window, core, load); and the stand-in data set made in
+// a temporary folder that the program works in.
 #pragma once
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "platform/headless.h"
 #include "tools/assetgen/assetgen_core.h"
+#include "tools/kvrun/headless_session.h"
 
 namespace bench {
+
+// --- the window -------------------------------------------------------------------
+
+// The window every GL frame is presented into: the window a 1920x1080
+// desktop gets unless --window says otherwise (1920x1080: its full screen).
+struct WindowSize {
+  int width = 1280, height = 960;
+};
+inline WindowSize Window;
+
+// Takes "--window WxH" out of argv (so that a program's own options are read
+// as before) into Window; ends the program with 2 on a bad size.
+inline void TakeWindowOption(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") != 0) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    int w = 0, h = 0;
+    char rest = 0;
+    if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d%c", &w, &h, &rest) != 2 || w < 1 || h < 1 || w > 8192 ||
+        h > 8192) {
+      std::fprintf(stderr, "%s: --window takes WxH, e.g. 1280x960 or 1920x1080\n", argv[0]);
+      std::exit(2);
+    }
+    Window = WindowSize{w, h};
+    ++i;
+  }
+  argc = kept;
+  argv[kept] = nullptr;
+}
+
+inline std::string WindowName() { return std::to_string(Window.width) + "x" + std::to_string(Window.height) + " window"; }
+
+inline void UseWindow(HeadlessOptions& o) {
+  o.windowWidth = Window.width;
+  o.windowHeight = Window.height;
+}
+inline void UseWindow(headless_session::Session& s) {
+  s.windowWidth = Window.width;
+  s.windowHeight = Window.height;
+}
 
 // --- where the renderer runs ---------------------------------------------------
 
@@ -40,10 +91,62 @@ inline std::string CoresName(Cores c) {
   return "default threads (" + std::to_string(AllowedCores()) + " cores)";
 }
 
+// The core a one-core run took (-1: none yet) and how busy it was just before.
+inline int TakenCpu = -1;
+inline double TakenCpuBusy = 0;
+
+// Busy and total ticks of each processor so far (/proc/stat), by number.
+struct CpuTicks {
+  unsigned long long busy = 0, total = 0;
+};
+inline std::vector<CpuTicks> ReadCpuTicks() {
+  std::vector<CpuTicks> ticks;
+  FILE* f = std::fopen("/proc/stat", "r");
+  if (!f) return ticks;
+  char line[512];
+  while (std::fgets(line, sizeof line, f)) {
+    int cpu = -1;
+    unsigned long long v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    if (std::sscanf(line, "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2], &v[3], &v[4],
+                    &v[5], &v[6], &v[7]) < 5 ||
+        cpu < 0 || cpu >= CPU_SETSIZE)
+      continue;
+    if (static_cast<size_t>(cpu) >= ticks.size()) ticks.resize(cpu + 1);
+    for (unsigned long long x : v) ticks[cpu].total += x;
+    ticks[cpu].busy = ticks[cpu].total - v[3] - v[4];   // all but idle and waiting for the disk
+  }
+  std::fclose(f);
+  return ticks;
+}
+
+// Of the cores this process may use, the least busy over the next 0.2 s
+// (the lowest number among equals); -1 when none can be read. busy: its
+// share of that time spent on other work.
+inline int LeastBusyCpu(const cpu_set_t& allowed, double& busy) {
+  const std::vector<CpuTicks> before = ReadCpuTicks();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::vector<CpuTicks> after = ReadCpuTicks();
+  int best = -1;
+  busy = 1;
+  for (size_t cpu = 0; cpu < after.size() && cpu < before.size(); ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    const double total = static_cast<double>(after[cpu].total - before[cpu].total);
+    const double share = total > 0 ? (after[cpu].busy - before[cpu].busy) / total : 1;
+    if (best < 0 || share < busy) {
+      best = static_cast<int>(cpu);
+      busy = share;
+    }
+  }
+  return best;
+}
+
 // Sets this process up for c. Must run before anything starts a renderer:
 // llvmpipe takes its thread count when its first context is made, and its
-// threads keep the cores they were started on. False when it could not pin.
+// threads keep the cores they were started on. One core is the least busy
+// one this process may use (benchmarks run side by side then spread out).
+// False when it could not pin.
 inline bool UseCores(Cores c) {
+  TakenCpu = -1;
   if (c == DEFAULT_THREADS) {
     unsetenv("LP_NUM_THREADS");
     return true;
@@ -51,14 +154,19 @@ inline bool UseCores(Cores c) {
   setenv("LP_NUM_THREADS", "0", 1);
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (!CPU_ISSET(cpu, &allowed)) continue;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    return sched_setaffinity(0, sizeof one, &one) == 0;
+  int cpu = LeastBusyCpu(allowed, TakenCpuBusy);
+  if (cpu < 0) {
+    for (cpu = 0; cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed); ++cpu) {
+    }
+    if (cpu == CPU_SETSIZE) return false;
+    TakenCpuBusy = -1;
   }
-  return false;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  if (sched_setaffinity(0, sizeof one, &one) != 0) return false;
+  TakenCpu = cpu;
+  return true;
 }
 
 // Runs work in a child process set up for c (before work starts anything),
@@ -148,11 +256,68 @@ inline std::string LoadAverage() {
   return line;
 }
 
+// Where a run ran, for the line beside its figures: "CPU 5 (3 % busy before);
+// load average 0.52 0.61 0.70" (no CPU for a run on default threads).
+inline std::string RunConditions() {
+  std::string out;
+  if (TakenCpu >= 0) {
+    char cpu[64];
+    if (TakenCpuBusy >= 0) std::snprintf(cpu, sizeof cpu, "CPU %d (%.0f %% busy before); ", TakenCpu, 100 * TakenCpuBusy);
+    else std::snprintf(cpu, sizeof cpu, "CPU %d; ", TakenCpu);
+    out = cpu;
+  }
+  return out + LoadAverage();
+}
+
+// The same with the window a GL run presented into in front.
+inline std::string GlConditions() { return WindowName() + "; " + RunConditions(); }
+
 // The largest the process has been, in MiB.
 inline double PeakMemoryMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024.0;
+}
+
+// Where the process's memory is now, for the line beside a GL run's peak:
+// "184.0 MiB resident: the libraries 72.5 (libLLVM 53.9), anonymous 111.5;
+// malloc's blocks in use 94.1 (our pictures' textures 47.3, 4.0 of them
+// unkeyed; our kept files and shown bits 2.5), free 11.0 (not all resident)".
+inline std::string MemoryBreakdown() {
+  double files = 0, llvm = 0, anonymous = 0;
+  if (FILE* f = std::fopen("/proc/self/smaps", "r")) {
+    char line[512];
+    bool file = false, isLlvm = false;
+    while (std::fgets(line, sizeof line, f)) {
+      unsigned long from = 0, to = 0;
+      char path[400] = "";
+      int at = 0;
+      // A mapping's first line: "from-to perms offset device inode [path]".
+      if (std::sscanf(line, "%lx-%lx%n", &from, &to, &at) == 2 && at > 0 && line[at] == ' ') {
+        std::sscanf(line, "%*s %*s %*s %*s %*s %399s", path);
+        file = path[0] == '/';
+        isLlvm = std::strstr(path, "libLLVM") != nullptr;
+        continue;
+      }
+      double kib = 0;
+      if (std::sscanf(line, "Rss: %lf kB", &kib) != 1) continue;
+      if (file) files += kib / 1024;
+      else anonymous += kib / 1024;
+      if (isLlvm) llvm += kib / 1024;
+    }
+    std::fclose(f);
+  }
+  const struct mallinfo2 heap = mallinfo2();
+  const HeadlessImageBytes images = HeadlessImageMemory();
+  const double mib = 1024.0 * 1024.0;
+  char out[512];
+  std::snprintf(out, sizeof out,
+                "%.1f MiB resident: the libraries %.1f (libLLVM %.1f), anonymous %.1f; malloc's blocks in use %.1f "
+                "(our pictures' textures %.1f, %.1f of them unkeyed; our kept files and shown bits %.1f), free %.1f "
+                "(not all resident)",
+                files + anonymous, files, llvm, anonymous, (heap.uordblks + heap.hblkhd) / mib, images.textures / mib,
+                images.unkeyedTextures / mib, (images.keptFiles + images.shownBits) / mib, heap.fordblks / mib);
+  return out;
 }
 
 // --- the stand-in set -------------------------------------------------------------

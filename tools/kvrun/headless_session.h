@@ -99,6 +99,11 @@ struct Session {
   int joypads = 0;                 // joypads read from the injected bits (HeadlessSetRawInput)
   bool presentFrames = false;      // every flip presented and finished (HeadlessOptions)
   bool keepPresentedFrames = false;   // every flip kept for HeadlessReadPixel (so with a screenshot)
+  int windowWidth = 640;           // the hidden window a presented frame is scaled into
+  int windowHeight = 480;
+  // false: no frame's digests are taken (FrameDigest holds the frame number
+  // alone), for timings of the game without the runner's own work.
+  bool takeDigests = true;
   std::function<void(const FrameDigest&)> onFrame;
   std::vector<FrameDigest> frames;
   std::vector<DigestLine> digests;
@@ -261,7 +266,9 @@ inline void OnGameFrame() {
   Session* s = Current;
   if (!s) return;
   s->frameCount += 1;
-  const FrameDigest d{s->frameCount, ReplayStateDigest(), HeadlessTraceDigest(), StreamDigest()};
+  const FrameDigest d = s->takeDigests
+                            ? FrameDigest{s->frameCount, ReplayStateDigest(), HeadlessTraceDigest(), StreamDigest()}
+                            : FrameDigest{s->frameCount, 0, 0, 0};
   s->last = d;
   if (s->storyFrame == 0 && ShowsStoryPicture()) s->storyFrame = d.frame;
   if (s->keepFrames) s->frames.push_back(d);
@@ -313,6 +320,8 @@ inline bool Start(Session& session, bool render, bool trace) {
   options.mixSound = false;
   options.virtualControllers = session.virtualControllers;
   options.presentFrames = session.presentFrames;
+  options.windowWidth = session.windowWidth;
+  options.windowHeight = session.windowHeight;
   HeadlessStart(options);
   HeadlessSetFrameHook(FrameHook, nullptr);
   GameFrameObserver = OnGameFrame;
