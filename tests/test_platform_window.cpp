@@ -11,8 +11,6 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,68 +19,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "tests/support/test_files.h"
+#include "tools/kvrun/virtual_display.h"
 
 namespace {
-
-// Xvfb on the PATH, or "".
-std::string FindXvfb() {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::string file = dir + "/Xvfb";
-    if (!dir.empty() && access(file.c_str(), X_OK) == 0) return file;
-  }
-  return "";
-}
-
-// A virtual X server with a 1920x1080 desktop and no window manager,
-// stopped (by its own process id) when the test ends.
-struct VirtualDisplay {
-  pid_t pid = -1;
-  std::string name;   // ":N"
-
-  bool Start(const std::string& xvfb) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-      close(fds[0]);
-      const int devNull = open("/dev/null", O_WRONLY);
-      if (devNull >= 0) {
-        dup2(devNull, 1);
-        dup2(devNull, 2);
-      }
-      const std::string fd = std::to_string(fds[1]);
-      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The server writes its display number once it takes connections.
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&p, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    name = ":" + number;
-    return true;
-  }
-
-  ~VirtualDisplay() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-};
 
 // In the child: what the X server shows in the game's window, checked
 // against a back buffer of four coloured quarters letterboxed into the
@@ -131,10 +75,9 @@ std::string CheckShownPicture() {
 }
 
 TEST(Window, ThePictureFitsTheWindowTheDisplayShows) {
-  const std::string xvfb = FindXvfb();
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-  VirtualDisplay display;
-  ASSERT_TRUE(display.Start(xvfb));
+  if (!kvrun::VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  kvrun::VirtualDisplay display;
+  ASSERT_TRUE(display.Start(1920, 1080));
   const std::string folder = testfiles::MakeTempFolder("kv_window_");
   ASSERT_FALSE(folder.empty());
   const struct {

@@ -27,10 +27,6 @@
 // ctest reads as a skipped test). The sound device is whatever SDL finds
 // (its dummy when there is none).
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +48,7 @@
 #include "shell/frame_pacing.h"
 #include "shell/hiscore.h"
 #include "tools/bench/bench_support.h"
+#include "tools/kvrun/virtual_display.h"
 
 namespace {
 
@@ -195,67 +192,6 @@ double Median(std::vector<double> v) {
 
 // --- the display ------------------------------------------------------------------
 
-// A virtual X server started for the run (0: none).
-pid_t VirtualDisplay = 0;
-
-bool Installed(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    const size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::string candidate = dirs.substr(start, end - start) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-// Starts Xvfb on a display number it picks itself, at width x height, and
-// points DISPLAY at it; false when it did not come up within 10 s.
-bool StartVirtualDisplay(int width, int height) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    close(fds[0]);
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) {
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-    }
-    const std::string fd = std::to_string(fds[1]);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  VirtualDisplay = pid;
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  const auto t0 = Clock::now();
-  while (MsSince(t0) < 10000 && poll(&p, 1, 100) >= 0) {
-    if (!(p.revents & (POLLIN | POLLHUP))) continue;
-    char c;
-    if (read(fds[0], &c, 1) != 1) break;
-    if (c == '\n') break;
-    number += c;
-  }
-  close(fds[0]);
-  if (number.empty()) return false;
-  setenv("DISPLAY", (":" + number).c_str(), 1);
-  return true;
-}
-
-void StopVirtualDisplay() {
-  if (VirtualDisplay <= 0) return;
-  kill(VirtualDisplay, SIGTERM);
-  waitpid(VirtualDisplay, nullptr, 0);
-  VirtualDisplay = 0;
-}
-
 std::string Place(const std::vector<double>& v, size_t at) {
   if (v.size() < at + 2 || v[at] < 0) return "";
   char s[64];
@@ -286,23 +222,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string display = "X display " + std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+  kvrun::VirtualDisplay virtualDisplay;   // stopped however main returns
   if (!std::getenv("DISPLAY")) {
-    if (!Installed("Xvfb")) {
+    if (!kvrun::VirtualDisplay::Installed()) {
       std::fprintf(stderr, "bench_startup: needs an X display to open the game's window on: set DISPLAY, or "
                            "install Xvfb for a virtual one\n");
       return SKIP;
     }
-    if (!StartVirtualDisplay(displayW, displayH)) {
-      StopVirtualDisplay();
+    if (!virtualDisplay.Start(displayW, displayH)) {
       std::fprintf(stderr, "bench_startup: the virtual X server (Xvfb) did not start\n");
       return SKIP;
     }
-    display = "virtual X display " + std::string(std::getenv("DISPLAY")) + " (Xvfb, " + std::to_string(displayW) +
+    setenv("DISPLAY", virtualDisplay.name.c_str(), 1);
+    display = "virtual X display " + virtualDisplay.name + " (Xvfb, " + std::to_string(displayW) +
               "x" + std::to_string(displayH) + ")";
   }
   std::string folder;
   if (!bench::EnterStandInFolder("kv_bench_startup_", folder)) {
-    StopVirtualDisplay();
     return 1;
   }
   // The settings a first run makes, so that no start asks its question.
@@ -351,7 +287,6 @@ int main(int argc, char** argv) {
     std::printf("); %s%s\n", Place(start, 6).c_str(), bench::LoadAverage().c_str());
   }
   bench::RemoveFolder(folder);
-  StopVirtualDisplay();
   if (status != 0) std::fprintf(stderr, "bench_startup: the program did not start\n");
   return status;
 }
