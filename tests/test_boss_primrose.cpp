@@ -62,6 +62,19 @@ class Primrose : public BattleTest {
   }
 
   // A bullet sitting in cell (c, r) of the grid, of the given age.
+  // A fresh field with the player at (100, 240) and a linden at (400, 240)
+  // of the given age and spawn level, its movement idle, stepped once.
+  int StepLindenAt(int32_t age, int32_t level, bool timeOver = false) {
+    SetUp();
+    PlacePlayer(0, 100, 240);
+    const int linden = SpawnEnemy(616, 400, 240);
+    Idle(linden);
+    A[ACTOR_AGE][linden] = age;
+    A[ACTOR_SPAWN_LEVEL][linden] = level;
+    if (timeOver) SetClock(PHASE_TIME_LIMIT, PHASE_TIME_LIMIT);
+    UpdateEnemy(linden);
+    return linden;
+  }
   static int CellBullet(int32_t c, int32_t r, int32_t age) {
     const int b = SpawnEnemyBullet(32 * c, 32 * r, 0, 0, 856, 0, 0);
     B[BULLET_AGE][b] = age;
@@ -215,14 +228,7 @@ TEST_F(Primrose, LindensRingsFluobitsAndFans) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
-    PlacePlayer(0, 100, 240);
-    const int linden = SpawnEnemy(616, 400, 240);
-    Idle(linden);
-    A[ACTOR_AGE][linden] = c.age;
-    A[ACTOR_SPAWN_LEVEL][linden] = c.level;
-    if (c.timeOver) SetClock(PHASE_TIME_LIMIT, PHASE_TIME_LIMIT);
-    UpdateEnemy(linden);
+    StepLindenAt(c.age, c.level, c.timeOver);
     EXPECT_EQ(LiveBullets(), c.bullets);
     EXPECT_EQ(LiveActors(599), c.fluobits);
     if (c.age == 60 && c.bullets > 0) {
@@ -256,13 +262,7 @@ TEST_F(Primrose, LindensFansSweepDownThenUpWithTheirBlocksSprite) {
   const Case cases[] = {{150, 6}, {151, 6}, {171, 11}, {270, 6}, {271, 11}, {291, 6}, {390, 21}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "age " << c.age << " level " << c.level);
-    SetUp();
-    PlacePlayer(0, 100, 240);
-    const int linden = SpawnEnemy(616, 400, 240);
-    Idle(linden);
-    A[ACTOR_AGE][linden] = c.age;
-    A[ACTOR_SPAWN_LEVEL][linden] = c.level;
-    UpdateEnemy(linden);
+    StepLindenAt(c.age, c.level);
     const int32_t s = (c.age / 120) % 2, j = c.age % 120 - 30;
     const int32_t centre = s == 0 ? 564 - 32 * j : 488 + 32 * j;
     const int32_t first = (centre - 6 + 1024) % 1024;

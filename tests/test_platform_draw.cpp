@@ -136,6 +136,20 @@ class Draw : public ::testing::Test {
     DrawRectangle(0, 0, 640, 480, colour, 1);
   }
   static uint32_t Pixel(int x, int y) { return static_cast<uint32_t>(HeadlessReadPixel(x, y)); }
+  // Every pixel of the presented frame, row by row.
+  static std::vector<uint32_t> Screen() {
+    std::vector<uint32_t> pixels;
+    pixels.reserve(640 * 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  }
+  // How many pixels two frames differ in.
+  static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int n = 0;
+    for (size_t k = 0; k < a.size() && k < b.size(); ++k) n += a[k] != b[k];
+    return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+  }
   static void ExpectNear(uint32_t actual, uint32_t expected, int tolerance, const char* where) {
     for (int shift = 0; shift <= 16; shift += 8) {
       int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
@@ -511,12 +525,9 @@ TEST_F(Draw, KeyedDrawsCoverOnlyWhatShows) {
     fill[i] = static_cast<double>(HeadlessFilledPixels() - before);
     SetBlendingMode(BLEND_NONE, 255);
     FlipScreen();
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) frames[i].push_back(Pixel(x, y));
+    frames[i] = Screen();
   }
-  int differing = 0;
-  for (size_t k = 0; k < frames[0].size(); ++k) differing += frames[0][k] != frames[1][k];
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(Differing(frames[0], frames[1]), 0);
   EXPECT_LT(fill[0], fill[1] / 10);   // 8 x 6 of 32 x 32 pixels
   EXPECT_GT(fill[0], fill[1] / 30);
 }
@@ -589,10 +600,7 @@ TEST_F(Draw, OpaqueDrawsWithoutBlendingLookTheSame) {
     SetDrawFilterMode(0);
     SetBlendingMode(BLEND_NONE, 255);
     FlipScreen();
-    std::vector<uint32_t> frame;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) frame.push_back(Pixel(x, y));
-    return frame;
+    return Screen();
   };
   for (const Picture& p : pictures) ASSERT_GT(p.handle, 0) << p.what;
   HeadlessSetBlendEveryDraw(true);
@@ -694,23 +702,15 @@ TEST_F(Draw, UnkeyedDrawsMakeASecondTextureOnlyForCellsNearTheKey) {
     SetDrawFilterMode(0);
     SetBlendingMode(BLEND_NONE, 255);
     FlipScreen();
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) pixels.push_back(Pixel(x, y));
-    return pixels;
-  };
-  auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    int n = 0;
-    for (size_t k = 0; k < a.size(); ++k) n += a[k] != b[k];
-    return n;
+    return Screen();
   };
   const uint64_t texture = 40 * 20 * 4;
   const std::vector<uint32_t> clearOfKey = frame(keyed, 2);
   EXPECT_EQ(HeadlessImageMemory().unkeyedTextures, 0u);
-  EXPECT_EQ(differing(clearOfKey, frame(reference, 2)), 0);
+  EXPECT_EQ(Differing(clearOfKey, frame(reference, 2)), 0);
   const std::vector<uint32_t> besideKey = frame(keyed, 21);
   EXPECT_EQ(HeadlessImageMemory().unkeyedTextures, texture);
-  EXPECT_EQ(differing(besideKey, frame(reference, 21)), 0);
+  EXPECT_EQ(Differing(besideKey, frame(reference, 21)), 0);
 }
 
 // Pictures read ahead on the loading thread (before the library starts, as
