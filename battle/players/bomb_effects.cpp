@@ -23,7 +23,6 @@ auto& S = ShotPool.field;
 auto& P = PopupPool.field;
 auto& B = BulletPool.field;
 
-
 constexpr int32_t HIT_FLASH_FRAMES = 20;
 constexpr int32_t HIT_COMBO_FRAMES = 2;
 constexpr int32_t SPRITE_SPARK = 1080;

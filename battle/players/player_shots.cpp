@@ -27,9 +27,6 @@ namespace {
 auto& S = ShotPool.field;
 auto& A = ActorPool.field;
 
-// The gem bonus costs one gem for every boosted shot: a burst of five
-// boosted shots costs five, a lance one.
-
 constexpr int32_t SHORT_SHOT_LIMIT = 8;       // a life limit below this: a short shot
 constexpr int32_t LANCE_REACH = 4000;         // squared, around a kind-2 familiar
 constexpr int32_t LANCE_DAMAGE = 8;
@@ -154,7 +151,8 @@ int NewPlayerShot(int32_t x, int32_t y, int32_t angle, int32_t speed, int32_t ki
 // Firing
 // ---------------------------------------------------------------------------
 
-// A gem spent on a boosted lance or burst shot.
+// A gem spent on a boosted lance or burst shot: one for every boosted shot,
+// so a burst of five boosted shots costs five, a lance one.
 void SpendBonusGem(int slot, int32_t bonus) {
   if (bonus == 1 && A[PLAYER_GEM_STOCK][slot] > 0) A[PLAYER_GEM_STOCK][slot] -= 1;
 }
