@@ -26,16 +26,34 @@ GlFinishFunction GlFinish = nullptr;
 
 // The X server's own word on the window's size. SDL takes a desktop-sized
 // full screen as granted, but on an X server without a window manager
-// nobody grants it: the window keeps the size it was made with while SDL
-// sizes its output for the whole desktop. Asked through the X library SDL
-// has loaded (nothing more is linked); unset on any other video driver.
+// nobody grants it: a window that was made smaller keeps its size while SDL
+// sizes its output for the whole desktop. The full screen is made at the
+// desktop's size for that reason; this is what is left should the server
+// still show another size. Asked through the X library SDL has loaded
+// (nothing more is linked); unset on any other video driver. The answer is
+// kept until SDL reports the window's size or display changed, so a present
+// asks the server only after such a change, not every frame.
 struct XWindowGeometry {
   void* library = nullptr;
   decltype(&XGetGeometry) getGeometry = nullptr;
   Display* display = nullptr;
   Window window = 0;
+  bool known = false;  // w x h is the server's last answer, still current
+  unsigned w = 0, h = 0;
 };
 XWindowGeometry XGeometry;
+
+// From SDL's event queue, whoever pumps it (the message pump, or the check
+// for a quit): a size or display change makes the next present ask again.
+int ForgetXSizeOnChange(void*, SDL_Event* e) {
+  if (e->type == SDL_DISPLAYEVENT) XGeometry.known = false;
+  if (e->type == SDL_WINDOWEVENT &&
+      (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e->window.event == SDL_WINDOWEVENT_RESIZED ||
+       e->window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
+    XGeometry.known = false;
+  }
+  return 0;
+}
 
 void FindXWindowGeometry() {
   XGeometry = XWindowGeometry{};
@@ -50,24 +68,35 @@ void FindXWindowGeometry() {
     return;
   }
   XGeometry = XWindowGeometry{library, getGeometry, info.info.x11.display, info.info.x11.window};
+  SDL_AddEventWatch(ForgetXSizeOnChange, nullptr);
 }
 
 void ForgetXWindowGeometry() {
-  if (XGeometry.library != nullptr) dlclose(XGeometry.library);
+  if (XGeometry.library != nullptr) {
+    SDL_DelEventWatch(ForgetXSizeOnChange, nullptr);
+    dlclose(XGeometry.library);
+  }
   XGeometry = XWindowGeometry{};
 }
 
 // The part of the renderer's output (ow x oh) that the window shows: all of
-// it, but for a full screen that was never granted the window's own size,
-// the output's lower left corner (where GL anchors the window's pixels).
+// it, but for a full screen the server shows at another size the window's
+// own size, the output's lower left corner (where GL anchors the window's
+// pixels).
 void ShownPartOfOutput(int ow, int oh, int& shownW, int& shownH) {
   shownW = ow;
   shownH = oh;
   if (XGeometry.getGeometry == nullptr || (SDL_GetWindowFlags(Lib.window) & SDL_WINDOW_FULLSCREEN) == 0) return;
-  Window root = 0;
-  int x = 0, y = 0;
-  unsigned w = 0, h = 0, border = 0, depth = 0;
-  if (XGeometry.getGeometry(XGeometry.display, XGeometry.window, &root, &x, &y, &w, &h, &border, &depth) == 0) return;
+  if (!XGeometry.known) {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (XGeometry.getGeometry(XGeometry.display, XGeometry.window, &root, &x, &y, &w, &h, &border, &depth) == 0) return;
+    XGeometry.known = true;
+    XGeometry.w = w;
+    XGeometry.h = h;
+  }
+  const unsigned w = XGeometry.w, h = XGeometry.h;
   if (w < 1 || h < 1 || w > static_cast<unsigned>(ow) || h > static_cast<unsigned>(oh)) return;
   shownW = static_cast<int>(w);
   shownH = static_cast<int>(h);
@@ -132,6 +161,7 @@ bool ShowsOnADisplay() {
 
 bool OpenWindow() {
   Uint32 flags = SDL_WINDOW_OPENGL;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
   if (Headless.on) {
     flags |= SDL_WINDOW_HIDDEN;
@@ -143,9 +173,20 @@ bool OpenWindow() {
     w *= s;
     h *= s;
   } else {
+    // Made as large as the desktop of the display it opens on: a window
+    // manager makes it the full screen, and without one (a bare X server)
+    // nobody would grow a smaller window to cover the display. The picture
+    // is letterboxed into it at every present.
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+      x = bounds.x;
+      y = bounds.y;
+      w = bounds.w;
+      h = bounds.h;
+    }
   }
-  Lib.window = SDL_CreateWindow(Lib.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  Lib.window = SDL_CreateWindow(Lib.title, x, y, w, h, flags);
   if (!Lib.window) {
     fprintf(stderr, "game library: cannot open the window: %s\n", SDL_GetError());
     return false;

@@ -1,7 +1,7 @@
-// The window on a real X display: the picture presented always fits the
-// window the X server really shows, in a window and in full screen, also
-// where no window manager grants the full screen (the window then keeps its
-// size while SDL takes the whole desktop as its output). Each start runs in
+// The window on a real X display: the full screen covers the whole display
+// also where no window manager would grow the window, and the picture
+// presented always fits the window the X server really shows, in a window
+// and in full screen, also after the server resized it. Each start runs in
 // a child process on a virtual X server of the test's own, with no window
 // manager; without Xvfb the test is skipped.
 #include <gtest/gtest.h>
@@ -28,62 +28,122 @@
 
 namespace {
 
-// In the child: what the X server shows in the game's window, checked
-// against a back buffer of four coloured quarters letterboxed into the
-// window's real size. "" when every quarter shows where it belongs, else
-// what went wrong.
-std::string CheckShownPicture() {
+// The X library SDL has loaded (nothing more is linked).
+struct XLibrary {
+  decltype(&XGetGeometry) getGeometry = nullptr;
+  decltype(&XGetImage) getImage = nullptr;
+  decltype(&XSync) sync = nullptr;
+  decltype(&XMoveResizeWindow) resize = nullptr;
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+bool FindXLibrary(XLibrary& x) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(GetMainWindow()), &info) != SDL_TRUE ||
       info.subsystem != SDL_SYSWM_X11) {
-    return "not an X window";
+    return false;
   }
-  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  auto getGeometry = x11 ? reinterpret_cast<decltype(&XGetGeometry)>(dlsym(x11, "XGetGeometry")) : nullptr;
-  auto getImage = x11 ? reinterpret_cast<decltype(&XGetImage)>(dlsym(x11, "XGetImage")) : nullptr;
-  auto sync = x11 ? reinterpret_cast<decltype(&XSync)>(dlsym(x11, "XSync")) : nullptr;
-  if (!getGeometry || !getImage || !sync) return "no X library";
-  Display* display = info.info.x11.display;
-  const Window window = info.info.x11.window;
-  sync(display, False);
+  void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) return false;
+  x.getGeometry = reinterpret_cast<decltype(&XGetGeometry)>(dlsym(lib, "XGetGeometry"));
+  x.getImage = reinterpret_cast<decltype(&XGetImage)>(dlsym(lib, "XGetImage"));
+  x.sync = reinterpret_cast<decltype(&XSync)>(dlsym(lib, "XSync"));
+  x.resize = reinterpret_cast<decltype(&XMoveResizeWindow)>(dlsym(lib, "XMoveResizeWindow"));
+  x.display = info.info.x11.display;
+  x.window = info.info.x11.window;
+  return x.getGeometry && x.getImage && x.sync && x.resize;
+}
+
+// Frames of four coloured quarters: red, green above; blue, white below.
+void DrawQuarters(int frames) {
+  for (int frame = 0; frame < frames; frame++) {
+    DrawRectangle(0, 0, 320, 240, GetColorValue(255, 0, 0), 1);
+    DrawRectangle(320, 0, 640, 240, GetColorValue(0, 255, 0), 1);
+    DrawRectangle(0, 240, 320, 480, GetColorValue(0, 0, 255), 1);
+    DrawRectangle(320, 240, 640, 480, GetColorValue(255, 255, 255), 1);
+    ProcessWindowMessages();
+    FlipScreen();
+  }
+}
+
+// In the child: what the X server shows in the game's window. The window
+// must be want.w x want.h (in full screen: the whole root window, at its
+// origin), and show the quarters letterboxed into it: the largest 4:3
+// rectangle, centred, each quarter's middle and outer corner in its
+// colour and the bars beside it black. "" when all holds, else what went
+// wrong.
+std::string CheckShownPicture(const XLibrary& x, bool fullScreen, int wantW, int wantH) {
+  x.sync(x.display, False);
   Window root = 0;
-  int x = 0, y = 0;
-  unsigned w = 0, h = 0, border = 0, depth = 0;
-  if (!getGeometry(display, window, &root, &x, &y, &w, &h, &border, &depth)) return "no window geometry";
-  XImage* image = getImage(display, window, 0, 0, w, h, AllPlanes, ZPixmap);
+  int wx = 0, wy = 0, rx = 0, ry = 0;
+  unsigned w = 0, h = 0, rw = 0, rh = 0, border = 0, depth = 0;
+  if (!x.getGeometry(x.display, x.window, &root, &wx, &wy, &w, &h, &border, &depth)) return "no window geometry";
+  if (!x.getGeometry(x.display, root, &root, &rx, &ry, &rw, &rh, &border, &depth)) return "no root geometry";
+  char line[160];
+  if (fullScreen && (wx != 0 || wy != 0 || w != rw || h != rh)) {
+    std::snprintf(line, sizeof line, "the full screen is %ux%u at (%d, %d) on a %ux%u display", w, h, wx, wy, rw, rh);
+    return line;
+  }
+  if (static_cast<int>(w) != wantW || static_cast<int>(h) != wantH) {
+    std::snprintf(line, sizeof line, "the window is %ux%u, not %dx%d", w, h, wantW, wantH);
+    return line;
+  }
+  XImage* image = x.getImage(x.display, x.window, 0, 0, w, h, AllPlanes, ZPixmap);
   if (!image) return "no window image";
-  // The largest 4:3 rectangle in the window, centred.
   int pw = static_cast<int>(w), ph = static_cast<int>(h);
   if (pw * 480 > ph * 640) pw = ph * 640 / 480;
   else ph = pw * 480 / 640;
   const int px = (static_cast<int>(w) - pw) / 2, py = (static_cast<int>(h) - ph) / 2;
-  const unsigned long colours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
   std::string out;
-  for (int q = 0; q < 4; q++) {
-    const int sx = px + pw / 4 + (q % 2) * pw / 2, sy = py + ph / 4 + (q / 2) * ph / 2;
+  auto expect = [&](const char* what, int sx, int sy, unsigned long colour) {
     const unsigned long shown = XGetPixel(image, sx, sy) & 0xFFFFFF;
-    if (shown != colours[q]) {
-      char line[128];
-      std::snprintf(line, sizeof line, "window %ux%u: quarter %d at (%d, %d) shows %06lx, not %06lx; ", w, h, q, sx,
-                    sy, shown, colours[q]);
-      out += line;
-    }
+    if (shown == colour) return;
+    std::snprintf(line, sizeof line, "window %ux%u: %s at (%d, %d) shows %06lx, not %06lx; ", w, h, what, sx, sy,
+                  shown, colour);
+    out += line;
+  };
+  const unsigned long colours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  for (int q = 0; q < 4; q++) {
+    const int right = q % 2, low = q / 2;
+    expect("a quarter's middle", px + pw / 4 + right * pw / 2, py + ph / 4 + low * ph / 2, colours[q]);
+    // Three pixels inside the picture's corner, and three outside it
+    // where a bar is.
+    const int cx = right ? px + pw - 1 - 3 : px + 3, cy = low ? py + ph - 1 - 3 : py + 3;
+    expect("a picture's corner", cx, cy, colours[q]);
+    if (px >= 3) expect("a bar beside the picture", right ? px + pw - 1 + 3 : px - 3, cy, 0);
+    if (py >= 3) expect("a bar above or below the picture", cx, low ? py + ph - 1 + 3 : py - 3, 0);
   }
   XDestroyImage(image);
   return out;
 }
 
+// The window in each mode on a 1920x1080 display with no window manager:
+// a window of the largest whole multiple of 640x480 that fits with room
+// for a frame, and a full screen covering the display. A full screen the
+// X server resizes (as a window manager or a display change would) keeps
+// the picture fitted to each new size: 800x600 before the first frame,
+// then a larger size, where the size the server gave first would be wrong.
 TEST(Window, ThePictureFitsTheWindowTheDisplayShows) {
   if (!kvrun::VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   kvrun::VirtualDisplay display;
   ASSERT_TRUE(display.Start(1920, 1080));
   const std::string folder = testfiles::MakeTempFolder("kv_window_");
   ASSERT_FALSE(folder.empty());
+  struct Size {
+    int w, h;
+  };
   const struct {
     const char* what;
     int windowed;
-  } cases[] = {{"window", 1}, {"full screen", 0}};
+    Size shown;          // as opened
+    Size resizes[2];     // or, instead, each size the server gives it in turn
+  } cases[] = {
+      {"window", 1, {1280, 960}, {}},
+      {"full screen", 0, {1920, 1080}, {}},
+      {"full screen resized by the server", 0, {}, {{800, 600}, {1400, 1000}}},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string report = folder + "/report.txt";
@@ -104,16 +164,21 @@ TEST(Window, ThePictureFitsTheWindowTheDisplayShows) {
       SetFlipWaitsForVSync(0);
       std::string result = "the library did not start";
       if (StartDxLib() == 0) {
-        // Four quarters: red, green above; blue, white below.
-        for (int frame = 0; frame < 10; frame++) {
-          DrawRectangle(0, 0, 320, 240, GetColorValue(255, 0, 0), 1);
-          DrawRectangle(320, 0, 640, 240, GetColorValue(0, 255, 0), 1);
-          DrawRectangle(0, 240, 320, 480, GetColorValue(0, 0, 255), 1);
-          DrawRectangle(320, 240, 640, 480, GetColorValue(255, 255, 255), 1);
-          ProcessWindowMessages();
-          FlipScreen();
+        XLibrary x;
+        result = FindXLibrary(x) ? "" : "not an X window, or no X library";
+        if (result.empty() && c.resizes[0].w == 0) {
+          DrawQuarters(10);
+          result = CheckShownPicture(x, !c.windowed, c.shown.w, c.shown.h);
         }
-        result = CheckShownPicture();
+        // Resized before the first frame, so that the server is first
+        // asked after the window has shrunk; each size checked as shown.
+        for (const Size& to : c.resizes) {
+          if (!result.empty() || to.w == 0) break;
+          x.resize(x.display, x.window, 0, 0, static_cast<unsigned>(to.w), static_cast<unsigned>(to.h));
+          x.sync(x.display, False);
+          DrawQuarters(10);
+          result = CheckShownPicture(x, false, to.w, to.h);
+        }
         EndDxLib();
       }
       std::ofstream(report) << result;

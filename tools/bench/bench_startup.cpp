@@ -147,23 +147,31 @@ std::vector<double> LibraryStart() {
 
 // A plain SDL2 program's start on the same display: video, the window the
 // game opens (the largest whole multiple of 640x480 the desktop's usable
-// area holds with room for a frame, or the whole desktop), the GL renderer
+// area holds with room for a frame, or the whole desktop, made at its
+// size), the GL renderer
 // the game asks for, a cleared frame presented and finished:
 // {milliseconds, core, busy}.
 std::vector<double> PlainStart(bool fullScreen) {
   const auto t0 = Clock::now();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return {};
   Uint32 flags = SDL_WINDOW_OPENGL;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   int w = 640, h = 480;
-  SDL_Rect usable;
+  SDL_Rect area;
   if (fullScreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    const int s = std::max(1, std::min((usable.w - 16) / 640, (usable.h - 48) / 480));
+    if (SDL_GetDisplayBounds(0, &area) == 0) {
+      x = area.x;
+      y = area.y;
+      w = area.w;
+      h = area.h;
+    }
+  } else if (SDL_GetDisplayUsableBounds(0, &area) == 0) {
+    const int s = std::max(1, std::min((area.w - 16) / 640, (area.h - 48) / 480));
     w *= s;
     h *= s;
   }
-  SDL_Window* window = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  SDL_Window* window = SDL_CreateWindow("plain", x, y, w, h, flags);
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   SDL_Renderer* renderer =
