@@ -5,6 +5,9 @@
 // A file already in the folder is never overwritten, unless it is one that
 // assetgen wrote there itself and nobody changed since (tools/assetgen/made_list.h):
 // a missing data file is made, and only --remake makes its own ones anew.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,7 +62,11 @@ int main(int argc, char** argv) {
   }
   if (!folderArg) Usage("give the folder to write into");
   if (demosOnly && remake) Usage("--remake goes with the data files, not with --demos");
+  // The folder is the player's: assetgen writes into it, but never makes it.
   const std::string folder = folderArg;
+  struct stat info;
+  if (stat(folderArg, &info) != 0) Usage(folder + ": " + (errno == ENOENT ? "no such folder" : std::strerror(errno)));
+  if (!S_ISDIR(info.st_mode)) Usage(folder + ": not a folder");
   std::string error;
   if (!demosOnly) {
     assetgen::Generated done;
