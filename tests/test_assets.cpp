@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "shell/sprite_rects.h"
 #include "support/test_files.h"
 #include "tools/assetgen/assetgen_core.h"
+#include "tools/assetgen/made_list.h"
 #include "tools/kvrun/headless_loading.h"
 
 namespace {
@@ -91,6 +94,114 @@ TEST_F(AssetSet, SecondRunWritesTheSameBytes) {
   ASSERT_EQ(assetgen::GenerateAssetsInTempFolder("kv_assets_", again, error), 62) << error;
   for (const std::string& name : AllFileNames()) EXPECT_EQ(ReadFileBytes<uint8_t>(Folder + "/" + name), ReadFileBytes<uint8_t>(again + "/" + name)) << name;
   testfiles::RemoveFolder(again);
+}
+
+// A folder holding data files of a player's own and missing others (one
+// music file gone, as a player found): assetgen makes the missing ones and
+// leaves every file already there byte for byte, whoever wrote it. With
+// remake it also makes anew the files it wrote there itself and nobody
+// changed since (here those of an earlier assetgen, listed with the bytes it
+// wrote then), and still nothing else.
+TEST_F(AssetSet, FilesAlreadyThereAreKeptAndTheMissingOnesMade) {
+  enum Kind {
+    OWN,        // the player's own, never listed
+    MISSING,    // not there
+    CHANGED,    // assetgen's stand-in, changed since: its line no longer matches
+    EARLIER,    // an earlier assetgen's, as it wrote it
+    LINKED,     // a link to a copy of the stand-in elsewhere, though listed
+  };
+  const struct {
+    const char* name;
+    Kind kind;
+  } rows[] = {
+      {"dat/kv01p.dat", OWN},   {"kvbgm0.ogg", OWN},      {"dat/kv12p.dat", OWN},
+      {"kvbgm3.ogg", MISSING},  {"dat/kv02p.dat", MISSING},   // a sheet: drawn with the others, written alone
+      {"se/se2.wav", MISSING},  {"se/se5.wav", CHANGED},  {"dat/kv13p.dat", EARLIER},
+      {"se/se33.ogg", EARLIER}, {"se/se7.wav", LINKED},
+  };
+  // The bytes of a file put there in place of the stand-in.
+  constexpr const char* PUT_THERE[] = {"own ", "", "changed ", "earlier ", ""};
+  auto isRow = [&](const std::string& name) {
+    for (const auto& row : rows)
+      if (name == row.name) return true;
+    return false;
+  };
+  const auto standIn = [&](const std::string& name) { return ReadFileBytes<uint8_t>(Folder + "/" + name); };
+  const auto bytesOf = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+
+  for (const bool remake : {false, true}) {
+    SCOPED_TRACE(remake ? "remake" : "missing ones only");
+    const std::string work = testfiles::MakeTempFolder("kv_assets_own_");
+    ASSERT_FALSE(work.empty());
+    std::filesystem::copy(Folder, work + "/set", std::filesystem::copy_options::recursive);
+    const std::string set = work + "/set";
+    const std::string listPath = set + "/" + assetgen::DATA_MADE_LIST;
+    made_list::MadeList list = made_list::ReadMadeList(listPath);
+    ASSERT_EQ(list.files.size(), 62u);
+    int own = 0, missing = 0, earlier = 0;
+    for (const auto& row : rows) {
+      const std::string path = set + "/" + row.name;
+      std::filesystem::remove(path);
+      const std::string text = PUT_THERE[row.kind] + std::string(row.name);
+      switch (row.kind) {
+        case OWN: ASSERT_TRUE(testfiles::WriteFileBytes(path, text)); break;
+        case MISSING: break;
+        case CHANGED: ASSERT_TRUE(testfiles::WriteFileBytes(path, text)); break;
+        case EARLIER:
+          ASSERT_TRUE(testfiles::WriteFileBytes(path, text));
+          list.files[row.name] = made_list::Digest(bytesOf(text));
+          break;
+        case LINKED:
+          ASSERT_TRUE(testfiles::WriteFileBytes(work + "/linked", standIn(row.name)));
+          std::filesystem::create_symlink(work + "/linked", path);
+          break;
+      }
+      own += row.kind == OWN || row.kind == CHANGED || row.kind == LINKED;
+      missing += row.kind == MISSING;
+      earlier += row.kind == EARLIER;
+    }
+    ASSERT_TRUE(made_list::WriteMadeList(listPath, list, "pictures, sounds and music", false));
+
+    assetgen::Generated done;
+    std::string error;
+    ASSERT_TRUE(assetgen::GenerateAssets(set, remake, done, error)) << error;
+    const int untouched = 62 - static_cast<int>(std::size(rows));
+    EXPECT_EQ(done.written, missing + (remake ? earlier + untouched : 0));
+    EXPECT_EQ(done.remade, remake ? earlier + untouched : 0);
+    EXPECT_EQ(done.kept, 62 - done.written);
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.name);
+      const std::vector<uint8_t> now = ReadFileBytes<uint8_t>(set + "/" + row.name);
+      switch (row.kind) {
+        case OWN:
+        case CHANGED: EXPECT_EQ(now, bytesOf(PUT_THERE[row.kind] + std::string(row.name))); break;
+        case MISSING: EXPECT_EQ(now, standIn(row.name)); break;
+        case EARLIER: EXPECT_EQ(now, remake ? standIn(row.name) : bytesOf(PUT_THERE[row.kind] + std::string(row.name))); break;
+        case LINKED:
+          EXPECT_TRUE(std::filesystem::is_symlink(set + "/" + row.name));
+          EXPECT_EQ(now, standIn(row.name));
+          break;
+      }
+    }
+    for (const std::string& name : AllFileNames()) {
+      if (isRow(name)) continue;
+      EXPECT_EQ(ReadFileBytes<uint8_t>(set + "/" + name), standIn(name)) << name;
+    }
+    // What it wrote is listed as written; nothing is left half-written.
+    list = made_list::ReadMadeList(listPath);
+    for (const auto& row : rows) {
+      if (row.kind != MISSING && !(remake && row.kind == EARLIER)) continue;
+      EXPECT_EQ(list.files[row.name], made_list::Digest(standIn(row.name))) << row.name;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(set))
+      EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+
+    // Once every file is there, another run writes nothing.
+    ASSERT_TRUE(assetgen::GenerateAssets(set, false, done, error)) << error;
+    EXPECT_EQ(done.written, 0);
+    EXPECT_EQ(done.kept, 62);
+    testfiles::RemoveFolder(work);
+  }
 }
 
 // Music loops are periodic: the step from the last sample back to the first

@@ -57,7 +57,8 @@ TEST_F(MissingData, OneLineNamesWhatIsMissing) {
     const std::string count = std::to_string(c.missing) + (c.missing == 1 ? " data file" : " data files");
     // The generator beside this test program is the build's own.
     EXPECT_EQ(said, "kestravan: " + count + " missing in " + here + " " + c.names +
-                        "; the game goes on without them. To make the stand-in set: " + std::string(KV_BUILD_DIR) +
+                        "; the game goes on without them. To make the missing ones with stand-ins (files already there "
+                        "are kept): " + std::string(KV_BUILD_DIR) +
                         "/assetgen " + here + "\n");
   }
 }

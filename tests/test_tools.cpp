@@ -54,7 +54,7 @@ TEST_F(ToolCommandLines, EachToolAnswersHelpAndNamesAnOptionItDoesNotKnow) {
   } cases[] = {
       {"kvrun", {"--expect FILE", "--dump-file FILE", "--new-game C:W[,C:W]"}},
       {"playtest", {"--shots DIR", "--save DIR", "--mission N:C"}},
-      {"assetgen", {"--demos FOLDER", "assetgen FOLDER", "--help"}},
+      {"assetgen", {"--demos FOLDER", "assetgen FOLDER", "--remake FOLDER"}},
       {"levelc", {"--out FILE.cpp", "--list SOURCE.txt", "--help"}},
   };
   for (const auto& c : cases) {
@@ -120,6 +120,10 @@ TEST_F(ToolCommandLines, ValuesAToolCannotUseAreRefusedBeforeItRuns) {
       {"playtest", "--save file.txt/saved", 1, "--save file.txt/saved: cannot write there"},
       {"assetgen", "one two", 2, "one folder only"},
       {"assetgen", "--demos", 2, "give the folder"},
+      {"assetgen", "--demos missing", 2, "missing: no such folder"},   // a folder it never makes
+      {"assetgen", "missing", 2, "missing: no such folder"},
+      {"assetgen", "--demos file.txt", 2, "file.txt: not a folder"},
+      {"assetgen", "--remake --demos .", 2, "--remake goes with the data files, not with --demos"},
       {"levelc", "--list pipe", 1, "pipe: cannot be read: not a regular file"},
       {"levelc", "--list .", 1, ".: cannot be read: not a regular file"},
       {"levelc", "--out", 2, "--out needs a value"},

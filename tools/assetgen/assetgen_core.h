@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,14 +18,21 @@
 #include "tools/assetgen/assetgen_sound.h"
 #include "tools/assetgen/assetgen_screens.h"
 #include "tools/assetgen/assetgen_sprites.h"
+#include "tools/assetgen/made_list.h"
 
 namespace assetgen {
 
+// Writes through a temporary beside the file, renamed over it once whole: a
+// write cut short never leaves part of a file, which a later run would take
+// for someone's own and keep.
 inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
+  const std::string part = path + ".part";
+  FILE* file = std::fopen(part.c_str(), "wb");
   if (file == nullptr) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   ok = (std::fclose(file) == 0) && ok;
+  ok = ok && std::rename(part.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(part.c_str());
   return ok;
 }
 
@@ -117,24 +125,38 @@ inline void DrawFixedCell(Canvas& c, Fonts& f, const FixedCell& cell) {
   }
 }
 
-// Writes the whole set into folder (which must exist). Returns the number of
-// files written, or -1 (with a message in error) when something failed.
-inline int GenerateAssets(const std::string& folder, std::string& error) {
-  if (!MakeFolder(folder + "/dat") || !MakeFolder(folder + "/se")) {
-    error = "cannot make the dat and se folders in " + folder;
-    return -1;
-  }
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-    error = std::string("font library: ") + TTF_GetError();
-    return -1;
-  }
-  Fonts fonts;
-  if (FontOfSize(fonts, 12) == nullptr) {
-    error = std::string("cannot open ") + kFontPath;
-    return -1;
-  }
-  int written = 0;
-  auto save = [&](const std::string& name, std::vector<uint8_t> bytes, bool masked) {
+// The list of the data files assetgen wrote into a folder (made_list.h).
+constexpr const char* DATA_MADE_LIST = "dat/kvdata.made";
+
+// What GenerateAssets did with the data files.
+struct Generated {
+  int written = 0;   // files written: the missing ones, and with remake those rewritten
+  int remade = 0;    // of those, files it had written there before
+  int kept = 0;      // files already there, left as they are
+};
+
+// What becomes of one data file.
+enum class Fate { KEEP, MAKE, REMAKE };
+
+// A file not there is made. One there, of whatever kind (a link, a folder,
+// an empty file), is kept; with remake, a plain file whose bytes are those
+// assetgen wrote there (its line in the list) is made anew.
+inline Fate FateOf(const std::string& folder, const std::string& name, bool remake, const made_list::MadeList& list) {
+  const std::string path = folder + "/" + name;
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? Fate::MAKE : Fate::KEEP;
+  if (!remake || !S_ISREG(info.st_mode)) return Fate::KEEP;
+  const auto line = list.files.find(name);
+  std::vector<uint8_t> bytes;
+  if (line == list.files.end() || !made_list::ReadBytes(path, bytes)) return Fate::KEEP;
+  return made_list::Digest(bytes) == line->second ? Fate::REMAKE : Fate::KEEP;
+}
+
+namespace detail {
+
+inline bool WriteSet(const std::string& folder, bool remake, made_list::MadeList& list, Generated& done,
+                     std::string& error) {
+  auto save = [&](const std::string& name, Fate fate, std::vector<uint8_t> bytes, bool masked) {
     if (bytes.empty()) {
       error = "cannot encode " + name;
       return false;
@@ -146,33 +168,67 @@ inline int GenerateAssets(const std::string& folder, std::string& error) {
       error = "cannot write " + folder + "/" + name;
       return false;
     }
-    written++;
+    list.files[name] = made_list::Digest(bytes);
+    done.written++;
+    done.remade += fate == Fate::REMAKE;
     return true;
   };
+  auto fateOf = [&](const std::string& name) {
+    const Fate fate = FateOf(folder, name, remake, list);
+    done.kept += fate == Fate::KEEP;
+    return fate;
+  };
 
-  // --- the eight sheets ---
-  std::vector<Canvas> sheets(SHEET_IMAGES);
-  for (Canvas& sheet : sheets) InitCanvas(sheet, SHEET_SIZE, SHEET_SIZE, kKey);
-  for (int k = 0; k < FONT_CELLS; k++) DrawFontCell(sheets[0], fonts, k);
-  for (int k = 0; k < GRID_CELLS; k++) DrawBulletCell(sheets[0], k);
-  DrawTable(sheets.data(), fonts, SpriteRectsA, SPRITE_RECTS_A_FIRST, 0, false);
-  DrawTable(sheets.data(), fonts, SpriteRectsB, SPRITE_RECTS_B_FIRST, 0, false);
-  DrawTable(sheets.data(), fonts, SpriteRectsC, SPRITE_RECTS_C_FIRST, 1, true);
-  DrawTable(sheets.data(), fonts, SpriteRectsD, SPRITE_RECTS_D_FIRST, 3, false);
-  // The strip sets, each drawn whole: they join into panoramas. Sheet 7's
-  // six strips share their pixels with the first deep bands: the fortress
-  // front at the top of the tower.
-  DrawDuskSky(sheets[5], 0, 512, 64 * STRIP_COUNT, 512);
-  DrawWreckHull(sheets[6], 0, 0, 64 * STRIP_COUNT, 512);
-  DrawDeep(sheets[6], 0, 512, 64 * STRIP_COUNT, 512);
-  DrawTower(sheets[7], 0, 0, 384, 64 * STRIP_COUNT);
-  for (const FixedCell& cell : FixedCells) DrawFixedCell(sheets[static_cast<size_t>(cell.sheet)], fonts, cell);
-  for (int image = 0; image < SHEET_IMAGES; image++)
-    if (!save(ImageFileNames[image], EncodePng(sheets[static_cast<size_t>(image)]), true)) return -1;
-  sheets.clear();
+  Fate imageFate[LOADED_IMAGE_FILES];
+  bool anySheet = false, anyPicture = false;
+  for (int image = 0; image < LOADED_IMAGE_FILES; image++) {
+    imageFate[image] = fateOf(ImageFileNames[image]);
+    if (imageFate[image] == Fate::KEEP) continue;
+    if (image < SHEET_IMAGES) anySheet = true;
+    else anyPicture = true;
+  }
+  Fonts fonts;
+  if (anySheet || anyPicture) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+      error = std::string("font library: ") + TTF_GetError();
+      return false;
+    }
+    if (FontOfSize(fonts, 12) == nullptr) {
+      error = std::string("cannot open ") + kFontPath;
+      return false;
+    }
+  }
+
+  // --- the eight sheets, drawn together (a table's cells span them) ---
+  if (anySheet) {
+    std::vector<Canvas> sheets(SHEET_IMAGES);
+    for (Canvas& sheet : sheets) InitCanvas(sheet, SHEET_SIZE, SHEET_SIZE, kKey);
+    for (int k = 0; k < FONT_CELLS; k++) DrawFontCell(sheets[0], fonts, k);
+    for (int k = 0; k < GRID_CELLS; k++) DrawBulletCell(sheets[0], k);
+    DrawTable(sheets.data(), fonts, SpriteRectsA, SPRITE_RECTS_A_FIRST, 0, false);
+    DrawTable(sheets.data(), fonts, SpriteRectsB, SPRITE_RECTS_B_FIRST, 0, false);
+    DrawTable(sheets.data(), fonts, SpriteRectsC, SPRITE_RECTS_C_FIRST, 1, true);
+    DrawTable(sheets.data(), fonts, SpriteRectsD, SPRITE_RECTS_D_FIRST, 3, false);
+    // The strip sets, each drawn whole: they join into panoramas. Sheet 7's
+    // six strips share their pixels with the first deep bands: the fortress
+    // front at the top of the tower.
+    DrawDuskSky(sheets[5], 0, 512, 64 * STRIP_COUNT, 512);
+    DrawWreckHull(sheets[6], 0, 0, 64 * STRIP_COUNT, 512);
+    DrawDeep(sheets[6], 0, 512, 64 * STRIP_COUNT, 512);
+    DrawTower(sheets[7], 0, 0, 384, 64 * STRIP_COUNT);
+    for (const FixedCell& cell : FixedCells) DrawFixedCell(sheets[static_cast<size_t>(cell.sheet)], fonts, cell);
+    for (int image = 0; image < SHEET_IMAGES; image++)
+      if (imageFate[image] != Fate::KEEP &&
+          !save(ImageFileNames[image], imageFate[image], EncodePng(sheets[static_cast<size_t>(image)]), true)) {
+        CloseFonts(fonts);
+        return false;
+      }
+  }
 
   // --- the nine whole pictures ---
   for (int k = 0; k < PICTURE_COUNT; k++) {
+    const Fate fate = imageFate[SHEET_IMAGES + k];
+    if (fate == Fate::KEEP) continue;
     Canvas picture;
     InitCanvas(picture, PICTURE_WIDTH, PICTURE_HEIGHT, kBlack);
     std::string name = ImageFileNames[SHEET_IMAGES + k];
@@ -183,21 +239,61 @@ inline int GenerateAssets(const std::string& folder, std::string& error) {
     } else {
       DrawPicture(picture, fonts, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, name.c_str(), static_cast<uint32_t>(40 + k * 3));
     }
-    if (!save(ImageFileNames[SHEET_IMAGES + k], EncodePng(picture), true)) return -1;
+    if (!save(ImageFileNames[SHEET_IMAGES + k], fate, EncodePng(picture), true)) {
+      CloseFonts(fonts);
+      return false;
+    }
   }
   CloseFonts(fonts);
 
   // --- sounds and music ---
   for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) {
-    std::vector<int16_t> pcm = SynthesizeEffect(n);
     const std::string name = SoundFileNames[n];
+    const Fate fate = fateOf(name);
+    if (fate == Fate::KEEP) continue;
+    std::vector<int16_t> pcm = SynthesizeEffect(n);
     const bool ogg = name.size() > 4 && name.compare(name.size() - 4, 4, ".ogg") == 0;
-    if (!save(name, ogg ? EncodeOgg(pcm, 0x4B560000 + n, 0.4f) : EncodeWav(pcm), false)) return -1;
+    if (!save(name, fate, ogg ? EncodeOgg(pcm, 0x4B560000 + n, 0.4f) : EncodeWav(pcm), false)) return false;
   }
   for (int t = 0; t < MUSIC_TRACKS; t++) {
-    if (!save(MusicFileNames[t], EncodeOgg(SynthesizeTrack(t), 0x4B564D00 + t, 0.1f), false)) return -1;
+    const Fate fate = fateOf(MusicFileNames[t]);
+    if (fate == Fate::KEEP) continue;
+    if (!save(MusicFileNames[t], fate, EncodeOgg(SynthesizeTrack(t), 0x4B564D00 + t, 0.1f), false)) return false;
   }
-  return written;
+  return true;
+}
+
+}  // namespace detail
+
+// Writes into folder (which must exist) the data files that are not there;
+// every file already there is left as it is, whoever wrote it. With remake,
+// also writes anew those that assetgen wrote there before (DATA_MADE_LIST
+// lists them) and that still hold the bytes it wrote. The list gets a line
+// for each file written. False (with a message in error) when something
+// failed; `done` tells what was done up to there.
+inline bool GenerateAssets(const std::string& folder, bool remake, Generated& done, std::string& error) {
+  done = Generated{};
+  if (!MakeFolder(folder + "/dat") || !MakeFolder(folder + "/se")) {
+    error = "cannot make the dat and se folders in " + folder;
+    return false;
+  }
+  const std::string listPath = folder + "/" + DATA_MADE_LIST;
+  made_list::MadeList list = made_list::ReadMadeList(listPath);
+  bool ok = detail::WriteSet(folder, remake, list, done, error);
+  // The files written are listed even when another failed.
+  if (done.written > 0 && !made_list::WriteMadeList(listPath, list, "pictures, sounds and music", false) && ok) {
+    error = "cannot write " + listPath;
+    ok = false;
+  }
+  return ok;
+}
+
+// Writes the data files missing from folder (which must exist). Returns the
+// number of files written (into a folder without any: the whole set), or -1
+// (with a message in error) when something failed.
+inline int GenerateAssets(const std::string& folder, std::string& error) {
+  Generated done;
+  return GenerateAssets(folder, false, done, error) ? done.written : -1;
 }
 
 // Writes the whole set into a fresh folder /tmp/<prefix>XXXXXX, whose path it

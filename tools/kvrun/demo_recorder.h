@@ -26,9 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +39,7 @@
 #include "shell/frame_pacing.h"
 #include "shell/replay.h"
 #include "shell/sound.h"
+#include "tools/assetgen/made_list.h"
 #include "tools/kvrun/headless_session.h"
 #include "tools/playtest/playtest_player.h"
 
@@ -320,59 +319,17 @@ inline std::string Describe(int n, const DemoPlan& plan, const Recording& r) {
 
 // --- the demonstrations of a data set ------------------------------------------------
 
-// A 64-bit digest of bytes (FNV-1a).
-inline uint64_t Digest(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-  return h;
-}
-
-inline bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
 // The list assetgen keeps beside the demonstrations it made: the build that
 // made them (a digest of the program's own file) and a digest of each file
 // as written. A file whose bytes are not those of its line was put there by
 // someone else, and is never overwritten.
 constexpr const char* MADE_LIST = "dat/kvdemo.made";
 
-struct MadeList {
-  uint64_t build = 0;
-  std::map<std::string, uint64_t> files;
-};
-
-inline MadeList ReadMadeList(const std::string& path) {
-  MadeList list;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string name, hex;
-    if (!(words >> name >> hex) || name[0] == '#') continue;
-    const uint64_t value = std::strtoull(hex.c_str(), nullptr, 16);
-    if (name == "build") list.build = value;
-    else list.files[name] = value;
-  }
-  return list;
-}
-
-inline bool WriteMadeList(const std::string& path, const MadeList& list) {
-  std::ofstream out(path);
-  char hex[32];
-  out << "# The demonstrations assetgen made here: the build that made them and each file's digest.\n"
-      << "# A file whose digest differs is someone else's and is never overwritten.\n";
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(list.build));
-  out << "build " << hex << "\n";
-  for (const auto& [name, digest] : list.files) {
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
-    out << name << " " << hex << "\n";
-  }
-  return static_cast<bool>(out);
-}
+using made_list::Digest;
+using made_list::MadeList;
+using made_list::ReadBytes;
+using made_list::ReadMadeList;
+using made_list::WriteMadeList;
 
 // What MakeDemos did with each file.
 enum class DemoFate { RECORDED, UP_TO_DATE, SOMEONE_ELSES };
