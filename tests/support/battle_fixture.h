@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "battle/angles.h"
@@ -197,13 +199,23 @@ inline std::vector<TraceEntry> Drawn() {
   return std::vector<TraceEntry>(e, e + HeadlessTraceCount());
 }
 
-// The draw calls of one sprite since the last clear.
-inline std::vector<TraceEntry> DrawnCell(int32_t id) {
+// The draw calls of any of these sprites since the last clear, in the order
+// they were made. Picked from the trace where it lies: walking a copy of the
+// whole trace while this list grows draws a wrong -Wfree-nonheap-object from
+// GCC 12 at -O2 (its jump threading mixes the two buffers up).
+inline std::vector<TraceEntry> DrawnCells(std::initializer_list<int32_t> ids) {
+  const TraceEntry* trace = HeadlessTraceEntries();
+  const int count = HeadlessTraceCount();
   std::vector<TraceEntry> out;
-  for (const TraceEntry& e : Drawn())
-    if (e.handle == id && e.op != TRACE_FLIP) out.push_back(e);
+  for (int i = 0; i < count; ++i) {
+    const TraceEntry& e = trace[i];
+    if (e.op != TRACE_FLIP && std::find(ids.begin(), ids.end(), e.handle) != ids.end()) out.push_back(e);
+  }
   return out;
 }
+
+// The draw calls of one sprite since the last clear.
+inline std::vector<TraceEntry> DrawnCell(int32_t id) { return DrawnCells({id}); }
 
 // How many words the generator has given since it was seeded with `seed`
 // (up to `limit`; -1 beyond). Leaves the generator where it was.
