@@ -137,6 +137,28 @@ TEST_F(Area1Large, TheGunshipsSatellitesSpiralOutTo64) {
   }
 }
 
+// BONAPARTE bobs by w = trunc(8 sin(2 pi (FrameCounter + 32) / 128)), a
+// quarter of its swing ahead of the frame counter, truncated toward zero.
+// The game's pi is the single-precision one, a little above pi: at the top
+// of the swing 8 sin falls just short of 8.
+TEST_F(Area1Large, BonapartesWobbleRunsAQuarterSwingAheadOfTheFrameCounter) {
+  struct Case { int32_t frame, w; };
+  const Case cases[] = {{0, 7}, {32, 0}, {80, -5}, {100, 1}};
+  const int core = SpawnEnemy(540, 300, 200);
+  A[ACTOR_AGE][core] = 100;   // faded in
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    FrameCounter = c.frame;
+    HeadlessTraceClear();
+    DrawEnemy(core);
+    const std::vector<TraceEntry> body = DrawnCell(2137);
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_EQ(body[0].op, TRACE_ROTA);
+    EXPECT_EQ(body[0].coords[0], 300);
+    EXPECT_EQ(body[0].coords[1], 200 + c.w);
+  }
+}
+
 // --- the area-1 boss ---------------------------------------------------------------------
 
 TEST_F(Area1Large, ChatnoirCannotDieWhileCarriedNorBonaparteBeforeItsSprays) {

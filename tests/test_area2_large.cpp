@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "battle/enemies/enemy_bullets.h"
@@ -214,6 +215,44 @@ TEST_F(Area2Large, TheTrainIsShelteredUntilItsProgramOpensIt) {
   A[ACTOR_HP][train] = 3;
   UpdateEnemy(train);
   EXPECT_EQ(A[ACTOR_HP][train], 3);
+}
+
+// ELYSIUM's four pictures, placed by their top-left corners about
+// y' = y + trunc(8 sin(2 pi age / 128)) - 16, at alpha min(x, 255).
+TEST_F(Area2Large, TheFinalFormsPicturesSitAroundItsBobbingHull) {
+  struct Case {
+    int32_t x, y, age;
+    int32_t hullY, cabin, blink;   // y', sprite 2196 + age / 8 mod 4, its ping-pong frame of 8
+  };
+  const Case cases[] = {
+      {300, 200, 0, 184, 2196, 0},
+      {200, 240, 40, 231, 2197, 1},   // 8 sin = 7.39
+      {400, 100, 80, 79, 2198, 2},    // 8 sin = -5.66
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " age " << c.age);
+    SetUp();
+    const int final = SpawnEnemy(568, c.x, c.y);
+    A[ACTOR_AGE][final] = c.age;
+    HeadlessTraceClear();
+    DrawEnemy(final);
+    struct Picture { int32_t sprite, left, top; };
+    const Picture pictures[] = {
+        {2194, c.x - 64, c.hullY - 16},
+        {2195, c.x - 32, c.hullY - 8},
+        {c.cabin, c.x, c.hullY - 40},
+        {2200, c.x + 15, c.hullY - 8 - 2 * c.blink},
+    };
+    for (const Picture& p : pictures) {
+      const std::vector<TraceEntry> drawn = DrawnCell(p.sprite);
+      ASSERT_EQ(drawn.size(), 1u) << p.sprite;
+      EXPECT_EQ(drawn[0].op, TRACE_GRAPH) << p.sprite;
+      EXPECT_EQ(drawn[0].coords[0], p.left) << p.sprite;
+      EXPECT_EQ(drawn[0].coords[1], p.top) << p.sprite;
+      EXPECT_EQ(drawn[0].blendMode, BLEND_ALPHA) << p.sprite;
+      EXPECT_EQ(drawn[0].blendStrength, std::min(c.x, 255)) << p.sprite;
+    }
+  }
 }
 
 // Phase 4 of area 2 from the watcher on: the lanes, the waves of cars, the

@@ -79,7 +79,12 @@ TEST_F(BombEffects, EachWaveModeTurnsItsBulletsIntoItsGems) {
       EXPECT_EQ(kind, c.gemKind);
       EXPECT_EQ(target, c.targeted ? owner : 0);
     }
-    EXPECT_EQ(LiveShots(OBJ_SPARK), taken);
+    const std::vector<int> sparks = SlotsOf(ShotPool, OBJ_SPARK);
+    EXPECT_EQ(static_cast<int>(sparks.size()), taken);
+    for (int s : sparks) {
+      EXPECT_EQ(S[SHOT_GRAPHIC][s], 1046);
+      EXPECT_EQ(S[SHOT_SCALE][s], 32);
+    }
   }
 }
 
@@ -132,7 +137,12 @@ TEST_F(BombEffects, EveryWaveTurnsLasersIntoGemTrailsInItsFirstFrame) {
     EXPECT_EQ(S[SHOT_TARGET_PLAYER][s], 0);   // laser gems drift like dropped ones
   }
   EXPECT_EQ(xs, (std::vector<int32_t>{110, 120, 130, 140, 150, 160, 170, 610, 620, 630, 640, 650, 660, 670}));
-  EXPECT_EQ(LiveShots(OBJ_SPARK), 14);
+  const std::vector<int> sparks = SlotsOf(ShotPool, OBJ_SPARK);
+  EXPECT_EQ(sparks.size(), 14u);
+  for (int s : sparks) {
+    EXPECT_EQ(S[SHOT_GRAPHIC][s], 1046);
+    EXPECT_EQ(S[SHOT_SCALE][s], 30);
+  }
   // Only the first frame: a laser fired later stays.
   SpawnEnemyLaser(100, 240, 0, 2560, 1046, 1000, 1024, 0);
   UpdateBulletCancel(wave);

@@ -14,6 +14,7 @@
 namespace {
 
 using battletest::BattleTest;
+using battletest::CountedSoundEffect;
 using battletest::DrawnCell;
 using battletest::DrawsSinceSeed;
 auto& A = ActorPool.field;
@@ -129,6 +130,29 @@ TEST_F(Bombs, LifeSpanByKind) {
       ++updates;
     }
     EXPECT_EQ(updates, c.updates);
+  }
+}
+
+// The charging bombs sound effect 11 once, at age 32 (the age before the
+// update that plays it); the ordinary satellite bomb sounds 12 as it lets
+// its satellites go at that age.
+TEST_F(Bombs, ChargingBombsSoundOnceAtAge32) {
+  struct Case { int32_t weapon, counter; int effect; };
+  const Case cases[] = {{0, 0, 11}, {3, 0, 11}, {5, 1, 11}, {5, 0, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "weapon " << c.weapon << " counter " << c.counter);
+    SetUp();
+    const CountedSoundEffect sound(c.effect);
+    const int bomb = Launch(Bomber(c.weapon), 0, c.counter);
+    std::vector<int32_t> ages;
+    for (int i = 0; i < 400 && A[ACTOR_TYPE][bomb] == OBJ_BOMB; ++i) {
+      const int32_t age = A[ACTOR_AGE][bomb];
+      const uint64_t plays = sound.Plays();
+      UpdateBombObject(bomb);
+      if (sound.Plays() > plays) ages.push_back(age);
+    }
+    EXPECT_EQ(A[ACTOR_TYPE][bomb], 0);
+    EXPECT_EQ(ages, std::vector<int32_t>{32});
   }
 }
 

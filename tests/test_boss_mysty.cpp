@@ -105,6 +105,17 @@ TEST_F(BossMystyTest, AtLevel21ItsSwarmPatternAddsRingsOf16EveryThirdFrame) {
 }
 
 TEST_F(BossMystyTest, ItSweepsToTheOtherSideAndFiresCurlingRings) {
+  // Right of the middle it sets off left; from the middle itself, right.
+  struct Case { int32_t x, vx; };
+  for (const Case& c : {Case{321, -8}, Case{320, 8}, Case{200, 8}}) {
+    SCOPED_TRACE(c.x);
+    SetUp();
+    PlacePlayer(0, 100, 240);
+    const int s = Place(MYSTY, c.x, 200, 512 + 96, 10);
+    UpdateEnemy(s);
+    EXPECT_EQ(A[ACTOR_VEL_X][s], c.vx);
+  }
+  SetUp();
   PlacePlayer(0, 100, 240);
   const int s = Place(MYSTY, 400, 200, 512 + 96, 10);
   UpdateEnemy(s);

@@ -10,8 +10,8 @@
 namespace {
 
 using battletest::BattleTest;
-using battletest::Drawn;
 using battletest::DrawnCell;
+using battletest::DrawnCells;
 using battletest::DrawsSinceSeed;
 auto& A = ActorPool.field;
 auto& B = BulletPool.field;
@@ -189,9 +189,7 @@ TEST_F(Attendants, TomoesPicturesDrawTheirYJitterBeforeTheirX) {
       SeedRandom(seed);
       HeadlessTraceClear();
       DrawEnemy(s);
-      std::vector<TraceEntry> pictures;
-      for (const TraceEntry& e : Drawn())
-        if (e.handle == 4083 || e.handle == 4084) pictures.push_back(e);
+      const std::vector<TraceEntry> pictures = DrawnCells({4083, 4084});
       ASSERT_EQ(pictures.size(), 3u);
       const int32_t at[3][2] = {{c.q, 160}, {c.q - 1, -1}, {c.q + c.far, 240}};
       for (int i = 0; i < 3; ++i) {

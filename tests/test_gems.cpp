@@ -12,7 +12,6 @@
 #include "battle/players/bomb_effects.h"
 #include "battle/scoring.h"
 #include "shell/config.h"
-#include "shell/menu_texts.h"
 #include "shell/replay.h"
 #include "support/battle_fixture.h"
 
@@ -346,12 +345,16 @@ TEST_F(Gems, LifeUpItem) {
       const auto popups = SlotsOf(PopupPool, OBJ_NUMBER_POPUP);
       ASSERT_EQ(popups.size(), 1u);
       EXPECT_EQ(PopupPool.field[POPUP_NUMBER_STYLE][popups[0]], 6);
+      EXPECT_EQ(PopupPool.field[POPUP_POS_X][popups[0]], 420 - 24);
+      EXPECT_EQ(PopupPool.field[POPUP_POS_Y][popups[0]], 300 - 64);
     } else {
       EXPECT_EQ(A[PLAYER_SCORE][p], 0);
       EXPECT_EQ(A[PLAYER_MANA][p], 10);
       const auto popups = SlotsOf(PopupPool, OBJ_TEXT_POPUP);
       ASSERT_EQ(popups.size(), 1u);
-      EXPECT_EQ(PopupPool.field[POPUP_CONTENT][popups[0]], TEXT_LIFE_UP);
+      EXPECT_EQ(PopupPool.field[POPUP_CONTENT][popups[0]], 39);   // LIFE UP
+      EXPECT_EQ(PopupPool.field[POPUP_POS_X][popups[0]], 420 - 32);
+      EXPECT_EQ(PopupPool.field[POPUP_POS_Y][popups[0]], 300 - 32);
     }
   }
 }

@@ -24,13 +24,12 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/replay.h"
-#include "shell/sound.h"
 #include "support/battle_fixture.h"
-#include "support/test_files.h"
 
 namespace {
 
 using battletest::CONTROLLER_SLOT;
+using battletest::CountedSoundEffect;
 auto& A = ActorPool.field;
 auto& S = ShotPool.field;
 
@@ -633,30 +632,6 @@ TEST_F(Players, ThrowCostsThirtyThreeMana) {
   }
 }
 
-// A short silent sound in SoundHandles[n] while it lives, so that a test
-// can count the plays of effect n.
-class CountedSoundEffect {
- public:
-  explicit CountedSoundEffect(int n) : n_(n), was_(SoundHandles[n]), folder_(testfiles::MakeTempFolder("kv_effect_")) {
-    const uint8_t wav[48] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                             16,  0,   0,   0,   1,  0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0,
-                             2,   0,   16,  0,   'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
-    testfiles::WriteFileBytes(folder_ + "/effect.wav", wav, sizeof wav);
-    SoundHandles[n] = LoadSoundFile((folder_ + "/effect.wav").c_str());
-    EXPECT_GT(SoundHandles[n], 0);
-  }
-  ~CountedSoundEffect() {
-    SoundHandles[n_] = was_;
-    testfiles::RemoveFolder(folder_);
-  }
-  uint64_t Plays() const { return HeadlessSoundPlays(SoundHandles[n_]); }
-
- private:
-  int n_;
-  int32_t was_;
-  std::string folder_;
-};
-
 TEST_F(Players, ThrownWeaponGrindsThroughEnemies) {
   const int32_t p = Ready(0, 1, 0, 100, 240);
   const int32_t e = AllocActor();
@@ -706,11 +681,12 @@ TEST_F(Players, AlterSwitchesSlowMotionAtAManaCost) {
   A[PLAYER_MANA][p] = 15;
   Frame(MANA);
   EXPECT_EQ(A[PLAYER_MODE_TIMER][p], 0);  // 15 is not enough
-  A[PLAYER_MANA][p] = 60;
+  A[PLAYER_MANA][p] = 16;
   Frame(0);
   Frame(MANA);
-  EXPECT_EQ(A[PLAYER_MODE_TIMER][p], 1);
+  EXPECT_EQ(A[PLAYER_MODE_TIMER][p], 1);  // 16 is
   EXPECT_EQ(HitStop, 2);
+  A[PLAYER_MANA][p] = 60;
   for (int i = 0; i < 20; ++i) Frame(SHOT);  // still firing while ALTER is on
   EXPECT_FALSE(Shots().empty());
   // 16 frames of drain plus one point every other frame.

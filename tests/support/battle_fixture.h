@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "battle/angles.h"
@@ -25,6 +28,8 @@
 #include "shell/frame_pacing.h"
 #include "shell/graphics.h"
 #include "shell/random.h"
+#include "shell/sound.h"
+#include "tests/support/test_files.h"
 
 namespace battletest {
 
@@ -197,13 +202,47 @@ inline std::vector<TraceEntry> Drawn() {
   return std::vector<TraceEntry>(e, e + HeadlessTraceCount());
 }
 
-// The draw calls of one sprite since the last clear.
-inline std::vector<TraceEntry> DrawnCell(int32_t id) {
+// The draw calls of any of these sprites since the last clear, in the order
+// they were made. Picked from the trace where it lies: walking a copy of the
+// whole trace while this list grows draws a wrong -Wfree-nonheap-object from
+// GCC 12 at -O2 (its jump threading mixes the two buffers up).
+inline std::vector<TraceEntry> DrawnCells(std::initializer_list<int32_t> ids) {
+  const TraceEntry* trace = HeadlessTraceEntries();
+  const int count = HeadlessTraceCount();
   std::vector<TraceEntry> out;
-  for (const TraceEntry& e : Drawn())
-    if (e.handle == id && e.op != TRACE_FLIP) out.push_back(e);
+  for (int i = 0; i < count; ++i) {
+    const TraceEntry& e = trace[i];
+    if (e.op != TRACE_FLIP && std::find(ids.begin(), ids.end(), e.handle) != ids.end()) out.push_back(e);
+  }
   return out;
 }
+
+// The draw calls of one sprite since the last clear.
+inline std::vector<TraceEntry> DrawnCell(int32_t id) { return DrawnCells({id}); }
+
+// A short silent sound in SoundHandles[n] while it lives, so that a test
+// can count the plays of effect n.
+class CountedSoundEffect {
+ public:
+  explicit CountedSoundEffect(int n) : n_(n), was_(SoundHandles[n]), folder_(testfiles::MakeTempFolder("kv_effect_")) {
+    const uint8_t wav[48] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                             16,  0,   0,   0,   1,  0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0,
+                             2,   0,   16,  0,   'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
+    testfiles::WriteFileBytes(folder_ + "/effect.wav", wav, sizeof wav);
+    SoundHandles[n] = LoadSoundFile((folder_ + "/effect.wav").c_str());
+    EXPECT_GT(SoundHandles[n], 0);
+  }
+  ~CountedSoundEffect() {
+    SoundHandles[n_] = was_;
+    testfiles::RemoveFolder(folder_);
+  }
+  uint64_t Plays() const { return HeadlessSoundPlays(SoundHandles[n_]); }
+
+ private:
+  int n_;
+  int32_t was_;
+  std::string folder_;
+};
 
 // How many words the generator has given since it was seeded with `seed`
 // (up to `limit`; -1 beyond). Leaves the generator where it was.

@@ -75,12 +75,11 @@ class MovePlanner {
     for (int m = 0; m < 9; ++m) {
       const double lead = firstCost[m] + firstPath[m] + r.moveCost[m];
       for (int n = 0; n < 9; ++n) {
-        double x = legX[m], y = legY[m], cost = lead, hit = firstHit[m];
+        double x = legX[m], y = legY[m], cost = lead;
         for (int t = FIRST_LEG + 1; t <= LOOKAHEAD && cost < bestCost; ++t) {
           Step(x, y, n, t);
-          double h = 0;
+          double h = 0;   // hits after the first leg weigh only through the cost
           cost += Danger(x, y, t, h) + Objective(x, y, r, PATH_SHARE);
-          hit += h;
         }
         if (cost >= bestCost) continue;
         cost += Objective(x, y, r, END_SHARE) + Cornered(x, y);

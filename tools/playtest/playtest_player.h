@@ -237,7 +237,7 @@ inline double LineUpValue(const Foe& e) {
   if (!left && !right) return 0;
   const int from = left ? column - 1 : column + 1;
   if (from < 0 || from >= PUZZLE_COLUMNS) return 0;   // the outermost: a new block, of a colour to come
-  auto colourAt = [&A](int r, int c) {   // the colour of the block in play there, -1 for none
+  auto colourAt = [&](int r, int c) {   // the colour of the block in play there, -1 for none
     const int32_t slot = PuzzleGrid[r * PUZZLE_COLUMNS + c];
     if (slot <= 0 || slot >= ACTOR_SLOTS || A[ACTOR_TYPE][slot] != OBJ_PUZZLE_BLOCK || A[ACTOR_STATE][slot] != 0) return -1;
     return static_cast<int>(A[ACTOR_REL_X][slot]);
