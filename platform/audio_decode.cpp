@@ -243,7 +243,9 @@ bool DecodeOggMemory(const uint8_t* data, size_t size, PcmSound& out) {
     out.samples.insert(out.samples.end(), chunk, chunk + samples);
   }
   ov_clear(&vf);
-  if (failed) {
+  // A stream that gives not one sample holds no sound: its header pages
+  // followed by anything but audio (zeros, say), which the opener passes.
+  if (failed || out.samples.empty()) {
     out.samples.clear();
     return false;
   }
@@ -296,7 +298,9 @@ bool OpenOggFile(FILE* file, uint64_t fileBytes, OggVorbis_File* vf, int* channe
     return false;
   }
   source->readBudget = kUnbounded;   // playing and looping seek and read freely
-  if (!AcceptOggInfo(vf, channels, rate) || !ov_seekable(vf)) {
+  // A stream without one sample (its header pages followed by anything but
+  // audio: the opener finds its last page among them) is no music.
+  if (!AcceptOggInfo(vf, channels, rate) || !ov_seekable(vf) || ov_pcm_total(vf, -1) <= 0) {
     ov_clear(vf);        // closes the file through FileClose
     return false;
   }

@@ -30,7 +30,8 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out);
 // RIFF WAVE with 8- or 16-bit PCM, one or two channels, any rate.
 bool DecodeWav(const uint8_t* data, size_t size, PcmSound& out);
 
-// A whole Ogg Vorbis file held in memory, decoded completely.
+// A whole Ogg Vorbis file held in memory, decoded completely; false when
+// not one sample comes out of it.
 bool DecodeOggMemory(const uint8_t* data, size_t size, PcmSound& out);
 
 // A whole WAV or Ogg Vorbis file held in memory, told apart by content.
@@ -38,9 +39,10 @@ bool DecodeSoundBytes(const uint8_t* data, size_t size, PcmSound& out);
 
 // Opens an Ogg Vorbis stream over an open file of fileBytes bytes, which the
 // stream then owns (ov_clear closes it). On failure the file is closed here
-// and false returned. Only one- and two-channel streams are accepted, and
-// only a file that opens without reading more than about twice its size (a
-// damaged one is refused in a moment rather than searched for minutes).
+// and false returned. Only one- and two-channel streams that hold samples
+// are accepted, and only a file that opens without reading more than about
+// twice its size (a damaged one is refused in a moment rather than searched
+// for minutes).
 bool OpenOggFile(FILE* file, uint64_t fileBytes, OggVorbis_File* vf, int* channels, int* rate);
 
 // ov_read's byte order argument for this machine.

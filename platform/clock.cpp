@@ -66,6 +66,7 @@ int WaitMilliseconds(int ms) {
     if (Lib.started) {
       PumpEvents();
       AudioPump();
+      if (Lib.closing) return -1;   // nothing waited for matters any more
     }
     uint64_t now = MonotonicMicros();
     if (now >= deadline) break;

@@ -39,6 +39,12 @@ int SetDefaultFontType(int type);                         // 1 = edged
 int ProcessWindowMessages();
 // True once ProcessWindowMessages has reported the window closing (pumps nothing).
 bool IsWindowClosing();
+// True once a quit has been asked for (the window's close box, SIGTERM or
+// SIGINT, a headless close request), taken by a message pump yet or not:
+// looks for one now, leaving the window's messages for the next
+// ProcessWindowMessages to report. For work between message pumps, such
+// as the start's loading. Game thread only.
+bool QuitRequested();
 
 // Presents the back buffer. With vertical sync on, waits for the next frame
 // (never faster than 60 per second, whatever the display's refresh rate).
@@ -180,7 +186,9 @@ int GetJoypadCount();                                     // joypads found at st
 // Milliseconds since boot, wrapping at 32 bits, never 0 right after start.
 int GetTimeMilliseconds(int unused = 0);
 // Keeps the window responsive while it waits (the headless frame hook is
-// not called from here).
+// not called from here). A closing window (its close box, SIGTERM) cuts
+// the wait short: -1 then (a headless run's wait only moves its virtual
+// clock, and always all of it).
 int WaitMilliseconds(int ms);
 // One step of a busy wait on the millisecond clock: gives the processor away
 // until about the clock's next tick (sleeping to just before it, spinning

@@ -10,8 +10,9 @@
 constexpr int MAX_PRELOADS = 96;
 enum PreloadKind { PRELOAD_IMAGE, PRELOAD_SOUND };
 // The job preloading this file, waited for until done and marked taken;
-// -1 when there is none, PRELOAD_ABANDONED when a quit was asked for while
-// the thread was still at it (the load then gives up at once).
+// -1 when there is none, PRELOAD_ABANDONED when a quit has been asked for
+// (before the load or while the thread was still at it: the load then
+// gives up at once).
 constexpr int PRELOAD_ABANDONED = -2;
 int TakePreload(PreloadKind kind, const char* path, PrepareImageBytes prepare, int loadMode);
 void PreloadEnd();   // from EndDxLib: stops the thread, drops what was never taken
@@ -111,10 +112,6 @@ void ResetReportedProblems();
 void KeepFreedHeapTop();
 // window.cpp: events (keyboard, joypads, closing) without the frame hook.
 void PumpEvents();
-// True when a quit has been asked for (the window's close box, SIGTERM or
-// SIGINT, a headless close request) and not yet read by a message pump;
-// the events stay queued for it. Game thread only.
-bool QuitRequested();
 // clock.cpp
 uint64_t MonotonicMicros();
 void SleepUntilMicros(uint64_t deadline, bool onTime = true);

@@ -178,18 +178,20 @@ int TakePreload(PreloadKind kind, const char* path, PrepareImageBytes prepare, i
     Wanted = j;
     Changed.notify_all();
     // Nobody reads the window's messages while a start loads: a quit asked
-    // for meanwhile (a closed window, SIGTERM) is looked for here, and ends
-    // the wait for a file the thread is still at. The file is then not
-    // loaded; the thread finishes it alone and its result is dropped.
-    while (!Changed.wait_for(hold, QUIT_LOOK_INTERVAL, [&] { return job.done; })) {
+    // for before or meanwhile (a closed window, SIGTERM) is looked for here,
+    // and the load gives up at once, also while the thread is still at its
+    // file. The file is then not loaded; what the thread read or reads of
+    // it is dropped.
+    for (;;) {
       hold.unlock();
       const bool quitting = QuitRequested();
       hold.lock();
-      if (quitting && !job.done) {
+      if (quitting) {
         Wanted = -1;
         Changed.notify_all();
         return PRELOAD_ABANDONED;
       }
+      if (Changed.wait_for(hold, QUIT_LOOK_INTERVAL, [&] { return job.done; })) break;
     }
     Wanted = -1;
     job.taken = true;

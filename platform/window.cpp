@@ -447,6 +447,7 @@ int FlipScreen() {
     ReportOnce("cannot present the frame");
     result = -1;
   }
-  if (Lib.vsync) PaceFlip();
+  // The frames of a closing window are not held back: nothing waits for them.
+  if (Lib.vsync && !Lib.closing) PaceFlip();
   return result;
 }

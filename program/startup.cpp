@@ -194,7 +194,6 @@ void RunTitleLoop() {
 }
 
 int InitSystem() {
-  ReportMissingDataFiles();
   // Read and decoded on the library's loading thread from now on, while the
   // library starts and the loading screen is paced; loaded below in the
   // same order as ever.
@@ -226,6 +225,9 @@ int InitSystem() {
   JoypadCount = GetJoypadCount();
   LoadSoundEffects();
   LoadMusic();
+  // The loads tell which files could not be used. A quit during the loading
+  // left files unloaded that are not at fault: nothing to say then.
+  if (!QuitRequested()) ReportMissingDataFiles();
   PadBits = GetInputState(Config.inputTypes[0]);
   LoadingStep += 1;
   DrawLoadingScreen();

@@ -31,7 +31,7 @@ void WaitFrame(int milliseconds) {
       int32_t remaining = milliseconds - ElapsedSince(LastFrameTime);
       if (remaining <= 0) break;
       if (remaining > 2) {
-        WaitMilliseconds(1);
+        if (WaitMilliseconds(1) != 0) break;   // the window is closing
       } else {
         SpinWait();
       }

@@ -52,6 +52,13 @@ void PreloadGraphics() {
   for (int image : IMAGE_LOAD_ORDER) PreloadGraphFile(ImageFileNames[image], UnmaskImageBytes);
 }
 
+int32_t ImageFileHandle(int image) {
+  if (image >= 0 && image < SHEET_IMAGES) return SheetHandles[image];
+  for (int k = 0; k < PICTURE_COUNT; k++)
+    if (IMAGE_LOAD_ORDER[SHEET_IMAGES + k] == image) return GraphHandles[PICTURE_FIRST + k];
+  return 0;
+}
+
 int CutSpriteRects(const SpriteRect* table, int firstId, const int32_t* sheets, int sheetCount,
                    void (*stepHook)()) {
   int cut = 0;

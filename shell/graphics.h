@@ -40,6 +40,10 @@ void PreloadGraphics();
 // Loads every image and fills GraphHandles. Called once at start-up after the
 // loading screen has been shown for the first time.
 void LoadGraphics();
+// The handle LoadGraphics got for image file `image` (its sheet or its whole
+// picture): -1 when that load failed, 0 before loading and for the files
+// that are never loaded.
+int32_t ImageFileHandle(int image);
 
 // Cuts the rows of one table into GraphHandles from firstId on, up to its end
 // marker. sheetCount 1: every row from sheets[0]; 2: the sheet is y / 1024

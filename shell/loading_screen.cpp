@@ -12,6 +12,9 @@ uint32_t ColourBlack = 0;
 int32_t LoadingStep = 0;
 
 void DrawLoadingScreen() {
+  // Once a quit has been asked for, the loading shows nothing more: each
+  // frame would wait for its flip while the program should be ending.
+  if (QuitRequested()) return;
   DrawRectangle(0, 0, 640, 480, ColourBlack, 1);
   if (GraphHandles[SPRITE_LOADING_PICTURE] != 0) DrawGraph(220, 168, GraphHandles[SPRITE_LOADING_PICTURE], 1);
 

@@ -7,8 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "battle/game_loop.h"
 #include "battle/game_start.h"
@@ -19,9 +25,11 @@
 #include "program/startup.h"
 #include "shell/config.h"
 #include "shell/input.h"
+#include "shell/loading_screen.h"
 #include "shell/replay.h"
 #include "support/game_folder.h"
 #include "support/test_files.h"
+#include "tools/kvrun/virtual_display.h"
 
 namespace {
 
@@ -420,6 +428,104 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
     EXPECT_NE(said.find("ズぎゅｰン: だいれくとえっくすのしょきかにしっぱいしましたぁ\n"), std::string::npos) << said;
     EXPECT_FALSE(std::filesystem::exists(folder + "/kvconfig.cfg"));
     testfiles::RemoveFolder(folder);
+  }
+}
+
+// A quit asked for while the start loads (SIGTERM here, as a session's end
+// sends it; the window's close box is read the same way) ends the program
+// within moments, wherever the loading is: among the first pictures, while
+// the cells are cut, at the story pictures, among the sounds, in the closing
+// pause. It ends as a closed window ends it: WinMain gives 0, the library
+// is ended, the folder's claim let go, the settings and records whole and
+// no temporary left behind. Each start opens a real window on a virtual X
+// server of the test's own, in a child process (ended by its alarm when it
+// still runs after a minute); without Xvfb the test is skipped.
+class LoadingQuit : public GameFolder {
+ protected:
+  // The words of a settings file as the game reads them; none when it
+  // cannot read them.
+  static std::vector<int32_t> SettingsIn(const std::string& path) {
+    const std::vector<char> bytes = testfiles::ReadFileBytes(path);
+    if (ReadConfigBytes(bytes.data(), bytes.size()) != CONFIG_FILE_BYTES) return {};
+    return std::vector<int32_t>(ConfigWords(), ConfigWords() + CONFIG_WORDS);
+  }
+};
+
+TEST_F(LoadingQuit, AQuitWhileTheStartLoadsEndsTheProgramAtOnce) {
+  if (!kvrun::VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  kvrun::VirtualDisplay display;
+  ASSERT_TRUE(display.Start(1280, 1024));
+  // The settings of a first run that chose a window: no question asked.
+  std::memset(&Config, 0, sizeof Config);
+  SetDefaultConfig();
+  Config.windowed = 1;
+  ASSERT_GE(SaveConfig(), 0);
+  const struct {
+    const char* where;
+    int32_t step;     // the quit is sent once LoadingStep and the loading
+    int32_t frames;   // screen's FrameCounter have reached these
+  } cases[] = {
+      {"among the first pictures", 1, 0},
+      {"while the cells are cut", 2, 30},
+      {"at the story pictures", 2, 78},
+      {"among the sounds", 3, 0},
+      {"in the closing pause", 4, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const std::vector<int32_t> settings = SettingsIn("kvconfig.cfg");
+    ASSERT_FALSE(settings.empty());
+    const std::string report = folder + "/quit.txt";
+    const testfiles::ChildEnd end = testfiles::RunInChild(60, [&] {
+      const int fd = open((folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, 2) < 0) return 126;
+      Headless = HeadlessState{};
+      setenv("DISPLAY", display.name.c_str(), 1);
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("SDL_VIDEODRIVER", "x11", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      using Clock = std::chrono::steady_clock;
+      std::atomic<bool> over{false}, sent{false};
+      Clock::time_point sentAt;
+      std::thread quit([&] {
+        while (!over.load()) {
+          if (__atomic_load_n(&LoadingStep, __ATOMIC_RELAXED) >= c.step &&
+              __atomic_load_n(&FrameCounter, __ATOMIC_RELAXED) >= c.frames) {
+            sentAt = Clock::now();
+            sent = true;
+            kill(getpid(), SIGTERM);
+            return;
+          }
+          std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+      });
+      const int result = WinMain();
+      const Clock::time_point endedAt = Clock::now();
+      over = true;
+      quit.join();
+      if (!sent) return 20;
+      std::ofstream(report) << std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - sentAt).count();
+      if (result != 0) return 21;
+      if (GetMainWindow() != nullptr) return 22;   // the library still runs
+      if (ClaimWorkingFolder() != 1) return 23;    // the folder still claimed
+      ReleaseWorkingFolder();
+      return 0;
+    });
+    const std::vector<char> said = testfiles::ReadFileBytes(folder + "/stderr.txt");
+    EXPECT_TRUE(end.Exited(0)) << end
+                               << " (20: no quit sent, 21: WinMain failed, 22: the library not ended, 23: the folder "
+                                  "still claimed); "
+                               << std::string(said.begin(), said.end());
+    std::ifstream in(report);
+    long long ms = -1;
+    in >> ms;
+    EXPECT_GE(ms, 0);
+    // The loading would have gone on for seconds: ended well within one.
+    EXPECT_LT(ms, 1000) << "ended " << ms << " ms after the quit";
+    EXPECT_EQ(SettingsIn("kvconfig.cfg"), settings);
+    EXPECT_EQ(std::filesystem::file_size("kvhiscore.dat"), 37888u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) EXPECT_NE(entry.path().extension(), ".tmp");
+    std::filesystem::remove(report);
   }
 }
 

@@ -309,9 +309,11 @@ std::string WriteHeaderThenZeros(const std::string& path, const std::vector<uint
 }
 
 // A music or sound file that is a real Ogg header followed by zeros holds no
-// sound: it is refused, in a moment, where the opener used to search it for
-// a last page for a time growing with the square of its size (a 256 MiB one
-// about five minutes, a 2 GiB one over an hour, the start waiting for it).
+// sound: it is refused, however small (a small one used to open as silence,
+// its last page found among the header's), and in a moment, where the
+// opener used to search a large one for a last page for a time growing with
+// the square of its size (a 256 MiB one about five minutes, a 2 GiB one
+// over an hour, the start waiting for it).
 // Streamed music is held to the size of a sound read whole. A watchdog ends
 // the loads when they still run after 20 s.
 TEST(DamagedSoundFiles, AreRefusedInAMoment) {
@@ -325,6 +327,8 @@ TEST(DamagedSoundFiles, AreRefusedInAMoment) {
     int mode;
     int64_t bytes;
   } cases[] = {
+      {"music, small", SOUND_LOAD_STREAM, int64_t(64) << 10},
+      {"a small sound read whole", SOUND_LOAD_MEMORY, int64_t(64) << 10},
       {"music, the largest taken", SOUND_LOAD_STREAM, MAX_SOUND_FILE_BYTES},
       {"music, larger than any taken", SOUND_LOAD_STREAM, int64_t(2) << 30},
       {"a sound read whole", SOUND_LOAD_MEMORY, int64_t(64) << 20},

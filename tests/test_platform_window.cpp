@@ -1,9 +1,9 @@
 // The window on a real X display: the full screen covers the whole display
 // also where no window manager would grow the window, and the picture
 // presented always fits the window the X server really shows, in a window
-// and in full screen, also after the server resized it. Each start runs in
-// a child process on a virtual X server of the test's own, with no window
-// manager; without Xvfb the test is skipped.
+// and in full screen, also after the server resized it; a quit cuts a wait
+// short. Each start runs in a child process on a virtual X server of the
+// test's own, with no window manager; without Xvfb the tests are skipped.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -14,12 +14,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -193,6 +196,48 @@ TEST(Window, ThePictureFitsTheWindowTheDisplayShows) {
     EXPECT_EQ(said, "");
   }
   testfiles::RemoveFolder(folder);
+}
+
+// A quit asked for while the game waits (SIGTERM here, which the library
+// turns into a quit message; the window's close box likewise) cuts the wait
+// short, and a wait asked for afterwards ends at once: nothing waited for
+// matters once the program is ending (the start's closing pause among
+// them). The window then counts as closing.
+TEST(Window, AQuitCutsAWaitShort) {
+  if (!kvrun::VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  kvrun::VirtualDisplay display;
+  ASSERT_TRUE(display.Start(1280, 1024));
+  const testfiles::ChildEnd end = testfiles::RunInChild(60, [&] {
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (devNull >= 0) dup2(devNull, 2);
+    Headless = HeadlessState{};
+    setenv("DISPLAY", display.name.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ChangeWindowMode(1);
+    if (StartDxLib() != 0) return 10;
+    using Clock = std::chrono::steady_clock;
+    std::thread quit([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      kill(getpid(), SIGTERM);
+    });
+    const Clock::time_point start = Clock::now();
+    const int cut = WaitMilliseconds(10000);
+    const Clock::time_point quitWaitEnded = Clock::now();
+    quit.join();
+    const int after = WaitMilliseconds(10000);
+    const Clock::time_point laterWaitEnded = Clock::now();
+    const bool closing = ProcessWindowMessages() == -1;
+    EndDxLib();
+    // Well within a second each, where the waits were ten.
+    if (quitWaitEnded - start > std::chrono::seconds(1) || cut != -1) return 1;
+    if (laterWaitEnded - quitWaitEnded > std::chrono::seconds(1) || after != -1) return 2;
+    return closing ? 0 : 3;
+  });
+  EXPECT_TRUE(end.Exited(0)) << end
+                             << " (1: the wait went on after the quit, 2: a later wait did not end at once, "
+                                "3: the window did not count as closing)";
 }
 
 }  // namespace
