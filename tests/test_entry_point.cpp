@@ -3,12 +3,18 @@
 // window ending every repetition, and the program's start and end.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "battle/game_loop.h"
 #include "battle/game_start.h"
@@ -22,6 +28,7 @@
 #include "shell/replay.h"
 #include "support/game_folder.h"
 #include "support/test_files.h"
+#include "tools/kvrun/virtual_display.h"
 
 namespace {
 
@@ -365,6 +372,130 @@ TEST_F(EntryPoint, ASecondGameInTheSameFolderIsRefused) {
   ArmInput(Taps({{1, RAW_MANA}, {3, RAW_SHOT}}));
   EXPECT_EQ(WinMain(), 0);
   HeadlessSetFrameHook(nullptr, nullptr);
+}
+
+// What /proc tells of a process: its parent and whether it has ended
+// (gone, or a zombie nobody reaped).
+struct ProcessView {
+  pid_t parent = 0;
+  bool ended = true;
+};
+
+ProcessView ViewProcess(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return {};
+  // "pid (name) state parent ...": the name may hold anything, up to the last ')'.
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return {};
+  std::istringstream rest(line.substr(close + 1));
+  char state = 'X';
+  pid_t parent = 0;
+  rest >> state >> parent;
+  return {parent, state == 'Z' || state == 'X'};
+}
+
+// A live child process of `parent`, or -1.
+pid_t ChildOf(pid_t parent) {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return -1;
+  pid_t found = -1;
+  while (dirent* entry = readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    if (pid <= 0) continue;
+    const ProcessView view = ViewProcess(pid);
+    if (!view.ended && view.parent == parent) {
+      found = pid;
+      break;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+int SocketsOf(pid_t pid) {
+  int sockets = 0;
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code unreadable;
+    if (std::filesystem::read_symlink(fd.path(), unreadable).string().rfind("socket:", 0) == 0) sockets += 1;
+  }
+  return sockets;
+}
+
+// Waits up to `seconds` for what `done` tells.
+bool WaitFor(double seconds, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// On X11, SDL shows a box from a child process of the game. A game ended
+// while its box shows (killed at its first-run question, or a refused
+// second game ended by the system) takes its box with it, and leaves its
+// folder free: a game started there next plays. Each game runs in a child
+// process on a virtual X server of the test's own.
+TEST_F(EntryPoint, AGameEndedWhileItsBoxShowsLeavesNeitherBoxNorLock) {
+  if (!kvrun::VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  StopGame();
+  kvrun::VirtualDisplay display;
+  ASSERT_TRUE(display.Start(800, 600));
+  const struct {
+    const char* what;
+    bool folderTaken;   // another game holds the folder: the box says the game is refused
+    int signal;
+  } cases[] = {
+      {"killed at its first-run question", false, SIGKILL},
+      {"refused, ended by SIGTERM", true, SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("kvconfig.cfg");
+    if (c.folderTaken) {
+      ASSERT_EQ(ClaimWorkingFolder(), 1);
+    }
+    const pid_t game = testfiles::StartChild(30, [&] {
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) dup2(quiet, 2);
+      Headless = HeadlessState{};
+      setenv("DISPLAY", display.name.c_str(), 1);
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("SDL_VIDEODRIVER");
+      return WinMain() == -1 ? 100 : 101;
+    });
+    ASSERT_GT(game, 0);
+    // The box shows once its process speaks to the X server.
+    pid_t box = -1;
+    const bool showing = WaitFor(20, [&] {
+      box = ChildOf(game);
+      return box > 0 && SocketsOf(box) > SocketsOf(game);
+    });
+    EXPECT_TRUE(showing) << "no box showed";
+    kill(game, c.signal);
+    const testfiles::ChildEnd end = testfiles::WaitForChild(game);
+    EXPECT_EQ(end.signal, c.signal) << end;
+    if (box > 0) {
+      EXPECT_TRUE(WaitFor(10, [&] { return ViewProcess(box).ended; })) << "the box outlived its game";
+      if (!ViewProcess(box).ended) kill(box, SIGKILL);
+    }
+    if (c.folderTaken) {
+      ReleaseWorkingFolder();
+      continue;
+    }
+    // The folder is free: a game started there plays.
+    HeadlessOptions options;
+    options.render = false;
+    HeadlessStart(options);
+    ArmInput(Taps({{1, RAW_MANA}, {3, RAW_SHOT}}));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    HeadlessSetFrameHook(nullptr, nullptr);
+    EXPECT_EQ(said.find("already running"), std::string::npos) << said;
+  }
 }
 
 // A records file that cannot be made ends the start with the program's
