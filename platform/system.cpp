@@ -79,6 +79,7 @@ bool PresentBox(const char* utf8Text, const char* utf8Caption, int buttons, int&
   box.numbuttons = three ? 3 : 1;
   box.buttons = three ? yesNoCancel : ok;
   pressed = -1;
+  if (!SomeDisplayThere()) return false;
   WatchForks();
   BoxShownBy = getpid();
   const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;

@@ -518,11 +518,29 @@ TEST_F(EntryPoint, ProgramEndsSayingWhyWhenNoRecordsFileCanBeMade) {
 // not play on unseen: it says why on standard error, where no box can show
 // the start-up failure message, and ends with -1. Nobody saw the first-run
 // question either: no settings file answers it, so the next start asks.
-// Each start runs in a child process; one that plays on is ended by its
-// alarm.
+// Standard error holds the game's own lines alone: no display library
+// complains of a display that is plainly not there. Each start runs in a
+// child process; one that plays on is ended by its alarm.
 TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
-  for (const char* driver : {"offscreen", "dummy"}) {
-    SCOPED_TRACE(driver);
+  const struct {
+    const char* named;    // SDL_VIDEODRIVER, or none
+    const char* driver;   // the driver the start ends on
+  } cases[] = {{nullptr, "offscreen"}, {"offscreen", "offscreen"}, {"dummy", "dummy"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named ? c.named : "no driver named");
+    if (c.named == nullptr) {
+      // SDL tries a direct-rendering card without any display server.
+      bool card = false;
+      for (int n = 0; n < 8 && !card; n++) {
+        const int fd = open(("/dev/dri/card" + std::to_string(n)).c_str(), O_RDWR | O_CLOEXEC);
+        card = fd >= 0;
+        if (fd >= 0) close(fd);
+      }
+      if (card) {
+        std::printf("skipped: this machine has a graphics card SDL may show on without X or Wayland\n");
+        continue;
+      }
+    }
     const std::string folder = testfiles::MakeTempFolder("kv_nodisplay_");
     ASSERT_FALSE(folder.empty());
     const std::string errors = folder + "/stderr.txt";
@@ -534,9 +552,10 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
       const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0 || dup2(fd, 2) < 0 || chdir(folder.c_str()) != 0) _exit(126);
       Headless = HeadlessState{};
-      unsetenv("DISPLAY");
-      unsetenv("WAYLAND_DISPLAY");
-      setenv("SDL_VIDEODRIVER", driver, 1);
+      for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR"})
+        unsetenv(variable);
+      if (c.named != nullptr) setenv("SDL_VIDEODRIVER", c.named, 1);
+      else unsetenv("SDL_VIDEODRIVER");
       const int result = WinMain();
       std::fflush(nullptr);
       _exit(result == -1 ? 100 : 101);
@@ -547,8 +566,16 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : 0, 100);   // WinMain gave -1
     const std::vector<char> bytes = testfiles::ReadFileBytes(errors);
     const std::string said(bytes.begin(), bytes.end());
-    EXPECT_NE(said.find("no display to show the window on"), std::string::npos) << said;
-    EXPECT_NE(said.find("ズぎゅｰン: だいれくとえっくすのしょきかにしっぱいしましたぁ\n"), std::string::npos) << said;
+    // The folder holds none of the data files: the start says so first.
+    std::vector<std::string> lines;
+    std::istringstream in(said);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << said;
+    EXPECT_EQ(lines[0].rfind("kestravan: ", 0), 0u) << said;
+    EXPECT_NE(lines[0].find(" data files missing in " + folder + " ("), std::string::npos) << said;
+    EXPECT_EQ(lines[1], std::string("game library: no display to show the window on (video driver \"") + c.driver + "\")");
+    EXPECT_EQ(lines[2], "ズぎゅｰン: だいれくとえっくすのしょきかにしっぱいしましたぁ");
+    EXPECT_EQ(said.back(), '\n');
     EXPECT_FALSE(std::filesystem::exists(folder + "/kvconfig.cfg"));
     testfiles::RemoveFolder(folder);
   }
