@@ -210,7 +210,8 @@ enum MessageBoxResult {
 // Shows a modal box and gives the button pressed. Headless runs answer
 // headlessAnswer without showing anything. Outside them a box that cannot
 // be shown (no display) answers MB_RESULT_NOT_SHOWN, and the text of an OK
-// box goes to standard error instead.
+// box goes to standard error instead. A box never outlives the process that
+// shows it.
 int ShowMessageBox(const char* utf8Text, const char* utf8Caption, int buttons, int headlessAnswer);
 // Tells the player why the program cannot go on: the text on standard error
 // and, unless headless, in a modal box with an OK button.
@@ -218,7 +219,8 @@ void ShowErrorMessage(const char* utf8Text, const char* utf8Caption);
 void PostQuitMessage(int exitCode);                       // the window counts as closing from now on
 // Claims the working folder for this process while it runs: an advisory
 // lock on the folder itself (nothing is written into it), which the system
-// lets go however the process ends. 1 when claimed, 0 when another process
+// lets go however the process ends: the processes it starts hold no part
+// of it. 1 when claimed, 0 when another process
 // holds the claim, -1 when it cannot be told (a file system without locks:
 // nothing is claimed).
 int ClaimWorkingFolder();

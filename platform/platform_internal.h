@@ -112,6 +112,16 @@ void ResetReportedProblems();
 void KeepFreedHeapTop();
 // window.cpp: events (keyboard, joypads, closing) without the frame hook.
 void PumpEvents();
+// window.cpp: whether the environment names an X or a Wayland display that
+// is there (DISPLAY set; a Wayland socket found or handed over). Without
+// one, no box is tried: SDL would only probe displays that are not there.
+bool SomeDisplayThere();
+// window.cpp: the video drivers SDL should try, in its own order, as its
+// driver hint: every one it has but X11 without an X display and Wayland
+// without a Wayland display (whose probes would only fail, the Wayland
+// library saying so on standard error). False when SDL's own choice stands:
+// both displays are there, or SDL_VIDEODRIVER names the drivers.
+bool VideoDriversWorthTrying(char* list, size_t size);
 // clock.cpp
 uint64_t MonotonicMicros();
 void SleepUntilMicros(uint64_t deadline, bool onTime = true);

@@ -3,7 +3,10 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,35 @@
 #include "platform/platform_internal.h"
 
 namespace {
+
+int FolderClaim = -1;   // the open folder holding the lock, or -1
+
+// The process showing a box from this thread, or 0. SDL shows a box from a
+// child process of its own (drawn there on X11, or a dialog program run
+// there), and this thread waits in SDL for the answer.
+thread_local pid_t BoxShownBy = 0;
+
+// In every child process forked from the game (SDL's box, a helper): the
+// folder's lock stays with the game alone, and goes when the game's own
+// process ends, whatever became of its children. A child forked to show a
+// box goes with the game too, killed when the thread waiting for its answer
+// ends (a program it runs keeps that): nobody could take the answer.
+void InForkedChild() {
+  if (FolderClaim >= 0) {
+    close(FolderClaim);   // the child's copy only: the lock stays with the game
+    FolderClaim = -1;
+  }
+  if (BoxShownBy != 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != BoxShownBy) _exit(1);   // the game ended before the signal was asked for
+  }
+}
+
+// Installed once, before the first lock or box.
+void WatchForks() {
+  static const bool watched = pthread_atfork(nullptr, nullptr, InForkedChild) == 0;
+  (void)watched;
+}
 
 // The running executable's path; false when it cannot be read.
 bool ProgramPath(char* out, size_t size) {
@@ -47,7 +79,12 @@ bool PresentBox(const char* utf8Text, const char* utf8Caption, int buttons, int&
   box.numbuttons = three ? 3 : 1;
   box.buttons = three ? yesNoCancel : ok;
   pressed = -1;
-  return SDL_ShowMessageBox(&box, &pressed) == 0;
+  if (!SomeDisplayThere()) return false;
+  WatchForks();
+  BoxShownBy = getpid();
+  const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+  BoxShownBy = 0;
+  return shown;
 }
 
 void SayOnStandardError(const char* utf8Text, const char* utf8Caption) {
@@ -121,12 +158,9 @@ std::FILE* OpenRegularFile(const char* path) {
   return file;
 }
 
-namespace {
-int FolderClaim = -1;   // the open folder holding the lock, or -1
-}  // namespace
-
 int ClaimWorkingFolder() {
   ReleaseWorkingFolder();
+  WatchForks();
   // Closed by a restart's exec, which so lets the lock go for the new start.
   const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;

@@ -2,7 +2,9 @@
 // presented scaled into the window or the full screen, the message pump and
 // presentation paced to 60 frames per second.
 #include <dlfcn.h>
+#include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +159,32 @@ bool ShowsOnADisplay() {
   fprintf(stderr, "game library: no display to show the window on (video driver \"%s\")\n",
           driver != nullptr ? driver : "none");
   return false;
+}
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+bool SocketAt(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// An X display when DISPLAY names one.
+bool XDisplayThere() { return Named("DISPLAY"); }
+
+// A Wayland display when a connection is handed over (WAYLAND_SOCKET) or
+// the socket WAYLAND_DISPLAY names is there: a path, or a name (wayland-0
+// when unset) in XDG_RUNTIME_DIR.
+bool WaylandDisplayThere() {
+  if (Named("WAYLAND_SOCKET")) return true;
+  const char* name = Named("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "wayland-0";
+  if (name[0] == '/') return SocketAt(name);
+  if (!Named("XDG_RUNTIME_DIR")) return false;
+  char path[PATH_MAX];
+  const int n = snprintf(path, sizeof path, "%s/%s", std::getenv("XDG_RUNTIME_DIR"), name);
+  return n > 0 && n < static_cast<int>(sizeof path) && SocketAt(path);
 }
 
 bool OpenWindow() {
@@ -331,6 +359,24 @@ int SetCursorVisible(int visible) {
 
 void* GetMainWindow() { return Lib.window; }
 
+bool SomeDisplayThere() { return XDisplayThere() || WaylandDisplayThere(); }
+
+bool VideoDriversWorthTrying(char* list, size_t size) {
+  const bool x = XDisplayThere(), wayland = WaylandDisplayThere();
+  if (size == 0 || Named("SDL_VIDEODRIVER") || (x && wayland)) return false;
+  list[0] = '\0';
+  size_t used = 0;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (name == nullptr || (!x && strcmp(name, "x11") == 0) || (!wayland && strcmp(name, "wayland") == 0)) continue;
+    const int n = snprintf(list + used, size - used, "%s%s", used > 0 ? "," : "", name);
+    if (n < 0 || static_cast<size_t>(n) >= size - used) break;   // the list is cut after its last whole name
+    used += static_cast<size_t>(n);
+  }
+  list[used] = '\0';
+  return true;
+}
+
 int StartDxLib() {
   if (Lib.started) return -1;
   KeepFreedHeapTop();
@@ -339,6 +385,10 @@ int StartDxLib() {
   if (Headless.on) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  } else {
+    // Not a probe of a display that is plainly not there.
+    char drivers[256];
+    if (VideoDriversWorthTrying(drivers, sizeof drivers)) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
   }
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {

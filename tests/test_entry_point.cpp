@@ -3,7 +3,9 @@
 // window ending every repetition, and the program's start and end.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "battle/game_loop.h"
@@ -375,6 +378,130 @@ TEST_F(EntryPoint, ASecondGameInTheSameFolderIsRefused) {
   HeadlessSetFrameHook(nullptr, nullptr);
 }
 
+// What /proc tells of a process: its parent and whether it has ended
+// (gone, or a zombie nobody reaped).
+struct ProcessView {
+  pid_t parent = 0;
+  bool ended = true;
+};
+
+ProcessView ViewProcess(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return {};
+  // "pid (name) state parent ...": the name may hold anything, up to the last ')'.
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return {};
+  std::istringstream rest(line.substr(close + 1));
+  char state = 'X';
+  pid_t parent = 0;
+  rest >> state >> parent;
+  return {parent, state == 'Z' || state == 'X'};
+}
+
+// A live child process of `parent`, or -1.
+pid_t ChildOf(pid_t parent) {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return -1;
+  pid_t found = -1;
+  while (dirent* entry = readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    if (pid <= 0) continue;
+    const ProcessView view = ViewProcess(pid);
+    if (!view.ended && view.parent == parent) {
+      found = pid;
+      break;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+int SocketsOf(pid_t pid) {
+  int sockets = 0;
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code unreadable;
+    if (std::filesystem::read_symlink(fd.path(), unreadable).string().rfind("socket:", 0) == 0) sockets += 1;
+  }
+  return sockets;
+}
+
+// Waits up to `seconds` for what `done` tells.
+bool WaitFor(double seconds, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// On X11, SDL shows a box from a child process of the game. A game ended
+// while its box shows (killed at its first-run question, or a refused
+// second game ended by the system) takes its box with it, and leaves its
+// folder free: a game started there next plays. Each game runs in a child
+// process on a virtual X server of the test's own.
+TEST_F(EntryPoint, AGameEndedWhileItsBoxShowsLeavesNeitherBoxNorLock) {
+  if (!kvrun::VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  StopGame();
+  kvrun::VirtualDisplay display;
+  ASSERT_TRUE(display.Start(800, 600));
+  const struct {
+    const char* what;
+    bool folderTaken;   // another game holds the folder: the box says the game is refused
+    int signal;
+  } cases[] = {
+      {"killed at its first-run question", false, SIGKILL},
+      {"refused, ended by SIGTERM", true, SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("kvconfig.cfg");
+    if (c.folderTaken) {
+      ASSERT_EQ(ClaimWorkingFolder(), 1);
+    }
+    const pid_t game = testfiles::StartChild(30, [&] {
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) dup2(quiet, 2);
+      Headless = HeadlessState{};
+      setenv("DISPLAY", display.name.c_str(), 1);
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("SDL_VIDEODRIVER");
+      return WinMain() == -1 ? 100 : 101;
+    });
+    ASSERT_GT(game, 0);
+    // The box shows once its process speaks to the X server.
+    pid_t box = -1;
+    const bool showing = WaitFor(20, [&] {
+      box = ChildOf(game);
+      return box > 0 && SocketsOf(box) > SocketsOf(game);
+    });
+    EXPECT_TRUE(showing) << "no box showed";
+    kill(game, c.signal);
+    const testfiles::ChildEnd end = testfiles::WaitForChild(game);
+    EXPECT_EQ(end.signal, c.signal) << end;
+    if (box > 0) {
+      EXPECT_TRUE(WaitFor(10, [&] { return ViewProcess(box).ended; })) << "the box outlived its game";
+      if (!ViewProcess(box).ended) kill(box, SIGKILL);
+    }
+    if (c.folderTaken) {
+      ReleaseWorkingFolder();
+      continue;
+    }
+    // The folder is free: a game started there plays.
+    HeadlessOptions options;
+    options.render = false;
+    HeadlessStart(options);
+    ArmInput(Taps({{1, RAW_MANA}, {3, RAW_SHOT}}));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    HeadlessSetFrameHook(nullptr, nullptr);
+    EXPECT_EQ(said.find("already running"), std::string::npos) << said;
+  }
+}
+
 // A records file that cannot be made ends the start with the program's
 // failure exit, saying which file and why.
 TEST_F(EntryPoint, ProgramEndsSayingWhyWhenNoRecordsFileCanBeMade) {
@@ -395,11 +522,29 @@ TEST_F(EntryPoint, ProgramEndsSayingWhyWhenNoRecordsFileCanBeMade) {
 // not play on unseen: it says why on standard error, where no box can show
 // the start-up failure message, and ends with -1. Nobody saw the first-run
 // question either: no settings file answers it, so the next start asks.
-// Each start runs in a child process; one that plays on is ended by its
-// alarm.
+// Standard error holds the game's own lines alone: no display library
+// complains of a display that is plainly not there. Each start runs in a
+// child process; one that plays on is ended by its alarm.
 TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
-  for (const char* driver : {"offscreen", "dummy"}) {
-    SCOPED_TRACE(driver);
+  const struct {
+    const char* named;    // SDL_VIDEODRIVER, or none
+    const char* driver;   // the driver the start ends on
+  } cases[] = {{nullptr, "offscreen"}, {"offscreen", "offscreen"}, {"dummy", "dummy"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named ? c.named : "no driver named");
+    if (c.named == nullptr) {
+      // SDL tries a direct-rendering card without any display server.
+      bool card = false;
+      for (int n = 0; n < 8 && !card; n++) {
+        const int fd = open(("/dev/dri/card" + std::to_string(n)).c_str(), O_RDWR | O_CLOEXEC);
+        card = fd >= 0;
+        if (fd >= 0) close(fd);
+      }
+      if (card) {
+        std::printf("skipped: this machine has a graphics card SDL may show on without X or Wayland\n");
+        continue;
+      }
+    }
     const std::string folder = testfiles::MakeTempFolder("kv_nodisplay_");
     ASSERT_FALSE(folder.empty());
     const std::string errors = folder + "/stderr.txt";
@@ -411,9 +556,10 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
       const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0 || dup2(fd, 2) < 0 || chdir(folder.c_str()) != 0) _exit(126);
       Headless = HeadlessState{};
-      unsetenv("DISPLAY");
-      unsetenv("WAYLAND_DISPLAY");
-      setenv("SDL_VIDEODRIVER", driver, 1);
+      for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR"})
+        unsetenv(variable);
+      if (c.named != nullptr) setenv("SDL_VIDEODRIVER", c.named, 1);
+      else unsetenv("SDL_VIDEODRIVER");
       const int result = WinMain();
       std::fflush(nullptr);
       _exit(result == -1 ? 100 : 101);
@@ -424,8 +570,16 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : 0, 100);   // WinMain gave -1
     const std::vector<char> bytes = testfiles::ReadFileBytes(errors);
     const std::string said(bytes.begin(), bytes.end());
-    EXPECT_NE(said.find("no display to show the window on"), std::string::npos) << said;
-    EXPECT_NE(said.find("ズぎゅｰン: だいれくとえっくすのしょきかにしっぱいしましたぁ\n"), std::string::npos) << said;
+    // The folder holds none of the data files: the start says so first.
+    std::vector<std::string> lines;
+    std::istringstream in(said);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << said;
+    EXPECT_EQ(lines[0].rfind("kestravan: ", 0), 0u) << said;
+    EXPECT_NE(lines[0].find(" data files missing in " + folder + " ("), std::string::npos) << said;
+    EXPECT_EQ(lines[1], std::string("game library: no display to show the window on (video driver \"") + c.driver + "\")");
+    EXPECT_EQ(lines[2], "ズぎゅｰン: だいれくとえっくすのしょきかにしっぱいしましたぁ");
+    EXPECT_EQ(said.back(), '\n');
     EXPECT_FALSE(std::filesystem::exists(folder + "/kvconfig.cfg"));
     testfiles::RemoveFolder(folder);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -294,6 +295,44 @@ TEST(Heap, FreedTopStaysOnceTheLibraryBegins) {
     ASSERT_TRUE(WIFEXITED(status)) << how;
     EXPECT_EQ(WEXITSTATUS(status), 0) << how << " (3: no trim seen at all, 5: the top went back)";
   }
+}
+
+// The folder's claim is the claiming process's alone: it goes when that
+// process ends, also while a child it started (a box, a helper) runs on.
+TEST(FolderClaim, GoesWithTheProcessWhateverItsChildren) {
+  const std::string folder = testfiles::MakeTempFolder("kv_claim_");
+  ASSERT_FALSE(folder.empty());
+  int hold[2], told[2];
+  ASSERT_EQ(pipe(hold), 0);
+  ASSERT_EQ(pipe(told), 0);
+  const pid_t game = testfiles::StartChild(30, [&] {
+    close(hold[1]);
+    if (chdir(folder.c_str()) != 0 || ClaimWorkingFolder() != 1) return 3;
+    const pid_t helper = fork();
+    if (helper < 0) return 4;
+    if (helper == 0) {
+      char byte = 0;
+      while (read(hold[0], &byte, 1) < 0) {   // runs on until the test lets it go
+      }
+      _exit(0);
+    }
+    return write(told[1], &helper, sizeof helper) == sizeof helper ? 0 : 5;
+  });
+  close(hold[0]);
+  close(told[1]);
+  pid_t helper = -1;
+  ASSERT_EQ(read(told[0], &helper, sizeof helper), static_cast<ssize_t>(sizeof helper));
+  close(told[0]);
+  const testfiles::ChildEnd gameEnd = testfiles::WaitForChild(game);
+  EXPECT_TRUE(gameEnd.Exited(0)) << gameEnd;
+  EXPECT_EQ(kill(helper, 0), 0) << "the helper should still run";
+  const testfiles::ChildEnd next = testfiles::RunInChild(30, [&] {
+    if (chdir(folder.c_str()) != 0) return 3;
+    return ClaimWorkingFolder() == 1 ? 0 : 6;
+  });
+  EXPECT_TRUE(next.Exited(0)) << next << " (6: the folder is still claimed)";
+  close(hold[1]);   // the helper ends
+  testfiles::RemoveFolder(folder);
 }
 
 TEST(Restart, RunsTheOwnExecutableAgainInTheSameFolder) {

@@ -4,6 +4,8 @@
 // and in full screen, also after the server resized it; a quit cuts a wait
 // short. Each start runs in a child process on a virtual X server of the
 // test's own, with no window manager; without Xvfb the tests are skipped.
+// And the video drivers SDL may try, found from the displays the
+// environment names.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -11,6 +13,8 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +27,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -161,7 +166,7 @@ TEST(Window, ThePictureFitsTheWindowTheDisplayShows) {
       Headless = HeadlessState{};
       setenv("DISPLAY", display.name.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
-      setenv("SDL_VIDEODRIVER", "x11", 1);
+      unsetenv("SDL_VIDEODRIVER");   // the game finds the X display itself
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       ChangeWindowMode(c.windowed);
       SetFlipWaitsForVSync(0);
@@ -238,6 +243,92 @@ TEST(Window, AQuitCutsAWaitShort) {
   EXPECT_TRUE(end.Exited(0)) << end
                              << " (1: the wait went on after the quit, 2: a later wait did not end at once, "
                                 "3: the window did not count as closing)";
+}
+
+// A listening Unix socket at path, as a display server makes; false when
+// none could be made.
+bool MakeSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  const bool made = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 1) == 0;
+  close(fd);   // the socket file stays
+  return made;
+}
+
+// SDL is let try only the video drivers whose display is there: X11 when
+// DISPLAY names one, Wayland when its socket is found or handed over. With
+// both, or with SDL_VIDEODRIVER set, SDL's own choice stands.
+TEST(VideoDrivers, OnlyThoseWhoseDisplayIsThereAreTried) {
+  const std::string folder = testfiles::MakeTempFolder("kv_displays_");
+  ASSERT_FALSE(folder.empty());
+  const std::string runtime = folder + "/runtime", empty = folder + "/empty", plain = folder + "/plain";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::create_directories(empty);
+  std::filesystem::create_directories(plain);
+  ASSERT_TRUE(MakeSocket(runtime + "/wayland-0"));
+  ASSERT_TRUE(MakeSocket(folder + "/elsewhere"));
+  std::ofstream(plain + "/wayland-0") << "not a socket";
+  const char* variables[] = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+  std::vector<std::pair<bool, std::string>> kept;
+  for (const char* v : variables) {
+    const char* value = std::getenv(v);
+    kept.emplace_back(value != nullptr, value ? value : "");
+  }
+  const std::string elsewhere = folder + "/elsewhere";
+  enum Outcome { SDL_CHOOSES, NEITHER, X11_ONLY, WAYLAND_ONLY };
+  const struct {
+    const char* what;
+    const char* values[5];   // as the variables above; nullptr: unset
+    Outcome outcome;
+  } cases[] = {
+      {"no display at all", {nullptr, nullptr, nullptr, nullptr, nullptr}, NEITHER},
+      {"no display, an empty runtime folder", {nullptr, nullptr, nullptr, empty.c_str(), nullptr}, NEITHER},
+      {"an X display", {":5", nullptr, nullptr, nullptr, nullptr}, X11_ONLY},
+      {"an empty DISPLAY", {"", nullptr, nullptr, runtime.c_str(), nullptr}, WAYLAND_ONLY},
+      {"wayland-0 in the runtime folder", {nullptr, nullptr, nullptr, runtime.c_str(), nullptr}, WAYLAND_ONLY},
+      {"wayland-0 named", {nullptr, "wayland-0", nullptr, runtime.c_str(), nullptr}, WAYLAND_ONLY},
+      {"a name with no socket", {":5", "wayland-1", nullptr, runtime.c_str(), nullptr}, X11_ONLY},
+      {"a name without a runtime folder", {nullptr, "wayland-0", nullptr, nullptr, nullptr}, NEITHER},
+      {"wayland-0 not a socket", {nullptr, nullptr, nullptr, plain.c_str(), nullptr}, NEITHER},
+      {"a socket's path", {nullptr, elsewhere.c_str(), nullptr, nullptr, nullptr}, WAYLAND_ONLY},
+      {"a connection handed over", {nullptr, nullptr, "3", nullptr, nullptr}, WAYLAND_ONLY},
+      {"both displays", {":5", nullptr, nullptr, runtime.c_str(), nullptr}, SDL_CHOOSES},
+      {"drivers named", {":5", nullptr, nullptr, nullptr, "wayland"}, SDL_CHOOSES},
+  };
+  std::vector<std::string> all;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) all.emplace_back(SDL_GetVideoDriver(i));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int v = 0; v < 5; v++) {
+      if (c.values[v] != nullptr) setenv(variables[v], c.values[v], 1);
+      else unsetenv(variables[v]);
+    }
+    char list[256] = "unchanged";
+    const bool chosen = VideoDriversWorthTrying(list, sizeof list);
+    EXPECT_EQ(SomeDisplayThere(), c.outcome != NEITHER);
+    if (c.outcome == SDL_CHOOSES) {
+      EXPECT_FALSE(chosen) << list;
+      continue;
+    }
+    ASSERT_TRUE(chosen);
+    // SDL's drivers in its order, but X11 and Wayland where their display is not there.
+    std::string expected;
+    for (const std::string& name : all) {
+      if (name == "x11" && c.outcome != X11_ONLY) continue;
+      if (name == "wayland" && c.outcome != WAYLAND_ONLY) continue;
+      expected += (expected.empty() ? "" : ",") + name;
+    }
+    EXPECT_EQ(list, expected);
+    EXPECT_NE(expected.find("offscreen"), std::string::npos);
+  }
+  for (int v = 0; v < 5; v++) {
+    if (kept[v].first) setenv(variables[v], kept[v].second.c_str(), 1);
+    else unsetenv(variables[v]);
+  }
+  testfiles::RemoveFolder(folder);
 }
 
 }  // namespace
