@@ -59,6 +59,14 @@ TEST_F(ToolCommandLines, EachToolAnswersHelpAndNamesAnOptionItDoesNotKnow) {
       {"playtest", {"--shots DIR", "--save DIR", "--mission N:C"}},
       {"assetgen", {"--demos FOLDER", "assetgen FOLDER", "--help"}},
       {"levelc", {"--out FILE.cpp", "--list SOURCE.txt", "--help"}},
+      {"bench_enemies", {"--phase A:P", "--player C:W[,C:W]", "--save-replay FILE"}},
+      {"bench_draw", {"--frames N", "--rounds R", "--window WxH"}},
+      {"bench_runner", {"--data DIR", "--mode trace|gl|both", "--frames N"}},
+      {"bench_players", {"--frames N", "--mode trace|gl|both", "--window WxH"}},
+      {"bench_bombs", {"[FRAMES] [trace]", "--window WxH", "--help"}},
+      {"bench_background_hud", {"--window WxH", "--help", "--help"}},
+      {"bench_asset_loading", {"--help", "--help", "--help"}},
+      {"bench_frame_wait", {"--frames N", "--help", "--help"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);
@@ -156,6 +164,17 @@ TEST_F(ToolCommandLines, ValuesAToolCannotUseAreRefusedBeforeItRuns) {
       {"levelc", "--list pipe", 1, "pipe: cannot be read: not a regular file"},
       {"levelc", "--list .", 1, ".: cannot be read: not a regular file"},
       {"levelc", "--out", 2, "--out needs a value"},
+      {"bench_enemies", "--phase 6:1", 2, "--phase takes A:P"},
+      {"bench_enemies", "--player 1:0", 2, "go with --phase or --mission"},
+      {"bench_enemies", "--phase 4:4 --difficulty 9", 2, "--difficulty takes 0..3"},
+      {"bench_enemies", "--phase 4:4 --replay noise.rpy", 2, "noise.rpy is refused: not a replay file"},
+      {"bench_enemies", "0", 2, "the stress scene takes [FRAMES] [trace]"},
+      {"bench_bombs", "many", 2, "[FRAMES] [trace]"},
+      {"bench_draw", "--frames 5", 2, "--frames takes 10 or more"},
+      {"bench_draw", "--window 1000x700", 2, "a whole multiple of 640x480"},
+      {"bench_frame_wait", "--frames 10", 2, "--frames takes a multiple of 3"},
+      {"bench_players", "--mode all", 2, "--mode takes trace, gl or both"},
+      {"bench_runner", "--frames 9", 2, "--frames takes 10 or more"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
