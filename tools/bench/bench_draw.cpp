@@ -1,8 +1,10 @@
-// Drawing speed: frames of a blended background rectangle, 800 rotated
-// additive 32x32 colour-keyed sprites (smoothed) and 800 alpha ones (sharp)
-// into the 640x480 back buffer, each frame presented into a hidden window
-// (1280x960 unless --window WxH says otherwise: the window a 1920x1080
-// desktop gets) and finished.
+// Drawing speed: frames of an opaque background rectangle (drawn without
+// blending: our library sends a shape at full alpha unblended, and the
+// plain program does the same), 800 rotated additive 32x32 colour-keyed
+// sprites (smoothed) and 800 alpha ones (sharp) into the 640x480 back
+// buffer, each frame presented into a hidden window (1280x960 unless
+// --window WxH says otherwise: the window a 1920x1080 desktop gets) and
+// finished.
 //
 //   1. Our game library (headless) against a plain SDL2 program doing the
 //      same work: the same GL renderer, a 640x480 target texture copied
@@ -58,7 +60,7 @@ constexpr char USAGE[] = R"(bench_draw: our library's drawing against a plain SD
                         (default 1280x960)
   --help                this text
 
-Each frame: a blended background, 800 rotated additive and 800 alpha 32x32
+Each frame: an opaque background (drawn unblended), 800 rotated additive and 800 alpha 32x32
 keyed sprites into the 640x480 back buffer, presented and finished; both sides' pictures are
 compared pixel for pixel first. On one core and with llvmpipe's default threads: frames per
 second and their ratio, on one core the drawing thread's processor time a frame and its ratio;
@@ -316,7 +318,8 @@ void ClosePlain(Plain& p) {
 // The scene into whatever target is set: the shown part of each cell, where
 // it lies in the whole cell's draw, turned about the whole cell's centre.
 void DrawPlainScene(Plain& p, int f) {
-  SDL_SetRenderDrawBlendMode(p.renderer, SDL_BLENDMODE_BLEND);
+  // The background at full alpha replaces what lies beneath: unblended, as ours sends it.
+  SDL_SetRenderDrawBlendMode(p.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(p.renderer, (BACKGROUND >> 16) & 0xFF, (BACKGROUND >> 8) & 0xFF, BACKGROUND & 0xFF, 255);
   SDL_RenderFillRect(p.renderer, nullptr);
   for (int i = 0; i < SPRITES; ++i) {
@@ -437,7 +440,7 @@ int main(int argc, char** argv) {
   const bool whole = bench::Window.width % 640 == 0 && bench::Window.height % 480 == 0 &&
                      bench::Window.width / 640 == bench::Window.height / 480;
   if (!whole) Usage("the plain program copies sharp: --window takes a whole multiple of 640x480");
-  std::printf("a blended background, %d rotated additive + %d alpha 32x32 keyed sprites a frame into the 640x480 back "
+  std::printf("an opaque background (unblended), %d rotated additive + %d alpha 32x32 keyed sprites a frame into the 640x480 back "
               "buffer, presented into a %s and finished; %d alternating rounds of %d frames each\n",
               SPRITES, SPRITES, bench::WindowName().c_str(), rounds, frames);
   // Equal work shows in equal pictures: a ratio of two sides that draw
