@@ -8,10 +8,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "shell/replay.h"
 #include "support/game_folder.h"
 #include "support/test_files.h"
 
@@ -56,6 +59,15 @@ TEST_F(ToolCommandLines, EachToolAnswersHelpAndNamesAnOptionItDoesNotKnow) {
       {"playtest", {"--shots DIR", "--save DIR", "--mission N:C"}},
       {"assetgen", {"--demos FOLDER", "assetgen FOLDER", "--remake FOLDER"}},
       {"levelc", {"--out FILE.cpp", "--list SOURCE.txt", "--help"}},
+      {"bench_enemies", {"--phase A:P", "--player C:W[,C:W]", "--save-replay FILE"}},
+      {"bench_draw", {"--frames N", "--rounds R", "--window WxH"}},
+      {"bench_startup", {"--runs N", "--full-screen", "--display WxH"}},
+      {"bench_runner", {"--data DIR", "--mode trace|gl|both", "--frames N"}},
+      {"bench_players", {"--frames N", "--mode trace|gl|both", "--window WxH"}},
+      {"bench_bombs", {"[FRAMES] [trace]", "--window WxH", "--help"}},
+      {"bench_background_hud", {"--window WxH", "--help", "--help"}},
+      {"bench_asset_loading", {"--help", "--help", "--help"}},
+      {"bench_frame_wait", {"--frames N", "--help", "--help"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);
@@ -73,11 +85,32 @@ TEST_F(ToolCommandLines, EachToolAnswersHelpAndNamesAnOptionItDoesNotKnow) {
   EXPECT_FALSE(std::filesystem::exists("--help"));
 }
 
-// Values a tool cannot use, each refused at once with what the option takes;
-// none of these runs reads a data file, plays a frame or writes a file.
+// Values a tool cannot use, each refused at once with what the option takes
+// in one line; none of these runs reads a data file (the game's start says
+// in a line of its own that this folder has none), plays a frame or writes
+// a file.
 TEST_F(ToolCommandLines, ValuesAToolCannotUseAreRefusedBeforeItRuns) {
   ASSERT_EQ(mkfifo("pipe", 0600), 0);
   testfiles::WriteFileBytes("file.txt", std::string_view("not a folder"));
+  // --play files no game can play: a folder, nothing, noise, a game header
+  // of another version, a mission replay of no mission, more than the
+  // replay buffer holds.
+  ASSERT_TRUE(std::filesystem::create_directory("folder.rpy"));
+  testfiles::WriteFileBytes("empty.rpy", std::string_view(""));
+  std::vector<int32_t> noise(256);
+  uint32_t seed = 12345;
+  for (int32_t& word : noise) word = static_cast<int32_t>(seed = seed * 1664525u + 1013904223u);
+  testfiles::WriteFileWords("noise.rpy", noise);
+  std::vector<int32_t> header(REPLAY_GAME_HEADER_WORDS + 1, 0);
+  header[RH_MAGIC] = REPLAY_MAGIC;
+  header[RH_VERSION] = REPLAY_VERSION - 1;
+  header[REPLAY_GAME_HEADER_WORDS] = AreaMarker(1);
+  testfiles::WriteFileWords("old.rpy", header);
+  header[RH_VERSION] = REPLAY_VERSION;
+  header[RH_AREA_STATUS] = 5;   // the challenge offers no mission 5
+  header[REPLAY_GAME_HEADER_WORDS] = AreaMarker(7);
+  testfiles::WriteFileWords("mission5.rpy", header);
+  testfiles::WriteFileWords("huge.rpy", std::vector<int32_t>(REPLAY_BUFFER_WORDS + 1, 0));
   const struct {
     const char* tool;
     const char* arguments;
@@ -104,6 +137,15 @@ TEST_F(ToolCommandLines, ValuesAToolCannotUseAreRefusedBeforeItRuns) {
       {"kvrun", "--new-game 1:0 --screenshot 0:shot.png", 2, "--screenshot takes PUMP:FILE"},
       {"kvrun", "--play game.rpy --save again.rpy", 2, "--save goes with a recorded game"},
       {"kvrun", "--difficulty", 2, "--difficulty needs a value"},
+      {"kvrun", "--play missing.rpy", 2, "cannot read the --play file"},
+      {"kvrun", "--play folder.rpy", 2, "folder.rpy: Is a directory"},
+      {"kvrun", "--play pipe", 2, "pipe: not a regular file"},
+      {"kvrun", "--play empty.rpy", 2, "empty.rpy is refused: replay file is truncated"},
+      {"kvrun", "--play noise.rpy", 2, "noise.rpy is refused: not a replay file"},
+      {"kvrun", "--play old.rpy", 2, "old.rpy is refused: replay file of another version"},
+      {"kvrun", "--play mission5.rpy", 2, "mission5.rpy is refused: replay file is corrupted: no such mission"},
+      {"kvrun", "--play huge.rpy", 2, "huge.rpy is refused: replay file is too large"},
+      {"kvrun", "--play noise.rpy --digests d.txt --dump-at 5 --dump-file state.txt", 2, "noise.rpy is refused"},
       {"playtest", "--mission 5:0", 2, "--mission takes N:C, a mission the challenge offers"},
       {"playtest", "--mission 13:1", 2, "--mission takes N:C"},
       {"playtest", "--mission -3:0", 2, "--mission takes N:C"},
@@ -127,15 +169,28 @@ TEST_F(ToolCommandLines, ValuesAToolCannotUseAreRefusedBeforeItRuns) {
       {"levelc", "--list pipe", 1, "pipe: cannot be read: not a regular file"},
       {"levelc", "--list .", 1, ".: cannot be read: not a regular file"},
       {"levelc", "--out", 2, "--out needs a value"},
+      {"bench_enemies", "--phase 6:1", 2, "--phase takes A:P"},
+      {"bench_enemies", "--player 1:0", 2, "go with --phase or --mission"},
+      {"bench_enemies", "--phase 4:4 --difficulty 9", 2, "--difficulty takes 0..3"},
+      {"bench_enemies", "--phase 4:4 --replay noise.rpy", 2, "noise.rpy is refused: not a replay file"},
+      {"bench_enemies", "0", 2, "the stress scene takes [FRAMES] [trace]"},
+      {"bench_bombs", "many", 2, "[FRAMES] [trace]"},
+      {"bench_draw", "--frames 5", 2, "--frames takes 10 or more"},
+      {"bench_draw", "--window 1000x700", 2, "a whole multiple of 640x480"},
+      {"bench_startup", "--runs 0", 2, "--runs takes 1..1000"},
+      {"bench_frame_wait", "--frames 10", 2, "--frames takes a multiple of 3"},
+      {"bench_players", "--mode all", 2, "--mode takes trace, gl or both"},
+      {"bench_runner", "--frames 9", 2, "--frames takes 10 or more"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
     const ToolRun run = RunTool(c.tool, c.arguments);
     EXPECT_EQ(run.status, c.status) << run.errors;
     EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_EQ(run.out, "");
   }
-  for (const char* unwritten : {"state.txt", "shot.png", "again.rpy", "missing", "one", "two"})
+  for (const char* unwritten : {"state.txt", "shot.png", "again.rpy", "missing", "one", "two", "d.txt"})
     EXPECT_FALSE(std::filesystem::exists(unwritten)) << unwritten;
 }
 

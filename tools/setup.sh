@@ -3,8 +3,10 @@
 #   setup.sh play   what the game needs to build and run; builds the game
 #                   and the stand-in data generator only
 #   setup.sh test   everything: also the test libraries, a virtual display,
-#                   and clang with its runtime for the fuzz harnesses
-#                   (tools/fuzz.sh); builds every target
+#                   clang with its runtime for the fuzz harnesses
+#                   (tools/fuzz.sh), and python3 for the script that takes
+#                   the pictures of docs/ (tools/make_docs_pictures.sh);
+#                   builds every target
 # Idempotent; uses sudo when not run as root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +14,7 @@ use=${1:-test}
 
 play_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev libjpeg62-turbo-dev
   libvorbis-dev libogg-dev fonts-vlgothic libgl1-mesa-dri libegl1 libegl-mesa0)
-test_packages=(xvfb xauth libgtest-dev libgmock-dev clang libclang-rt-14-dev)
+test_packages=(xvfb xauth libgtest-dev libgmock-dev clang libclang-rt-14-dev python3)
 
 case "$use" in
   play) packages=("${play_packages[@]}") ;;

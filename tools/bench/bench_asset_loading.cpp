@@ -4,11 +4,12 @@
 // it), on one core and with every core. Headless there is no pacing: what
 // the loading thread saves here is the decoding it does beside the uploads.
 // Each load runs in a child process set up before its renderer starts.
-// Prints milliseconds.
+// Prints milliseconds. `bench_asset_loading --help` prints its use (USAGE below).
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -20,9 +21,20 @@
 #include "shell/graphics.h"
 #include "shell/sound.h"
 #include "tools/bench/bench_support.h"
+#include "tools/kvrun/arguments.h"
 #include "tools/kvrun/headless_loading.h"
 
 namespace {
+
+constexpr char USAGE[] = R"(bench_asset_loading: generating the stand-in set and loading it headless
+
+  bench_asset_loading [--help]
+
+Prints the milliseconds the stand-in set takes to generate, then, on one core and with every
+core, with the files read when loaded and read ahead by the library's loading thread, those of
+the library's start and the images, of the sound effects and music, and in all.
+Exit status: 0 done; 1 a load failed; 2 the command line is refused.
+)";
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -51,7 +63,11 @@ std::vector<double> Load(bool ahead) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help")) tool_arguments::PrintUsage(USAGE);
+    tool_arguments::RefuseCommandLine("bench_asset_loading", std::string("unknown option ") + argv[i]);
+  }
   std::string folder;
   auto start = std::chrono::steady_clock::now();
   if (!bench::EnterStandInFolder("kv_bench_assets_", folder)) return 1;

@@ -7,10 +7,11 @@
 // draw trace only (no renderer, every draw hashed, one core). Each run is a
 // child process set up before its renderer starts.
 //
-//   bench_background_hud [--window WxH]
+// `bench_background_hud --help` prints its use (USAGE below).
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,22 @@
 #include "shell/random.h"
 #include "tools/bench/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench/bench_allocations.h"
+#include "tools/kvrun/arguments.h"
 #include "tools/kvrun/headless_loading.h"
 
 namespace {
+
+constexpr char USAGE[] = R"(bench_background_hud: one frame's background, scenery, panels and HUD in each area
+
+  bench_background_hud [--window WxH]
+  --window WxH          the window GL frames are presented into (default 1280x960)
+  --help                this text
+
+Prints, area by area, the draw calls, the time and the allocations a frame on the GL renderer
+(on one core and with llvmpipe's default threads, with the frame-time distribution over all
+areas) and with the draw trace only.
+Exit status: 0 done; 1 the library did not start; 2 the command line is refused.
+)";
 
 constexpr int FRAMES = 600;
 constexpr int AREAS[] = {1, 2, 3, 4, 5, 7, 8};
@@ -152,10 +166,10 @@ bool StartLoaded(bool render) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::TakeWindowOption(argc, argv);
-  if (argc > 1) {
-    std::fprintf(stderr, "bench_background_hud: [--window WxH]\n");
-    return 2;
+  bench::TakeWindowOption(argc, argv, "bench_background_hud");
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help")) tool_arguments::PrintUsage(USAGE);
+    tool_arguments::RefuseCommandLine("bench_background_hud", std::string("unknown option ") + argv[i]);
   }
   std::string folder;
   if (!bench::EnterStandInFolder("kv_bench_bg_", folder)) return 1;

@@ -11,9 +11,7 @@
 // distribution; the heap allocations of the whole process per frame. Each
 // run is a child process set up before its renderer starts.
 //
-//   bench_bombs [--window WxH] [frames] [trace]
-//                                  measured frames after a warm-up of 60 (default 1400);
-//                                  "trace": the trace-only run alone (for profiling)
+// `bench_bombs --help` prints its use (USAGE below).
 
 #include <chrono>
 #include <cstdio>
@@ -28,10 +26,25 @@
 #include "shell/graphics.h"
 #include "tools/bench/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench/bench_allocations.h"
+#include "tools/kvrun/arguments.h"
 #include "tools/kvrun/headless_loading.h"
 #include "tools/bench/stress_scene.h"
 
 namespace {
+
+constexpr char USAGE[] = R"(bench_bombs: two players bombing together over a full screen of bullets
+
+  bench_bombs [--window WxH] [FRAMES] [trace]
+  FRAMES                measured frames after a warm-up of 60 (1 or more; default 1400)
+  trace                 the trace-only run alone (for profiling)
+  --window WxH          the window GL frames are presented into (default 1280x960)
+  --help                this text
+
+Prints, with the draw trace only on one core and on the GL renderer on one core and with
+llvmpipe's default threads: frames per second over all frames and while the bombs work, the
+frame-time distribution, the allocations a frame.
+Exit status: 0 done; 1 a run failed; 2 the command line is refused.
+)";
 
 constexpr int WARM_UP = 60;
 constexpr int CYCLE = 200;            // frames between the players' bombs
@@ -183,12 +196,26 @@ void Print(const std::string& what, const Figures& f, bool render) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::TakeWindowOption(argc, argv);
-  const int frames = argc > 1 ? std::atoi(argv[1]) : 1400;
-  if (frames < 1) return 2;
+  bench::TakeWindowOption(argc, argv, "bench_bombs");
+  int frames = 1400;
+  bool traceOnly = false;
+  int positional = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help") tool_arguments::PrintUsage(USAGE);
+    if (a.size() > 1 && a[0] == '-') {
+      tool_arguments::RefuseCommandLine("bench_bombs", "unknown option " + a);
+    } else if (positional == 0 && tool_arguments::ReadNumber(a, 1, INT32_MAX, frames)) {
+      positional = 1;
+    } else if (positional < 2 && a == "trace") {
+      traceOnly = true;
+      positional = 2;
+    } else {
+      tool_arguments::RefuseCommandLine("bench_bombs", "it takes [FRAMES] [trace], FRAMES 1 or more, not \"" + a + "\"");
+    }
+  }
   std::string folder;
   if (!bench::EnterStandInFolder("kv_bench_bombs_", folder)) return 1;
-  const bool traceOnly = argc > 2 && std::string(argv[2]) == "trace";
   std::printf("two players bombing over %d bullets every %d frames, %d frames after %d of warm-up\n", FULL_SCREEN,
               CYCLE, frames, WARM_UP);
   int status = 0;

@@ -1,8 +1,10 @@
-// Drawing speed: frames of a blended background rectangle, 800 rotated
-// additive 32x32 colour-keyed sprites (smoothed) and 800 alpha ones (sharp)
-// into the 640x480 back buffer, each frame presented into a hidden window
-// (1280x960 unless --window WxH says otherwise: the window a 1920x1080
-// desktop gets) and finished.
+// Drawing speed: frames of an opaque background rectangle (drawn without
+// blending: our library sends a shape at full alpha unblended, and the
+// plain program does the same), 800 rotated additive 32x32 colour-keyed
+// sprites (smoothed) and 800 alpha ones (sharp) into the 640x480 back
+// buffer, each frame presented into a hidden window (1280x960 unless
+// --window WxH says otherwise: the window a 1920x1080 desktop gets) and
+// finished.
 //
 //   1. Our game library (headless) against a plain SDL2 program doing the
 //      same work: the same GL renderer, a 640x480 target texture copied
@@ -24,9 +26,7 @@
 //
 // On one core (the least busy one) and with llvmpipe's default threads,
 // each in a child process set up before its renderer starts.
-//
-//   bench_draw [--frames N] [--rounds R] [--window WxH]
-//                                frames per round (default 200), rounds of each (default 3)
+// `bench_draw --help` prints its options (USAGE below).
 #include <time.h>
 
 #include <chrono>
@@ -44,8 +44,32 @@
 #include "platform/platform.h"
 #include "tools/bench/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench/bench_allocations.h"
+#include "tools/kvrun/arguments.h"
 
 namespace {
+
+namespace ta = tool_arguments;
+
+constexpr char USAGE[] = R"(bench_draw: our library's drawing against a plain SDL2 program doing the same work
+
+  bench_draw [--frames N] [--rounds R] [--window WxH]
+  --frames N            frames per round (10 or more; default 200)
+  --rounds R            timed rounds of each side (1 or more; default 3), taking turns after an
+                        untimed one of each
+  --window WxH          the window the frames are presented into, a whole multiple of 640x480
+                        (default 1280x960)
+  --help                this text
+
+Each frame: an opaque background (drawn unblended), 800 rotated additive and 800 alpha 32x32
+keyed sprites into the 640x480 back buffer, presented and finished; both sides' pictures are
+compared pixel for pixel first. On one core and with llvmpipe's default threads: frames per
+second and their ratio, on one core the drawing thread's processor time a frame and its ratio;
+then the draw trace alone and the ways of presenting the back buffer.
+Exit status: 0 done; 1 a run failed or the two sides drew different pictures; 2 the command
+line is refused.
+)";
+
+[[noreturn]] void Usage(const std::string& message) { ta::RefuseCommandLine("bench_draw", message); }
 
 constexpr int SHEET = 256;   // an 8x8 grid of 32x32 cells
 constexpr int CELL = 32;
@@ -294,7 +318,8 @@ void ClosePlain(Plain& p) {
 // The scene into whatever target is set: the shown part of each cell, where
 // it lies in the whole cell's draw, turned about the whole cell's centre.
 void DrawPlainScene(Plain& p, int f) {
-  SDL_SetRenderDrawBlendMode(p.renderer, SDL_BLENDMODE_BLEND);
+  // The background at full alpha replaces what lies beneath: unblended, as ours sends it.
+  SDL_SetRenderDrawBlendMode(p.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(p.renderer, (BACKGROUND >> 16) & 0xFF, (BACKGROUND >> 8) & 0xFF, BACKGROUND & 0xFF, 255);
   SDL_RenderFillRect(p.renderer, nullptr);
   for (int i = 0; i < SPRITES; ++i) {
@@ -391,26 +416,31 @@ bool RunPresents(int w, int h, int frames, bool scene, double ms[4]) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::TakeWindowOption(argc, argv);
+  bench::TakeWindowOption(argc, argv, "bench_draw");
   int frames = 200, rounds = 3;
-  for (int i = 1; i < argc; i += 2) {
-    const int value = i + 1 < argc ? std::atoi(argv[i + 1]) : 0;
-    if (!std::strcmp(argv[i], "--frames")) frames = value;
-    else if (!std::strcmp(argv[i], "--rounds")) rounds = value;
-    else frames = 0;
-  }
-  if (frames < 10 || rounds < 1) {
-    std::fprintf(stderr, "bench_draw: [--frames N] [--rounds R] [--window WxH], N 10 or more, R 1 or more\n");
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) Usage(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--help") {
+      ta::PrintUsage(USAGE);
+    } else if (a == "--frames") {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 10, INT32_MAX, frames)) Usage("--frames takes 10 or more, not \"" + std::string(v) + "\"");
+    } else if (a == "--rounds") {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 1, INT32_MAX, rounds)) Usage("--rounds takes 1 or more, not \"" + std::string(v) + "\"");
+    } else {
+      Usage("unknown option " + a);
+    }
   }
   // A 640x480 back buffer copied sharp is ours' way only at whole multiples.
   const bool whole = bench::Window.width % 640 == 0 && bench::Window.height % 480 == 0 &&
                      bench::Window.width / 640 == bench::Window.height / 480;
-  if (!whole) {
-    std::fprintf(stderr, "bench_draw: the plain program copies sharp: --window takes a whole multiple of 640x480\n");
-    return 2;
-  }
-  std::printf("a blended background, %d rotated additive + %d alpha 32x32 keyed sprites a frame into the 640x480 back "
+  if (!whole) Usage("the plain program copies sharp: --window takes a whole multiple of 640x480");
+  std::printf("an opaque background (unblended), %d rotated additive + %d alpha 32x32 keyed sprites a frame into the 640x480 back "
               "buffer, presented into a %s and finished; %d alternating rounds of %d frames each\n",
               SPRITES, SPRITES, bench::WindowName().c_str(), rounds, frames);
   // Equal work shows in equal pictures: a ratio of two sides that draw

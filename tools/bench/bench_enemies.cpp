@@ -14,33 +14,14 @@
 // heap, our pictures' textures in it). Each run is a child process set up before its renderer
 // starts; a one-core run takes the least busy core and names it.
 //
-//   bench_enemies [frames] [trace]   the scene: measured frames after a warm-up of 60 (default 600);
-//                                    "trace": the runs without a renderer alone (for profiling)
-//   bench_enemies --phase A:P [options]
-//                                    a real area phase: a practice game of area A played by
-//                                    the playtests' good player (tools/playtest/playtest_player.h) is
-//                                    recorded, then played back, and every frame of phase P's
-//                                    scripted part is measured (the frames before it are played
-//                                    without drawing, but for a warm-up of 300 drawn frames)
-//   bench_enemies --mission N:C [options]
-//                                    the same with the boss fight of demonic-challenge mission N
-//                                    played with character C (0..2) by the good player (the area
-//                                    bosses are missions 4, 12, 24)
-//   options: --difficulty D          0..3 (default 3, DEMONIC)
-//            --player C:W[,C:W]      the practice game's player: character 1..3, weapon 0..9
-//                                    (default 1:0; area 4 picks its bosses by them); a second
-//                                    C:W: two players, both played by the good player
-//            --frames N              at most N frames of the phase (default: all of it)
-//            --mode trace|gl|both    which runs (default both; "trace": those without a renderer)
-//            --save-replay FILE      keep the recorded game
-//            --replay FILE           play FILE (made with --save-replay) instead of recording
-//   every form: --window WxH            the window GL frames are presented into (default 1280x960)
+// `bench_enemies --help` prints its options (USAGE below).
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,12 +30,53 @@
 #include "shell/graphics.h"
 #include "tools/bench/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench/bench_allocations.h"
+#include "tools/kvrun/arguments.h"
 #include "tools/kvrun/headless_loading.h"
 #include "tools/kvrun/headless_session.h"
 #include "tools/playtest/playtest_player.h"
 #include "tools/bench/stress_scene.h"
 
 namespace {
+
+namespace ta = tool_arguments;
+
+constexpr char USAGE[] = R"(bench_enemies: the enemy stress scene or a real area phase, without a renderer and on GL
+
+  bench_enemies [FRAMES] [trace]
+                        the stress scene (eight turrets keeping 700 and more bullets alive, lasers,
+                        a gravity well): FRAMES measured frames after a warm-up of 60 (default 600);
+                        "trace": the runs without a renderer alone (for profiling)
+  bench_enemies --phase A:P [options]
+                        a real area phase: a practice game of area A (1..5) played by the playtests'
+                        good player is recorded, then played back, and every frame of phase P's
+                        scripted part is measured (the frames before it are played without drawing,
+                        but for a warm-up of 300 drawn frames)
+  bench_enemies --mission N:C [options]
+                        the same with the boss fight of demonic-challenge mission N (one the
+                        challenge offers: 0..47 but 5 and 13) played with character C (0..2) by the
+                        good player (the area bosses are missions 4, 12, 24)
+Options of a phase or a mission:
+  --difficulty D        0..3 (default 3, DEMONIC)
+  --player C:W[,C:W]    the practice game's player: character 1..3, weapon 0..9 (default 1:0; area 4
+                        picks its bosses by them); a second C:W: two players, both played by the good
+                        player
+  --frames N            at most N frames of the phase (1 or more; default: all of it)
+  --mode trace|gl|both  which runs (default both; "trace": those without a renderer)
+  --save-replay FILE    keep the recorded game
+  --replay FILE         play FILE (made with --save-replay) instead of recording
+Every form:
+  --window WxH          the window GL frames are presented into (default 1280x960)
+  --help                this text
+
+Prints frames per second without a renderer on one core (with the draw trace and digests, and
+without), and on the GL renderer on one core and with llvmpipe's default threads the frame-time
+distribution, the fill, the allocations per frame (the game's and the driver's), the peak memory
+and where the memory is at the end.
+Exit status: 0 done; 1 a run failed (or the good player's game ended before the phase);
+2 the command line or a file it names is refused.
+)";
+
+[[noreturn]] void Usage(const std::string& message) { ta::RefuseCommandLine("bench_enemies", message); }
 
 constexpr double SCREEN_PIXELS = 640.0 * 480.0;
 
@@ -387,69 +409,100 @@ int RunPhase(const PhaseRun& r, const std::string& folder) {
   return 0;
 }
 
-[[noreturn]] void Usage(const char* message) {
-  std::fprintf(stderr, "bench_enemies: %s (see the top of tools/bench/bench_enemies.cpp)\n", message);
-  std::exit(2);
+// The benchmark a command line asks for.
+struct CommandLine {
+  bool phase = false;                // --phase or --mission: PhaseRun below, else the stress scene
+  PhaseRun run;
+  bool phaseOption = false;          // an option that goes with a phase only
+  int sceneFrames = 600;
+  bool sceneTrace = false;
+  int positional = 0;                // [FRAMES] [trace] given
+};
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine c;
+  PhaseRun& r = c.run;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) Usage(a + " needs a value");
+      return argv[++i];
+    };
+    auto refuse = [&a](const char* v, const char* takes) { Usage(a + " takes " + takes + ", not \"" + v + "\""); };
+    if (a == "--help") {
+      ta::PrintUsage(USAGE);
+    } else if (a == "--phase") {
+      const char* v = value();
+      if (!ta::ReadPair(v, 1, 5, 1, INT32_MAX, r.area, r.phase)) refuse(v, "A:P, an area 1..5 and a phase 1 or more");
+      c.phase = true;
+    } else if (a == "--mission") {
+      const char* v = value();
+      if (!ta::ReadPair(v, 0, 47, 0, 2, r.mission, r.character) || !IsMissionNumber(r.mission))
+        refuse(v, "N:C, a mission the challenge offers (0..47 but 5 and 13) and a character 0..2");
+      r.phase = 4;   // a mission's fight is the boss phase of its area
+      c.phase = true;
+    } else if (a == "--player") {
+      const char* v = value();
+      const std::string text = v;
+      const size_t comma = text.find(',');
+      PresetPlayer p[2] = {{0, 0}, {0, 0}};
+      bool ok = ta::ReadPair(text.substr(0, comma), 1, 3, 0, 9, p[0].character, p[0].weapon);
+      if (comma != std::string::npos) ok = ok && ta::ReadPair(text.substr(comma + 1), 1, 3, 0, 9, p[1].character, p[1].weapon);
+      if (!ok) refuse(v, "C:W or C:W,C:W, characters 1..3 and weapons 0..9");
+      r.players[0] = p[0];
+      r.players[1] = p[1];
+      c.phaseOption = true;
+    } else if (a == "--difficulty") {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 0, 3, r.difficulty)) refuse(v, "0..3");
+      c.phaseOption = true;
+    } else if (a == "--frames") {
+      const char* v = value();
+      if (!ta::ReadNumber(v, 1, INT32_MAX, r.frames)) refuse(v, "a frame count of 1 or more");
+      c.phaseOption = true;
+    } else if (a == "--mode") {
+      const char* v = value();
+      r.trace = !std::strcmp(v, "trace") || !std::strcmp(v, "both");
+      r.gl = !std::strcmp(v, "gl") || !std::strcmp(v, "both");
+      if (!r.trace && !r.gl) refuse(v, "trace, gl or both");
+      c.phaseOption = true;
+    } else if (a == "--save-replay") {
+      r.saveReplay = std::filesystem::absolute(value()).string();
+      c.phaseOption = true;
+    } else if (a == "--replay") {
+      r.replay = std::filesystem::absolute(value()).string();
+      c.phaseOption = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      Usage("unknown option " + a);
+    } else if (c.positional == 0 && ta::ReadNumber(a, 1, INT32_MAX, c.sceneFrames)) {
+      c.positional = 1;
+    } else if (c.positional < 2 && a == "trace") {
+      c.sceneTrace = true;
+      c.positional = 2;
+    } else {
+      Usage("the stress scene takes [FRAMES] [trace], FRAMES 1 or more, not \"" + a + "\"");
+    }
+  }
+  if (c.phase && c.positional > 0) Usage("[FRAMES] [trace] are the stress scene's: a phase takes --frames and --mode");
+  if (!c.phase && c.phaseOption) Usage("--player, --difficulty, --frames, --mode and the replays go with --phase or --mission");
+  if (!r.replay.empty()) {
+    // The file is read as the playback reads it, before anything is recorded or timed.
+    if (LoadReplayFile(r.replay.c_str(), false) < 0) {
+      std::fprintf(stderr, "bench_enemies: the --replay file %s is refused: %s\n", r.replay.c_str(), ReplayLoadError);
+      std::exit(2);
+    }
+  }
+  return c;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::TakeWindowOption(argc, argv);
-  if (argc > 1 && (std::string(argv[1]) == "--phase" || std::string(argv[1]) == "--mission")) {
-    PhaseRun r;
-    for (int i = 1; i < argc; i += 2) {
-      if (i + 1 >= argc) Usage("a value is missing");
-      const std::string a = argv[i];
-      const char* v = argv[i + 1];
-      if (a == "--phase") {
-        if (std::sscanf(v, "%d:%d", &r.area, &r.phase) != 2 || r.area < 1 || r.area > 5 || r.phase < 1)
-          Usage("--phase takes A:P");
-      } else if (a == "--mission") {
-        if (std::sscanf(v, "%d:%d", &r.mission, &r.character) != 2 || r.mission < 0 || r.mission > 47 ||
-            r.character < 0 || r.character > 2)
-          Usage("--mission takes N:C, N 0..47 and C 0..2");
-        r.phase = 4;   // a mission's fight is the boss phase of its area
-      } else if (a == "--player") {
-        PresetPlayer p[2] = {{0, 0}, {0, 0}};
-        char rest = 0;
-        const int n = std::sscanf(v, "%d:%d,%d:%d%c", &p[0].character, &p[0].weapon, &p[1].character, &p[1].weapon,
-                                  &rest);
-        bool ok = n == 2 || n == 4;
-        for (int k = 0; k < n / 2 && ok; ++k)
-          ok = p[k].character >= 1 && p[k].character <= 3 && p[k].weapon >= 0 && p[k].weapon <= 9;
-        if (!ok) Usage("--player takes C:W or C:W,C:W, C 1..3 and W 0..9");
-        r.players[0] = p[0];
-        r.players[1] = p[1];
-      } else if (a == "--difficulty") {
-        r.difficulty = std::atoi(v);
-      } else if (a == "--frames") {
-        r.frames = std::atoi(v);
-      } else if (a == "--mode") {
-        r.trace = !std::strcmp(v, "trace") || !std::strcmp(v, "both");
-        r.gl = !std::strcmp(v, "gl") || !std::strcmp(v, "both");
-        if (!r.trace && !r.gl) Usage("--mode takes trace, gl or both");
-      } else if (a == "--save-replay") {
-        r.saveReplay = v;
-      } else if (a == "--replay") {
-        r.replay = std::filesystem::absolute(v).string();
-      } else {
-        Usage("unknown option");
-      }
-    }
-    if (!r.saveReplay.empty()) r.saveReplay = std::filesystem::absolute(r.saveReplay).string();
-    std::string folder;
-    if (!bench::EnterStandInFolder("kv_bench_enemies_", folder)) return 1;
-    const int status = RunPhase(r, folder);
-    bench::RemoveFolder(folder);
-    return status;
-  }
-  const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
-  if (frames < 1) return 2;
+  bench::TakeWindowOption(argc, argv, "bench_enemies");
+  const CommandLine c = ParseCommandLine(argc, argv);
   std::string folder;
   if (!bench::EnterStandInFolder("kv_bench_enemies_", folder)) return 1;
-  const bool traceOnly = argc > 2 && std::string(argv[2]) == "trace";
-  const int status = RunSceneMode(frames, traceOnly);
+  const int status = c.phase ? RunPhase(c.run, folder) : RunSceneMode(c.sceneFrames, c.sceneTrace);
   bench::RemoveFolder(folder);
   return status;
 }

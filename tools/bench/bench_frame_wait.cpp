@@ -2,21 +2,35 @@
 // 17, 17, 16 ms frames with no work in them. Reports how long the three-frame
 // cycles took (50 ms each when the pacing is exact), the latest frame end,
 // and the processor time the waiting took per frame.
-//
-//   bench_frame_wait [--frames N]      (default 300, a multiple of 3)
+// `bench_frame_wait --help` prints its use (USAGE below).
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/frame_pacing.h"
+#include "tools/kvrun/arguments.h"
 
 namespace {
+
+constexpr char USAGE[] = R"(bench_frame_wait: the game loop's 17/17/16 ms frame wait on the real clock
+
+  bench_frame_wait [--frames N]
+  --frames N            frames to wait, a multiple of 3 (default 300)
+  --help                this text
+
+Prints how long the three-frame cycles took (50 ms each when the pacing is exact), the latest
+frame end and the processor time the waiting took a frame.
+Exit status: 0 done; 2 the command line is refused.
+)";
+
+[[noreturn]] void Usage(const std::string& message) { tool_arguments::RefuseCommandLine("bench_frame_wait", message); }
 
 double CpuSeconds() {
   rusage u{};
@@ -28,10 +42,18 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
   int frames = 300;
-  if (argc == 3 && !std::strcmp(argv[1], "--frames")) frames = std::atoi(argv[2]);
-  if (frames < 3 || frames % 3 != 0) {
-    std::fprintf(stderr, "bench_frame_wait: --frames takes a multiple of 3\n");
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help") {
+      tool_arguments::PrintUsage(USAGE);
+    } else if (a == "--frames") {
+      if (i + 1 >= argc) Usage("--frames needs a value");
+      const std::string v = argv[++i];
+      if (!tool_arguments::ReadNumber(v, 3, INT32_MAX, frames) || frames % 3 != 0)
+        Usage("--frames takes a multiple of 3, not \"" + v + "\"");
+    } else {
+      Usage("unknown option " + a);
+    }
   }
   Config.frameControl = FRAME_TIMER;
   const int pacing[3] = {17, 17, 16};

@@ -9,7 +9,7 @@
 // the process, the GL driver's included), the shots in flight and the peak
 // memory.
 //
-//   bench_players [--frames N] [--mode trace|gl|both] [--window WxH]
+// `bench_players --help` prints its use (USAGE below).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -24,16 +24,28 @@
 #include "shell/random.h"
 #include "tools/bench/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench/bench_allocations.h"
+#include "tools/kvrun/arguments.h"
 #include "tools/kvrun/headless_session.h"
 
 namespace hs = headless_session;
 
 namespace {
 
-[[noreturn]] void Usage(const char* message) {
-  std::fprintf(stderr, "bench_players: %s (see the top of tools/bench/bench_players.cpp)\n", message);
-  std::exit(2);
-}
+constexpr char USAGE[] = R"(bench_players: two players firing at full rate, headless
+
+  bench_players [--frames N] [--mode trace|gl|both] [--window WxH]
+  --frames N            frames measured (10 or more; default 3000)
+  --mode trace|gl|both  which runs (default both; "trace": the draw trace only, "gl": the GL renderer)
+  --window WxH          the window GL frames are presented into (default 1280x960)
+  --help                this text
+
+Prints, with the draw trace only on one core and on the GL renderer on one core and with
+llvmpipe's default threads: frames per second and the frame-time distribution, the allocations a
+frame, the shots in flight and the peak memory.
+Exit status: 0 done; 1 a run failed; 2 the command line is refused.
+)";
+
+[[noreturn]] void Usage(const std::string& message) { tool_arguments::RefuseCommandLine("bench_players", message); }
 
 template <int N>
 void RunPool(ObjectPool<N>& pool) {
@@ -129,29 +141,31 @@ bool Run(bool render, int frames, const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::TakeWindowOption(argc, argv);
+  bench::TakeWindowOption(argc, argv, "bench_players");
   int frames = 3000;
   bool trace = true, gl = true;
   for (int i = 1; i < argc; i++) {
-    const char* a = argv[i];
-    auto value = [&]() -> const char* {
-      if (i + 1 >= argc) Usage("a value is missing");
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(a + " needs a value");
       return argv[++i];
     };
-    if (!std::strcmp(a, "--frames")) {
-      frames = std::atoi(value());
-    } else if (!std::strcmp(a, "--mode")) {
-      const char* m = value();
-      trace = !std::strcmp(m, "trace") || !std::strcmp(m, "both");
-      gl = !std::strcmp(m, "gl") || !std::strcmp(m, "both");
-      if (!trace && !gl) Usage("--mode takes trace, gl or both");
+    if (a == "--help") {
+      tool_arguments::PrintUsage(USAGE);
+    } else if (a == "--frames") {
+      const std::string v = value();
+      if (!tool_arguments::ReadNumber(v, 10, INT32_MAX, frames)) Usage("--frames takes 10 or more, not \"" + v + "\"");
+    } else if (a == "--mode") {
+      const std::string m = value();
+      trace = m == "trace" || m == "both";
+      gl = m == "gl" || m == "both";
+      if (!trace && !gl) Usage("--mode takes trace, gl or both, not \"" + m + "\"");
     } else {
-      Usage("unknown option");
+      Usage("unknown option " + a);
     }
   }
-  if (frames < 10) Usage("--frames takes 10 or more");
   std::string data;
-  if (!bench::EnterStandInFolder("kv_bench_players_", data)) return 2;
+  if (!bench::EnterStandInFolder("kv_bench_players_", data)) return 1;
   bool ok = true;
   if (trace) {
     ok = !bench::InChild(bench::ONE_CORE, [&] {

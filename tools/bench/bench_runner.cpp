@@ -9,13 +9,7 @@
 // frame-time distribution), the heap allocations per game frame (every
 // malloc of the process, the GL driver's included) and the peak memory.
 //
-//   bench_runner [--data DIR] [--frames N] [--mode trace|gl|both] [--window WxH]
-//
-// --data DIR keeps the stand-in set and the recorded battle in DIR, making
-// them on the first run; later runs only play (for whole-process timings).
-// Without it they are made in a temporary folder and removed at the end.
-// The battle: player 1 (character 1, weapons 0) in area 1, moving, firing and
-// bombing for N game frames (default 3000), then quitting.
+// `bench_runner --help` prints its use (USAGE below).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,6 +26,7 @@
 #include "tools/assetgen/assetgen_core.h"
 #include "tools/bench/bench_support.h"   // the C library's allocator declarations ahead of the stand-ins
 #include "tools/bench/bench_allocations.h"
+#include "tools/kvrun/arguments.h"
 #include "tools/kvrun/headless_session.h"
 
 namespace hs = headless_session;
@@ -40,9 +35,30 @@ namespace {
 
 constexpr uint32_t RAW_SHOT = 0x10, RAW_BOMB = 0x40;
 
-[[noreturn]] void Usage(const char* message) {
-  std::fprintf(stderr, "bench_runner: %s (see the top of tools/bench/bench_runner.cpp)\n", message);
-  std::exit(2);
+constexpr char USAGE[] = R"(bench_runner: a recorded battle played back as the runner plays it
+
+  bench_runner [--data DIR] [--frames N] [--mode trace|gl|both] [--window WxH]
+  --data DIR            keep the stand-in set and the recorded battle in DIR, made on the first
+                        run; later runs only play (for whole-process timings); without it they are
+                        made in a temporary folder and removed at the end
+  --frames N            the battle's game frames (10 or more; default 3000): player 1 (character
+                        1, weapon 0) in area 1, moving, firing and bombing, then quitting
+  --mode trace|gl|both  which runs (default both; "trace": without a renderer, with the runner's
+                        digests; "gl": the GL renderer)
+  --window WxH          the window GL frames are presented into (default 1280x960)
+  --help                this text
+
+Prints the start-up (loading every file), the game frames per second (on GL with the frame-time
+distribution), the allocations a game frame and the peak memory of each run.
+Exit status: 0 done; 1 the set, the battle or a run failed; 2 the command line is refused.
+)";
+
+[[noreturn]] void Usage(const std::string& message) { tool_arguments::RefuseCommandLine("bench_runner", message); }
+
+// Something the benchmark could not do: said, and exit 1.
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "bench_runner: %s\n", message.c_str());
+  std::exit(1);
 }
 
 double MsSince(std::chrono::steady_clock::time_point start) {
@@ -111,40 +127,45 @@ bool Play(const std::string& replay, bool render, const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::TakeWindowOption(argc, argv);
+  bench::TakeWindowOption(argc, argv, "bench_runner");
   std::string data;
   uint64_t frames = 3000;
   bool trace = true, gl = true;
   for (int i = 1; i < argc; i++) {
-    const char* a = argv[i];
-    auto value = [&]() -> const char* {
-      if (i + 1 >= argc) Usage("a value is missing");
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(a + " needs a value");
       return argv[++i];
     };
-    if (!std::strcmp(a, "--data")) data = value();
-    else if (!std::strcmp(a, "--frames")) frames = std::strtoull(value(), nullptr, 10);
-    else if (!std::strcmp(a, "--mode")) {
-      const char* m = value();
-      trace = !std::strcmp(m, "trace") || !std::strcmp(m, "both");
-      gl = !std::strcmp(m, "gl") || !std::strcmp(m, "both");
-      if (!trace && !gl) Usage("--mode takes trace, gl or both");
-    } else Usage("unknown option");
+    if (a == "--help") {
+      tool_arguments::PrintUsage(USAGE);
+    } else if (a == "--data") {
+      data = std::filesystem::absolute(value()).string();   // the battle's file is named from inside it
+    } else if (a == "--frames") {
+      const std::string v = value();
+      if (!tool_arguments::ReadNumber(v, 10, UINT32_MAX, frames)) Usage("--frames takes 10 or more, not \"" + v + "\"");
+    } else if (a == "--mode") {
+      const std::string m = value();
+      trace = m == "trace" || m == "both";
+      gl = m == "gl" || m == "both";
+      if (!trace && !gl) Usage("--mode takes trace, gl or both, not \"" + m + "\"");
+    } else {
+      Usage("unknown option " + a);
+    }
   }
-  if (frames < 10) Usage("--frames takes 10 or more");
 
   std::string error;
   const bool temporary = data.empty();
   if (temporary) {
-    if (assetgen::GenerateAssetsInTempFolder("kv_bench_runner_", data, error) < 0) Usage(error.c_str());
+    if (assetgen::GenerateAssetsInTempFolder("kv_bench_runner_", data, error) < 0) Fail(error);
   } else {
     std::error_code ignored;
     std::filesystem::create_directories(data, ignored);
-    if (!std::filesystem::exists(data + "/kvbgm9.ogg") && assetgen::GenerateAssets(data, error) < 0)
-      Usage(error.c_str());
+    if (!std::filesystem::exists(data + "/kvbgm9.ogg") && assetgen::GenerateAssets(data, error) < 0) Fail(error);
   }
-  if (chdir(data.c_str()) != 0) Usage("cannot enter the data folder");
+  if (chdir(data.c_str()) != 0) Fail("cannot enter the data folder " + data);
   const std::string replay = data + "/bench_" + std::to_string(frames) + ".rpy";
-  if (!std::filesystem::exists(replay) && !RecordBattle(replay, frames)) Usage("could not record the battle");
+  if (!std::filesystem::exists(replay) && !RecordBattle(replay, frames)) Fail("could not record the battle");
 
   bool ok = true;
   auto play = [&](bench::Cores cores, bool render, const std::string& what) {

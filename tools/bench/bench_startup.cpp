@@ -14,12 +14,11 @@
 // Each start runs in a child process of its own (nothing warmed up by an
 // earlier one), on the stand-in set, with the default settings in a window
 // (the first run's question answered so; a window's size is the largest
-// whole multiple of 640x480 the desktop holds) or full screen.
-//
-//   bench_startup [--runs N] [--full-screen] [--display WxH]
-//                 starts per configuration (default 5); --display: the
-//                 size of the virtual display started when there is none
-//                 (default 1920x1080)
+// whole multiple of 640x480 the desktop holds) or full screen. Every start
+// of ours is followed by a plain one, and the two are compared as a pair:
+// the headline difference is the median of the pairs' differences, which
+// the load of the moment weighs on alike.
+// `bench_startup --help` prints its options (USAGE below).
 //
 // The window is a real one on the X display DISPLAY names; without one, a
 // virtual X server (Xvfb) is started for the run when it is installed, else
@@ -48,9 +47,33 @@
 #include "shell/frame_pacing.h"
 #include "shell/hiscore.h"
 #include "tools/bench/bench_support.h"
+#include "tools/kvrun/arguments.h"
 #include "tools/kvrun/virtual_display.h"
 
 namespace {
+
+namespace ta = tool_arguments;
+
+constexpr char USAGE[] = R"(bench_startup: the program's start on the real clock to the title's first frame
+
+  bench_startup [--runs N] [--full-screen] [--display WxH]
+  --runs N              starts per configuration, each ours then a plain SDL2 one (1..1000;
+                        default 5)
+  --full-screen         start full screen (default: in a window)
+  --display WxH         the size of the virtual display started when DISPLAY is unset (640x480 or
+                        more; default 1920x1080)
+  --help                this text
+
+On default threads and on one core, the medians of: ours in all and beyond the loading screen's
+paced frames, where that goes (to the first loading frame, the library's start alone, over the
+loading frames, over the closing pause, the title's first frame), a plain SDL2 program's start,
+and ours beyond the loading screen - plain, run by run: the median of each run's difference,
+then each run's.
+Exit status: 0 done; 1 a start failed; 2 the command line is refused; 77 no X display (set
+DISPLAY, or install Xvfb).
+)";
+
+[[noreturn]] void Usage(const std::string& message) { ta::RefuseCommandLine("bench_startup", message); }
 
 constexpr double LOADING_FRAME_MS = 1000.0 / 60;
 constexpr double SETTLE_MS = 240;   // the loading screen's closing pause
@@ -193,9 +216,12 @@ std::vector<double> PlainStart(bool fullScreen) {
   return figures;
 }
 
+// The middle value (of an even count, the mean of the two middle ones).
 double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
+  const size_t half = v.size() / 2;
+  return v.size() % 2 ? v[half] : (v[half - 1] + v[half]) / 2;
 }
 
 // --- the display ------------------------------------------------------------------
@@ -214,20 +240,27 @@ int main(int argc, char** argv) {
   bool fullScreen = false;
   int displayW = 1920, displayH = 1080;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
-      runs = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--full-screen")) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--help") {
+      ta::PrintUsage(USAGE);
+    } else if (a == "--runs") {
+      const std::string v = value();
+      if (!ta::ReadNumber(v, 1, 1000, runs)) Usage("--runs takes 1..1000, not \"" + v + "\"");
+    } else if (a == "--full-screen") {
       fullScreen = true;
-    } else if (!std::strcmp(argv[i], "--display") && i + 1 < argc &&
-               std::sscanf(argv[i + 1], "%dx%d", &displayW, &displayH) == 2 && displayW >= 640 && displayH >= 480) {
-      ++i;
+    } else if (a == "--display") {
+      const std::string v = value();
+      const size_t x = v.find('x');
+      if (x == std::string::npos || !ta::ReadNumber(v.substr(0, x), 640, 16384, displayW) ||
+          !ta::ReadNumber(v.substr(x + 1), 480, 16384, displayH))
+        Usage("--display takes WxH, 640x480 or more, not \"" + v + "\"");
     } else {
-      runs = 0;
+      Usage("unknown option " + a);
     }
-  }
-  if (runs < 1) {
-    std::fprintf(stderr, "bench_startup: [--runs N] [--full-screen] [--display WxH], N 1 or more, WxH 640x480 or more\n");
-    return 2;
   }
   std::string display = "X display " + std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
   kvrun::VirtualDisplay virtualDisplay;   // stopped however main returns
@@ -290,8 +323,13 @@ int main(int argc, char** argv) {
                 Median(totals), frames, (frames - 1) * LOADING_FRAME_MS + SETTLE_MS, Median(beyond), Median(first),
                 Median(libraries), Median(loadingOver), Median(pauseOver), Median(title));
     std::printf("    plain SDL2 (video, window, renderer, first frame): %.0f ms\n", Median(plains));
-    std::printf("    ours beyond the loading screen - plain SDL2: %+.0f ms (runs: ", Median(beyond) - Median(plains));
-    for (size_t i = 0; i < beyond.size(); ++i) std::printf("%s%+.0f", i ? ", " : "", beyond[i] - plains[i]);
+    // Each start of ours and the plain one after it saw the same moment's
+    // load: the difference is taken pair by pair, then its median.
+    std::vector<double> differences;
+    for (size_t i = 0; i < beyond.size(); ++i) differences.push_back(beyond[i] - plains[i]);
+    std::printf("    ours beyond the loading screen - plain SDL2, run by run: median %+.0f ms (runs: ",
+                Median(differences));
+    for (size_t i = 0; i < differences.size(); ++i) std::printf("%s%+.0f", i ? ", " : "", differences[i]);
     std::printf("); %s%s\n", Place(start, 6).c_str(), bench::LoadAverage().c_str());
   }
   bench::RemoveFolder(folder);

@@ -26,6 +26,7 @@
 
 #include "platform/headless.h"
 #include "tools/assetgen/assetgen_core.h"
+#include "tools/kvrun/arguments.h"
 #include "tools/kvrun/headless_session.h"
 
 namespace bench {
@@ -40,20 +41,21 @@ struct WindowSize {
 inline WindowSize Window;
 
 // Takes "--window WxH" out of argv (so that a program's own options are read
-// as before) into Window; ends the program with 2 on a bad size.
-inline void TakeWindowOption(int& argc, char** argv) {
+// as before) into Window; refuses a bad size as the tool refuses any value
+// (exit 2).
+inline void TakeWindowOption(int& argc, char** argv, const char* tool) {
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") != 0) {
       argv[kept++] = argv[i];
       continue;
     }
+    if (i + 1 >= argc) tool_arguments::RefuseCommandLine(tool, "--window needs a value");
     int w = 0, h = 0;
     char rest = 0;
-    if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d%c", &w, &h, &rest) != 2 || w < 1 || h < 1 || w > 8192 ||
-        h > 8192) {
-      std::fprintf(stderr, "%s: --window takes WxH, e.g. 1280x960 or 1920x1080\n", argv[0]);
-      std::exit(2);
+    if (std::sscanf(argv[i + 1], "%dx%d%c", &w, &h, &rest) != 2 || w < 1 || h < 1 || w > 8192 || h > 8192) {
+      tool_arguments::RefuseCommandLine(
+          tool, "--window takes WxH, e.g. 1280x960 or 1920x1080, not \"" + std::string(argv[i + 1]) + "\"");
     }
     Window = WindowSize{w, h};
     ++i;

@@ -122,7 +122,7 @@ startup_table() {
   echo
   head -n 1 "$OUT/$name.out" | sed 's/^start/Start/; s/, medians:$/ (medians):/'
   echo
-  echo "| cores | beyond the loading screen | plain SDL2's start | ours - plain (each run) | to the first loading frame (the library's start alone) | over the loading frames | over the closing pause | the title's first frame | core; load |"
+  echo "| cores | beyond the loading screen | plain SDL2's start | ours - plain, run by run: median (each run) | to the first loading frame (the library's start alone) | over the loading frames | over the closing pause | the title's first frame | core; load |"
   echo "|---|---|---|---|---|---|---|---|---|"
   awk '
     /^  (one core|default threads)/ { cores = $0; sub(/^  /, "", cores); sub(/:$/, "", cores) }
@@ -136,8 +136,8 @@ startup_table() {
       title = s; sub(/.*closing pause, /, "", title); sub(/ for the title.*/, "", title)
     }
     /^    plain SDL2/ { plain = $0; sub(/.*: /, "", plain); sub(/ ms/, "", plain) }
-    /^    ours beyond the loading screen - plain SDL2: / {
-      diff = $0; sub(/.*plain SDL2: /, "", diff); sub(/ ms \(runs: /, " (", diff); sub(/\);.*/, ")", diff)
+    /^    ours beyond the loading screen - plain SDL2, run by run: median / {
+      diff = $0; sub(/.*run by run: median /, "", diff); sub(/ ms \(runs: /, " (", diff); sub(/\);.*/, ")", diff)
       c = $0; sub(/.*\(runs: [^)]*\); /, "", c)
       printf "| %s | %s ms | %s ms | %s ms | %s (%s) ms | %s ms | %s ms | %s ms | %s |\n", cores, beyond, plain, diff, first, alone, over, pause, title, c
     }

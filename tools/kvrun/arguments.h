@@ -1,15 +1,29 @@
-// Reading the numbers of a tool's command line (the runner's and the
-// playtest's): a value is a whole number in decimal or in hex (0x...), with
-// nothing before or after it, within the range its option takes; anything
-// else is refused, never read as 0 or wrapped around.
+// Reading the numbers of a tool's command line (the runner's, the
+// playtest's, the benchmarks'): a value is a whole number in decimal or in
+// hex (0x...), with nothing before or after it, within the range its option
+// takes; anything else is refused, never read as 0 or wrapped around.
 #pragma once
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace tool_arguments {
+
+// --help: the tool's usage on standard output, and exit 0.
+[[noreturn]] inline void PrintUsage(const char* usage) {
+  std::fputs(usage, stdout);
+  std::exit(0);
+}
+
+// A command line the tool cannot use: what is wrong, in one line on standard
+// error with where the options are told, and exit 2, before anything runs.
+[[noreturn]] inline void RefuseCommandLine(const char* tool, const std::string& message) {
+  std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", tool, message.c_str(), tool);
+  std::exit(2);
+}
 
 inline bool ReadNumber(const std::string& text, uint64_t min, uint64_t max, uint64_t& out) {
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');

@@ -65,7 +65,10 @@ The game (without one of these the program runs from its title menu; one game at
   --mission N:C         DEMONIC CHALLENGE mission N (one the challenge offers: 0..47 but 5 and 13)
                         with character 0..2
   --eternal-babel C     eternal babel with character 0..2
-  --play FILE           play a replay file as the replay browser does
+  --play FILE           play a replay file as the replay browser does; a file it cannot play (none
+                        there, not a regular file, too large for the replay buffer, not a replay, a
+                        replay of another version or with a header out of range) is refused, exit 2,
+                        before the game starts
   --stress-scene        the enemy stress scene (tools/bench/stress_scene.h) in place of a game, for
                         --frames frames (default 600); a summary line every 60 frames
   --save FILE           after a recorded game, write its replay stream to FILE
@@ -95,10 +98,7 @@ Exit status: 0 done; 1 the run could not do what was asked (start, save, screens
 2 the command line or a file it names is refused; 3 the run differs from the --expect file.
 )";
 
-[[noreturn]] void Usage(const std::string& message) {
-  std::fprintf(stderr, "kvrun: %s (kvrun --help lists the options)\n", message.c_str());
-  std::exit(2);
-}
+[[noreturn]] void Usage(const std::string& message) { ta::RefuseCommandLine("kvrun", message); }
 
 // A file or folder the command line names that the run cannot use.
 [[noreturn]] void RefuseFile(const std::string& message) {
@@ -130,6 +130,39 @@ std::string Absolute(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
   char cwd[4096];
   return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
+}
+
+// Loads a replay file into the buffer with the checks the replay browser
+// makes (a mission replay's mission number too): the words read, or -1 with
+// ReplayLoadError saying why.
+int LoadPlayFile(const std::string& path) {
+  int words = LoadReplayFile(path.c_str(), false);
+  if (words >= 0 && ((ReplayBuffer[REPLAY_GAME_HEADER_WORDS] >> 24) & 0xFF) == 7)
+    words = LoadReplayFile(path.c_str(), true);
+  return words;
+}
+
+// Refuses a --play file the game could not play, before the library starts
+// (which takes a second or two): the replay loader's own checks, with the
+// buffer and what the loader leaves set as they were, so that the run plays
+// as it would have without the check.
+void CheckPlayFile(const std::string& path) {
+  std::FILE* probe = OpenRegularFile(path.c_str());
+  if (probe == nullptr) {
+    const int why = errno;
+    RefuseFile("cannot read the --play file " + path + ": " +
+               (why == ENODEV ? "not a regular file" : std::strerror(why)));
+  }
+  std::fclose(probe);
+  static int32_t kept[REPLAY_BUFFER_WORDS];
+  std::copy(ReplayBuffer, ReplayBuffer + REPLAY_BUFFER_WORDS, kept);
+  const int32_t keptWords = ReplayRecordedWords;
+  const int words = LoadPlayFile(path);
+  const std::string why = ReplayLoadError;
+  std::copy(kept, kept + REPLAY_BUFFER_WORDS, ReplayBuffer);
+  ReplayRecordedWords = keptWords;
+  ReplayLoadError = "";
+  if (words < 0) RefuseFile("the --play file " + path + " is refused: " + why);
 }
 
 // The options of a run, as given and as a later run repeats them.
@@ -572,6 +605,7 @@ bool Report(const Comparison& c, const std::string& expectPath, uint64_t framesR
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   Options o = ParseOptions(args);
+  if (!o.playPath.empty()) CheckPlayFile(o.playPath);
 
   DigestFile expected;
   if (!o.expectPath.empty()) {
@@ -709,12 +743,10 @@ int main(int argc, char** argv) {
       status = 1;
     }
   } else if (!o.playPath.empty()) {
-    int words = LoadReplayFile(o.playPath.c_str(), false);
-    if (words >= 0 && ((ReplayBuffer[REPLAY_GAME_HEADER_WORDS] >> 24) & 0xFF) == 7)
-      words = LoadReplayFile(o.playPath.c_str(), true);
-    if (words < 0) {
-      std::fprintf(stderr, "kvrun: %s refused: %s\n", o.playPath.c_str(), ReplayLoadError);
-      status = 1;
+    // Checked before the start; a file changed since is refused the same way.
+    if (LoadPlayFile(o.playPath) < 0) {
+      std::fprintf(stderr, "kvrun: the --play file %s is refused: %s\n", o.playPath.c_str(), ReplayLoadError);
+      status = 2;
     } else {
       hs::PlayStream(session);
     }
