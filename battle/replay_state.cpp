@@ -52,9 +52,6 @@ namespace {
 constexpr StateRow MakeStateRow(const char* name, const int32_t& v, const char* noted) {
   return {name, &v, 1, STATE_INT32, noted};
 }
-constexpr StateRow MakeStateRow(const char* name, const uint32_t& v, const char* noted) {
-  return {name, &v, 1, STATE_UINT32, noted};
-}
 constexpr StateRow MakeStateRow(const char* name, const bool& v, const char* noted) {
   return {name, &v, 1, STATE_BOOL, noted};
 }

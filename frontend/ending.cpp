@@ -36,6 +36,7 @@ void DrawPage(int page, int picture) {
       DrawText(160, 160, "project VARGHEIM2");
       DrawText(320, 400, "staff  the kv team");
       break;
+    case PAGE_COMPLETE:
     default:
       DrawText(200, 200, "MISSION COMPLETED");
       DrawText(200, 360, "thank you for playing");
