@@ -85,8 +85,7 @@ int ReportMissingDataFiles() {
   }
   std::fprintf(stderr,
                "kestravan: %d data file%s missing%s in %s (%s%s); the game goes on without them. "
-               "To make the missing ones with stand-ins (files already there are kept): %s %s%s
-",
+               "To make the missing ones with stand-ins (files already there are kept): %s %s%s\n",
                missing.count, missing.count == 1 ? "" : "s", OtherKinds(missing), folder,
                missing.names, more,
                generator[0] != '\0' ? generator : GENERATOR, folder,
