@@ -570,15 +570,14 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : 0, 100);   // WinMain gave -1
     const std::vector<char> bytes = testfiles::ReadFileBytes(errors);
     const std::string said(bytes.begin(), bytes.end());
-    // The folder holds none of the data files: the start says so first.
+    // The folder holds none of the data files, but the start ends before it
+    // loads anything: what is missing is told once the loading is over.
     std::vector<std::string> lines;
     std::istringstream in(said);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 3u) << said;
-    EXPECT_EQ(lines[0].rfind("kestravan: ", 0), 0u) << said;
-    EXPECT_NE(lines[0].find(" data files missing in " + folder + " ("), std::string::npos) << said;
-    EXPECT_EQ(lines[1], std::string("game library: no display to show the window on (video driver \"") + c.driver + "\")");
-    EXPECT_EQ(lines[2], "ズぎゅｰン: だいれくとえっくすのしょきかにしっぱいしましたぁ");
+    ASSERT_EQ(lines.size(), 2u) << said;
+    EXPECT_EQ(lines[0], std::string("game library: no display to show the window on (video driver \"") + c.driver + "\")");
+    EXPECT_EQ(lines[1], "ズぎゅｰン: だいれくとえっくすのしょきかにしっぱいしましたぁ");
     EXPECT_EQ(said.back(), '\n');
     EXPECT_FALSE(std::filesystem::exists(folder + "/kvconfig.cfg"));
     testfiles::RemoveFolder(folder);
