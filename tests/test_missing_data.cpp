@@ -15,6 +15,7 @@
 #include "shell/sound.h"
 #include "shell/sprite_rects.h"
 #include "support/game_folder.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -127,19 +128,10 @@ void Garbage(const char* path) {
 // One byte more than a sound or music file may have (sparse: no disk used).
 void TooLargeSound(const char* path) { ASSERT_EQ(truncate(path, off_t(MAX_SOUND_FILE_BYTES) + 1), 0); }
 
-// The Ogg stream's header pages (those before the first page of audio,
-// whose granule position is 0), then zeros to the file's size.
+// The Ogg stream's header pages, then zeros to the file's size.
 void OggHeaderThenZeros(const char* path) {
   const std::vector<uint8_t> ogg = testfiles::ReadFileBytes<uint8_t>(path);
-  size_t headers = 0;
-  while (headers + 27 <= ogg.size()) {
-    int64_t granule = 0;
-    std::memcpy(&granule, &ogg[headers + 6], sizeof granule);
-    if (granule != 0) break;
-    size_t page = 27 + ogg[headers + 26];
-    for (size_t i = 0; i < ogg[headers + 26]; ++i) page += ogg[headers + 27 + i];
-    headers += page;
-  }
+  const size_t headers = testfiles::OggHeaderPagesLength(ogg);
   ASSERT_GT(headers, 0u);
   ASSERT_LT(headers, ogg.size());
   std::vector<uint8_t> spoiled(ogg.size(), 0);

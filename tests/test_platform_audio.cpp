@@ -289,19 +289,10 @@ TEST_F(AudioTest, UnreadableOrDamagedFilesGiveMinusOne) {
   }
 }
 
-// An Ogg stream's header pages (those before the first page of audio, whose
-// granule position is 0), followed by zeros up to `bytes`: made sparse, so
+// An Ogg stream's header pages, followed by zeros up to `bytes`: made sparse, so
 // that even a huge one costs no disk.
 std::string WriteHeaderThenZeros(const std::string& path, const std::vector<uint8_t>& ogg, int64_t bytes) {
-  size_t headers = 0;
-  while (headers + 27 <= ogg.size()) {
-    int64_t granule = 0;
-    std::memcpy(&granule, &ogg[headers + 6], sizeof granule);
-    if (granule != 0) break;
-    size_t page = 27 + ogg[headers + 26];
-    for (size_t i = 0; i < ogg[headers + 26]; ++i) page += ogg[headers + 27 + i];
-    headers += page;
-  }
+  const size_t headers = testfiles::OggHeaderPagesLength(ogg);
   EXPECT_GT(headers, 0u);
   testfiles::WriteFileBytes(path, ogg.data(), headers);
   EXPECT_EQ(truncate(path.c_str(), off_t(bytes)), 0);

@@ -160,6 +160,21 @@ bool WriteFileBytes(const std::string& path, const std::vector<Byte>& bytes) {
   return WriteFileBytes(path, bytes.data(), bytes.size());
 }
 
+// The length of an Ogg stream's header pages: those before the first page
+// of audio, whose granule position is 0.
+inline size_t OggHeaderPagesLength(const std::vector<uint8_t>& ogg) {
+  size_t headers = 0;
+  while (headers + 27 <= ogg.size()) {
+    int64_t granule = 0;
+    std::memcpy(&granule, &ogg[headers + 6], sizeof granule);
+    if (granule != 0) break;
+    size_t page = 27 + ogg[headers + 26];
+    for (size_t i = 0; i < ogg[headers + 26]; ++i) page += ogg[headers + 27 + i];
+    headers += page;
+  }
+  return headers;
+}
+
 // Writes the words, then `extraBytes` zero bytes (a file cut off mid-word).
 inline bool WriteFileWords(const std::string& path, const std::vector<int32_t>& words, size_t extraBytes = 0) {
   std::vector<char> bytes(words.size() * 4 + extraBytes, 0);
