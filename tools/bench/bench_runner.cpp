@@ -146,9 +146,7 @@ int main(int argc, char** argv) {
       if (!tool_arguments::ReadNumber(v, 10, UINT32_MAX, frames)) Usage("--frames takes 10 or more, not \"" + v + "\"");
     } else if (a == "--mode") {
       const std::string m = value();
-      trace = m == "trace" || m == "both";
-      gl = m == "gl" || m == "both";
-      if (!trace && !gl) Usage("--mode takes trace, gl or both, not \"" + m + "\"");
+      if (!bench::ReadRunMode(m, trace, gl)) Usage("--mode takes trace, gl or both, not \"" + m + "\"");
     } else {
       Usage("unknown option " + a);
     }

@@ -40,6 +40,13 @@ struct WindowSize {
 };
 inline WindowSize Window;
 
+// --mode trace|gl|both: which runs a benchmark makes; false for any other word.
+inline bool ReadRunMode(const std::string& word, bool& trace, bool& gl) {
+  trace = word == "trace" || word == "both";
+  gl = word == "gl" || word == "both";
+  return trace || gl;
+}
+
 // Takes "--window WxH" out of argv (so that a program's own options are read
 // as before) into Window; refuses a bad size as the tool refuses any value
 // (exit 2).
