@@ -127,8 +127,12 @@ int WriteWholeFile(const char* path, const void* data, int bytes) {
   return bytes;
 }
 
-int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char* chosen, int chosenSize) {
-  if (nameOf == nullptr || bytes < 0 || (data == nullptr && bytes > 0) || chosen == nullptr || chosenSize <= 0) {
+namespace {
+
+// WriteNewFile over names given by nameOf(n, out, size), n = 1 .. count.
+template <typename NameOf>
+int WriteUnderFreeName(NameOf nameOf, int count, const void* data, int bytes, char* chosen, int chosenSize) {
+  if (bytes < 0 || (data == nullptr && bytes > 0) || chosen == nullptr || chosenSize <= 0) {
     errno = EINVAL;
     return -1;
   }
@@ -191,6 +195,26 @@ int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char
   std::remove(temporary);
   errno = failure.why;
   return -1;
+}
+
+}  // namespace
+
+int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char* chosen, int chosenSize) {
+  if (nameOf == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  return WriteUnderFreeName(nameOf, count, data, bytes, chosen, chosenSize);
+}
+
+int WriteFileUnlessTaken(const char* path, const void* data, int bytes) {
+  char chosen[NAME_MAX_BYTES];
+  if (path == nullptr || !BuildName(chosen, path, "")) {
+    errno = path == nullptr ? EINVAL : ENAMETOOLONG;
+    return -1;
+  }
+  auto same = [path](int, char* out, size_t size) { std::snprintf(out, size, "%s", path); };
+  return WriteUnderFreeName(same, 1, data, bytes, chosen, NAME_MAX_BYTES);
 }
 
 int RemoveLeftoverTemporaries(const char* folder, bool (*saved)(const char* name)) {

@@ -20,6 +20,11 @@ using ListedName = void (*)(int n, char* out, size_t size);
 // with the name in chosen, or -1 with errno telling why (EEXIST: every name
 // is taken) and nothing left behind.
 int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char* chosen, int chosenSize);
+// Writes bytes from data as a new file at path, as WriteNewFile does for a
+// series of one name: never replacing whatever holds path, even when it
+// comes there while the file is written. Returns bytes, or -1 with errno
+// telling why (EEXIST: the name is held) and nothing left behind.
+int WriteFileUnlessTaken(const char* path, const void* data, int bytes);
 // The temporary a save of path by this process writes first,
 // "<path>.<process id>.tmp": each process has its own, so two games saving
 // into one folder at once never write into or rename each other's. False

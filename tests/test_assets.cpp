@@ -1,6 +1,8 @@
 // The stand-in asset set: the generator's files, and the whole set loaded
 // headless the way the game loads it at start-up.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -135,8 +137,11 @@ TEST_F(AssetSet, FilesAlreadyThereAreKeptAndTheMissingOnesMade) {
     ASSERT_FALSE(work.empty());
     std::filesystem::copy(Folder, work + "/set", std::filesystem::copy_options::recursive);
     const std::string set = work + "/set";
-    const std::string listPath = set + "/" + assetgen::DATA_MADE_LIST;
-    made_list::MadeList list = made_list::ReadMadeList(listPath);
+    made_list::MadeList list;
+    list.path = set + "/" + assetgen::DATA_MADE_LIST;
+    list.what = "pictures, sounds and music";
+    std::string note, error;
+    made_list::ReadMadeList(list, note);
     ASSERT_EQ(list.files.size(), 62u);
     int own = 0, missing = 0, earlier = 0;
     for (const auto& row : rows) {
@@ -149,7 +154,7 @@ TEST_F(AssetSet, FilesAlreadyThereAreKeptAndTheMissingOnesMade) {
         case CHANGED: ASSERT_TRUE(testfiles::WriteFileBytes(path, text)); break;
         case EARLIER:
           ASSERT_TRUE(testfiles::WriteFileBytes(path, text));
-          list.files[row.name] = made_list::Digest(bytesOf(text));
+          list.Settle(row.name, made_list::Digest(bytesOf(text)));
           break;
         case LINKED:
           ASSERT_TRUE(testfiles::WriteFileBytes(work + "/linked", standIn(row.name)));
@@ -160,10 +165,9 @@ TEST_F(AssetSet, FilesAlreadyThereAreKeptAndTheMissingOnesMade) {
       missing += row.kind == MISSING;
       earlier += row.kind == EARLIER;
     }
-    ASSERT_TRUE(made_list::WriteMadeList(listPath, list, "pictures, sounds and music", false));
+    ASSERT_TRUE(made_list::WriteMadeList(list, error)) << error;
 
     assetgen::Generated done;
-    std::string error;
     ASSERT_TRUE(assetgen::GenerateAssets(set, remake, done, error)) << error;
     const int untouched = 62 - static_cast<int>(std::size(rows));
     EXPECT_EQ(done.written, missing + (remake ? earlier + untouched : 0));
@@ -188,13 +192,13 @@ TEST_F(AssetSet, FilesAlreadyThereAreKeptAndTheMissingOnesMade) {
       EXPECT_EQ(ReadFileBytes<uint8_t>(set + "/" + name), standIn(name)) << name;
     }
     // What it wrote is listed as written; nothing is left half-written.
-    list = made_list::ReadMadeList(listPath);
+    made_list::ReadMadeList(list, note);
     for (const auto& row : rows) {
       if (row.kind != MISSING && !(remake && row.kind == EARLIER)) continue;
-      EXPECT_EQ(list.files[row.name], made_list::Digest(standIn(row.name))) << row.name;
+      EXPECT_EQ(list.files[row.name], std::vector<uint64_t>{made_list::Digest(standIn(row.name))}) << row.name;
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(set))
-      EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 
     // Once every file is there, another run writes nothing.
     ASSERT_TRUE(assetgen::GenerateAssets(set, false, done, error)) << error;
@@ -203,6 +207,133 @@ TEST_F(AssetSet, FilesAlreadyThereAreKeptAndTheMissingOnesMade) {
     testfiles::RemoveFolder(work);
   }
 }
+
+#ifdef KV_BUILD_DIR
+// What assetgen finds in a player's folder where its own files go: links,
+// named pipes, a folder in place of a list, a disk that fills. It writes
+// nothing outside the folder and through nothing it did not make, never
+// waits on a pipe, and a write that fails ends it with exit 1 naming the
+// file, with the list whole as it was and the file not there. Each case runs
+// the program on a copy of a whole set (demonstrations included) missing
+// one file, with a file outside the folder that links point at.
+TEST_F(AssetSet, WritesOnlyItsOwnFilesWhateverHoldsTheirNames) {
+  const std::string work = testfiles::MakeTempFolder("kv_assets_hostile_");
+  ASSERT_FALSE(work.empty());
+  const std::string program = std::string(KV_BUILD_DIR) + "/assetgen";
+  const std::string base = work + "/base";
+  std::filesystem::copy(Folder, base, std::filesystem::copy_options::recursive);
+  ASSERT_EQ(std::system(("timeout 60 " + program + " " + base + " > /dev/null").c_str()), 0);
+  const std::string outside = work + "/outside";
+  // A process id that no longer runs, for a temporary left by a stopped run.
+  const pid_t gone = testfiles::StartChild(5, [] { return 0; });
+  ASSERT_TRUE(testfiles::WaitForChild(gone).Exited(0));
+
+  enum Plant { NOTHING, LINK, PIPE, FOLDER };
+  const struct Case {
+    const char* what;
+    const char* missing;     // the file taken out of the set
+    const char* planted;     // where something is put, or nullptr
+    Plant plant;
+    const char* options;     // before the folder on the command line
+    int limitKiB;            // no file can be written past this size (0: no limit)
+    int status;              // the exit status required
+    const char* said;        // required on standard error ("" nothing)
+    bool made;               // the missing file is made
+    bool stays;              // what was planted is still there as it was (a list's name is written anew)
+  } cases[] = {
+      {"a link at the data list", "dat/kv02p.dat", "dat/kvdata.made", LINK, "", 0, 0, "not a plain file", true, false},
+      {"a pipe at the data list", "dat/kv02p.dat", "dat/kvdata.made", PIPE, "", 0, 0, "not a plain file", true, false},
+      {"a folder at the data list", "dat/kv02p.dat", "dat/kvdata.made", FOLDER, "", 0, 1, "cannot write", false, true},
+      {"a link at a temporary's name", "dat/kv02p.dat", "dat/kv02p.dat.part", LINK, "", 0, 0, "", true, true},
+      {"a link left at a stopped run's temporary", "se/se5.wav", "se/se5.wav.#.tmp", LINK, "", 0, 0, "", true, false},
+      {"a pipe at a temporary's name", "dat/kv03p.dat", "dat/kv03p.dat.part", PIPE, "", 0, 0, "", true, true},
+      {"a link at the demonstrations' list", "dat/kvdemo02.rpy", "dat/kvdemo.made", LINK, "--demos", 0, 0,
+       "not a plain file", true, false},
+      {"a pipe at the demonstrations' list", "dat/kvdemo02.rpy", "dat/kvdemo.made", PIPE, "--demos", 0, 0,
+       "not a plain file", true, false},
+      {"a pipe at a demonstration's name", "dat/kvdemo03.rpy", "dat/kvdemo03.rpy", PIPE, "--demos", 0, 0, "", false, true},
+      {"the data list cannot be written", "dat/kv01p.dat", nullptr, NOTHING, "", 1, 1, "cannot write #/dat/kvdata.made",
+       false, false},
+      {"a data file cannot be written", "dat/kv01p.dat", nullptr, NOTHING, "", 4, 1, "cannot write #/dat/kv01p.dat",
+       false, false},
+      {"a demonstration cannot be written", "dat/kvdemo01.rpy", nullptr, NOTHING, "--demos", 40, 1,
+       "cannot write #/dat/kvdemo01.rpy", false, false},
+  };
+  const auto replace = [](std::string text, const std::string& with) {
+    const size_t at = text.find('#');
+    return at == std::string::npos ? text : text.replace(at, 1, with);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string set = work + "/set";
+    testfiles::RemoveFolder(set);
+    std::filesystem::copy(base, set, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    ASSERT_TRUE(testfiles::WriteFileBytes(outside, "outside"));
+    const bool demo = std::string(c.missing).find("kvdemo") != std::string::npos;
+    const std::string listPath = set + (demo ? "/dat/kvdemo.made" : "/dat/kvdata.made");
+    const std::vector<uint8_t> listBefore = ReadFileBytes<uint8_t>(listPath);
+    const std::vector<uint8_t> standIn = ReadFileBytes<uint8_t>(base + "/" + c.missing);
+    std::filesystem::remove(set + "/" + c.missing);
+    const std::string planted = c.planted ? set + "/" + replace(c.planted, std::to_string(gone)) : "";
+    if (c.plant != NOTHING) std::filesystem::remove(planted);
+    if (c.plant == LINK) std::filesystem::create_symlink(outside, planted);
+    if (c.plant == PIPE) {
+      ASSERT_EQ(mkfifo(planted.c_str(), 0644), 0);
+    }
+    if (c.plant == FOLDER) std::filesystem::create_directory(planted);
+
+    // ulimit -f counts KiB; SIGXFSZ ignored, a write past it fails (EFBIG).
+    const std::string limit = c.limitKiB > 0 ? "trap '' XFSZ; ulimit -f " + std::to_string(c.limitKiB) + "; " : "";
+    const std::string command = "timeout 30 bash -c \"" + limit + "exec " + program + " " + c.options + " " + set +
+                                "\" > " + work + "/out 2> " + work + "/err < /dev/null";
+    const int status = std::system(command.c_str());
+    const std::vector<char> err = ReadFileBytes<char>(work + "/err");
+    const std::string said(err.begin(), err.end());
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << said;   // 124: it waited on a pipe until stopped
+    if (*c.said) {
+      EXPECT_NE(said.find(replace(c.said, set)), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+
+    EXPECT_EQ(ReadFileBytes<char>(outside), (std::vector<char>{'o', 'u', 't', 's', 'i', 'd', 'e'}));
+    if (c.plant != NOTHING) {
+      const auto kind = std::filesystem::symlink_status(planted).type();
+      const auto plantedKind = c.plant == LINK ? std::filesystem::file_type::symlink
+                               : c.plant == PIPE ? std::filesystem::file_type::fifo
+                                                 : std::filesystem::file_type::directory;
+      EXPECT_EQ(kind == plantedKind, c.stays) << planted;
+    }
+    const std::string made = set + "/" + c.missing;
+    if (c.made) {
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(made)));
+      EXPECT_EQ(ReadFileBytes<uint8_t>(made), standIn);
+      // Listed by its bytes, in a list that is a plain file of its own.
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(listPath)));
+      made_list::MadeList list;
+      list.path = listPath;
+      std::string note;
+      made_list::ReadMadeList(list, note);
+      const std::string name = demo ? std::string(c.missing).substr(4) : c.missing;
+      EXPECT_TRUE(list.Lists(name, made_list::Digest(standIn))) << name;
+    } else if (c.planted == nullptr || made != planted) {
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(made)));
+    }
+    if (c.limitKiB > 0) {
+      EXPECT_EQ(ReadFileBytes<uint8_t>(listPath), listBefore);
+    }
+    if (made == planted) {
+      const std::vector<char> out = ReadFileBytes<char>(work + "/out");
+      EXPECT_NE(std::string(out.begin(), out.end()).find("kvdemo03.rpy: not ours"), std::string::npos);
+    }
+    // Nothing half-written is left, nor a stopped run's temporary.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(set))
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
+  testfiles::RemoveFolder(work);
+}
+#endif
 
 // Music loops are periodic: the step from the last sample back to the first
 // is no bigger than the steps inside the loop, so the seam does not click.

@@ -135,8 +135,9 @@ TEST(DemonstrationFiles, RecordedAnewByEachBuildButNeverOverSomeoneElses) {
   const std::string set = work.path;
   auto file = [&](int n) { return set + "/dat/" + demo_recorder::FileName(n); };
   auto make = [&](std::string& report) {
-    std::string error;
-    EXPECT_TRUE(demo_recorder::MakeDemos(set, report, error)) << error;
+    std::string notes, error;
+    EXPECT_TRUE(demo_recorder::MakeDemos(set, report, notes, error)) << error;
+    EXPECT_EQ(notes, "");
   };
 
   std::string report;
@@ -158,15 +159,16 @@ TEST(DemonstrationFiles, RecordedAnewByEachBuildButNeverOverSomeoneElses) {
 
   // Another build's list: every file of its own recorded anew (the same
   // game for the same code), the other one still left alone.
-  demo_recorder::MadeList list = demo_recorder::ReadMadeList(set + "/" + demo_recorder::MADE_LIST);
+  std::string note, error;
+  demo_recorder::MadeList list = demo_recorder::ReadDemoList(set, note);
   EXPECT_EQ(list.files.count(demo_recorder::FileName(1)), 0u);
   list.build ^= 1;
-  ASSERT_TRUE(demo_recorder::WriteMadeList(set + "/" + demo_recorder::MADE_LIST, list));
+  ASSERT_TRUE(made_list::WriteMadeList(list, error)) << error;
   make(report);
   EXPECT_EQ(report.find("up to date"), std::string::npos) << report;
   EXPECT_EQ(testfiles::ReadFileWords(file(0)), first);
   std::vector<uint8_t> kept;
-  ASSERT_TRUE(demo_recorder::ReadBytes(file(1), kept));
+  ASSERT_EQ(made_list::ReadBytes(file(1), kept), made_list::Found::FILE);
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "someone's");
   testfiles::LeaveTempFolder(work);
 }

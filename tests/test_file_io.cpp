@@ -151,6 +151,49 @@ TEST_F(FileIoTest, TheTemporaryIsCreatedAfreshNeverThroughALink) {
   }
 }
 
+// A new file takes a name only where nothing holds it: a file, a link
+// (dangling too) or a pipe at the name is left as it is, the write fails
+// with EEXIST and no temporary is left.
+TEST_F(FileIoTest, ANewFileNeverTakesAHeldName) {
+  enum Held { NOTHING, FILE, LINK, DANGLING_LINK, PIPE };
+  for (const Held held : {NOTHING, FILE, LINK, DANGLING_LINK, PIPE}) {
+    SCOPED_TRACE(held);
+    std::filesystem::remove("kv01p.dat");
+    std::filesystem::remove("nothing-yet.txt");
+    WriteFileBytes("victim.txt", "someone else's file");
+    if (held == FILE) WriteFileBytes("kv01p.dat", "a player's own");
+    if (held == LINK) {
+      ASSERT_EQ(symlink("victim.txt", "kv01p.dat"), 0);
+    }
+    if (held == DANGLING_LINK) {
+      ASSERT_EQ(symlink("nothing-yet.txt", "kv01p.dat"), 0);
+    }
+    if (held == PIPE) {
+      ASSERT_EQ(mkfifo("kv01p.dat", 0644), 0);
+    }
+    errno = 0;
+    const int written = WriteFileUnlessTaken("kv01p.dat", "stand-in", 8);
+    if (held == NOTHING) {
+      EXPECT_EQ(written, 8);
+      const std::vector<char> got = ReadFileBytes("kv01p.dat");
+      EXPECT_EQ(std::string(got.begin(), got.end()), "stand-in");
+    } else {
+      EXPECT_EQ(written, -1);
+      EXPECT_EQ(errno, EEXIST);
+    }
+    if (held == FILE) {
+      const std::vector<char> got = ReadFileBytes("kv01p.dat");
+      EXPECT_EQ(std::string(got.begin(), got.end()), "a player's own");
+    }
+    EXPECT_EQ(std::filesystem::is_symlink("kv01p.dat"), held == LINK || held == DANGLING_LINK);
+    EXPECT_EQ(std::filesystem::is_fifo(std::filesystem::symlink_status("kv01p.dat")), held == PIPE);
+    const std::vector<char> victim = ReadFileBytes("victim.txt");
+    EXPECT_EQ(std::string(victim.begin(), victim.end()), "someone else's file");
+    EXPECT_FALSE(Exists("nothing-yet.txt"));
+    EXPECT_FALSE(Exists(testfiles::SaveTemporaryOf("kv01p.dat").c_str()));
+  }
+}
+
 // Opening for reading takes regular files only; a named pipe is refused at
 // once (a blocking open would wait for a writer for ever).
 TEST_F(FileIoTest, OpenRegularFileRefusesAllButFiles) {

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   if (!demosOnly) {
     assetgen::Generated done;
     const bool ok = assetgen::GenerateAssets(folder, remake, done, error);
+    if (!done.notes.empty()) std::fprintf(stderr, "assetgen: %s\n", done.notes.c_str());
     std::printf("assetgen: %d data file%s written to %s", done.written, done.written == 1 ? "" : "s", folder.c_str());
     if (remake) std::printf(" (%d of them made anew)", done.remade);
     std::printf("; %d already there kept as %s\n", done.kept, done.kept == 1 ? "it is" : "they are");
@@ -79,8 +80,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::string report;
-  const bool made = demo_recorder::MakeDemos(folder, report, error);
+  std::string report, notes;
+  const bool made = demo_recorder::MakeDemos(folder, report, notes, error);
+  if (!notes.empty()) std::fprintf(stderr, "assetgen: %s\n", notes.c_str());
   std::fputs(report.c_str(), stdout);
   if (!made) {
     std::fprintf(stderr, "assetgen: %s\n", error.c_str());

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "shell/file_io.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
 #include "shell/sprite_rects.h"
@@ -21,20 +23,6 @@
 #include "tools/assetgen/made_list.h"
 
 namespace assetgen {
-
-// Writes through a temporary beside the file, renamed over it once whole: a
-// write cut short never leaves part of a file, which a later run would take
-// for someone's own and keep.
-inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string part = path + ".part";
-  FILE* file = std::fopen(part.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = (std::fclose(file) == 0) && ok;
-  ok = ok && std::rename(part.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(part.c_str());
-  return ok;
-}
 
 inline bool MakeFolder(const std::string& path) {
   struct stat info;
@@ -133,6 +121,7 @@ struct Generated {
   int written = 0;   // files written: the missing ones, and with remake those rewritten
   int remade = 0;    // of those, files it had written there before
   int kept = 0;      // files already there, left as they are
+  std::string notes; // lines to tell (a list it could not read)
 };
 
 // What becomes of one data file.
@@ -140,16 +129,32 @@ enum class Fate { KEEP, MAKE, REMAKE };
 
 // A file not there is made. One there, of whatever kind (a link, a folder,
 // an empty file), is kept; with remake, a plain file whose bytes are those
-// assetgen wrote there (its line in the list) is made anew.
+// assetgen wrote there (a line of the list) is made anew.
 inline Fate FateOf(const std::string& folder, const std::string& name, bool remake, const made_list::MadeList& list) {
   const std::string path = folder + "/" + name;
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? Fate::MAKE : Fate::KEEP;
   if (!remake || !S_ISREG(info.st_mode)) return Fate::KEEP;
-  const auto line = list.files.find(name);
-  std::vector<uint8_t> bytes;
-  if (line == list.files.end() || !made_list::ReadBytes(path, bytes)) return Fate::KEEP;
-  return made_list::Digest(bytes) == line->second ? Fate::REMAKE : Fate::KEEP;
+  uint64_t digest = 0;
+  return made_list::DigestOfFile(path, digest) == made_list::Found::FILE && list.Lists(name, digest) ? Fate::REMAKE
+                                                                                                    : Fate::KEEP;
+}
+
+// Whether name (without its folder) is that of a data file or of their list:
+// a temporary named after one is assetgen's.
+inline bool IsDataFileName(const char* name) {
+  auto same = [name](const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return std::strcmp(slash != nullptr ? slash + 1 : path, name) == 0;
+  };
+  if (same(DATA_MADE_LIST)) return true;
+  for (int image = 0; image < LOADED_IMAGE_FILES; image++)
+    if (same(ImageFileNames[image])) return true;
+  for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++)
+    if (same(SoundFileNames[n])) return true;
+  for (int t = 0; t < MUSIC_TRACKS; t++)
+    if (same(MusicFileNames[t])) return true;
+  return false;
 }
 
 namespace detail {
@@ -164,11 +169,11 @@ inline bool WriteSet(const std::string& folder, bool remake, made_list::MadeList
     // The game's image files carry FF FF FF FF in place of the PNG signature.
     if (masked)
       for (int i = 0; i < 4; i++) bytes[static_cast<size_t>(i)] = IMAGE_MASK_BYTES[i];
-    if (!WriteFile(folder + "/" + name, bytes)) {
-      error = "cannot write " + folder + "/" + name;
-      return false;
+    switch (made_list::LandFile(folder, name, bytes, list, error)) {
+      case made_list::Landed::FAILED: return false;
+      case made_list::Landed::TAKEN: done.kept++; return true;   // someone's file came there meanwhile
+      case made_list::Landed::WRITTEN: break;
     }
-    list.files[name] = made_list::Digest(bytes);
     done.written++;
     done.remade += fate == Fate::REMAKE;
     return true;
@@ -268,23 +273,23 @@ inline bool WriteSet(const std::string& folder, bool remake, made_list::MadeList
 // Writes into folder (which must exist) the data files that are not there;
 // every file already there is left as it is, whoever wrote it. With remake,
 // also writes anew those that assetgen wrote there before (DATA_MADE_LIST
-// lists them) and that still hold the bytes it wrote. The list gets a line
-// for each file written. False (with a message in error) when something
-// failed; `done` tells what was done up to there.
+// lists them) and that still hold the bytes it wrote. Each file is listed
+// before it lands (made_list::LandFile). False (with a message in error)
+// when something failed; `done` tells what was done up to there.
 inline bool GenerateAssets(const std::string& folder, bool remake, Generated& done, std::string& error) {
   done = Generated{};
   if (!MakeFolder(folder + "/dat") || !MakeFolder(folder + "/se")) {
     error = "cannot make the dat and se folders in " + folder;
     return false;
   }
-  const std::string listPath = folder + "/" + DATA_MADE_LIST;
-  made_list::MadeList list = made_list::ReadMadeList(listPath);
-  bool ok = detail::WriteSet(folder, remake, list, done, error);
-  // The files written are listed even when another failed.
-  if (done.written > 0 && !made_list::WriteMadeList(listPath, list, "pictures, sounds and music", false) && ok) {
-    error = "cannot write " + listPath;
-    ok = false;
-  }
+  for (const char* inside : {"", "/dat", "/se"}) RemoveLeftoverTemporaries((folder + inside).c_str(), IsDataFileName);
+  made_list::MadeList list;
+  list.path = folder + "/" + DATA_MADE_LIST;
+  list.what = "pictures, sounds and music";
+  made_list::ReadMadeList(list, done.notes);
+  const bool ok = detail::WriteSet(folder, remake, list, done, error);
+  // Only the last file's old lines are still there to drop.
+  if (ok && done.written > 0 && !made_list::WriteMadeList(list, error)) return false;
   return ok;
 }
 

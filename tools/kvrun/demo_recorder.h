@@ -18,14 +18,17 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,50 +322,145 @@ inline std::string Describe(int n, const DemoPlan& plan, const Recording& r) {
 
 // --- the demonstrations of a data set ------------------------------------------------
 
-// The list assetgen keeps beside the demonstrations it made: the build that
-// made them (a digest of the program's own file) and a digest of each file
-// as written. A file whose bytes are not those of its line was put there by
-// someone else, and is never overwritten.
+// The list assetgen keeps beside the demonstrations it made (made_list.h):
+// the build that made them (a digest of the program's own file) and a
+// digest of each file as written. A file whose bytes are not those of a
+// line of its name was put there by someone else, and is never overwritten.
 constexpr const char* MADE_LIST = "dat/kvdemo.made";
 
 using made_list::Digest;
 using made_list::MadeList;
-using made_list::ReadBytes;
-using made_list::ReadMadeList;
-using made_list::WriteMadeList;
+
+// Whether name (without its folder) is that of a demonstration or of their
+// list: a temporary named after one is assetgen's.
+inline bool IsDemoFileName(const char* name) {
+  if (std::strcmp(name, "kvdemo.made") == 0) return true;
+  for (int n = 0; n < DEMO_FILES; n++)
+    if (FileName(n) == name) return true;
+  return false;
+}
+
+// The demonstrations' list of the data set in folder, as it is on disk
+// (`note` says so when it could not be read).
+inline MadeList ReadDemoList(const std::string& folder, std::string& note) {
+  MadeList list;
+  list.path = folder + "/" + MADE_LIST;
+  list.what = "demonstrations";
+  list.withBuild = true;
+  made_list::ReadMadeList(list, note);
+  return list;
+}
 
 // What MakeDemos did with each file.
 enum class DemoFate { RECORDED, UP_TO_DATE, SOMEONE_ELSES };
 
+namespace detail {
+
+inline bool WriteAll(int fd, const void* data, size_t size) {
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, at, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+inline bool ReadAll(int fd, void* data, size_t size) {
+  char* at = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, at, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The digest of this program's own file: the build.
+inline bool DigestOfProgram(uint64_t& digest) {
+  const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  digest = made_list::DIGEST_START;
+  uint8_t buffer[65536];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) digest = Digest(buffer, static_cast<size_t>(n), digest);
+  close(fd);
+  return n == 0;
+}
+
+// The largest recording a child hands over.
+constexpr uint32_t MAX_RECORDING_BYTES = 64u << 20;
+
+// In a child: records demonstration n and hands the parent, through fd, its
+// line for the report and the file's bytes (each after its length). The
+// child writes no file: only the parent puts a demonstration in the folder,
+// listed as it lands, so that nothing is left there unlisted whenever the
+// run is stopped. It ends with the parent (which may be killed alone).
+[[noreturn]] inline void RecordInChild(int n, pid_t parent, int fd) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);
+  Recording r;
+  std::string why;
+  if (!Record(n, r, why)) {
+    std::fprintf(stderr, "assetgen: %s: %s\n", FileName(n).c_str(), why.c_str());
+    std::fflush(nullptr);
+    _exit(1);
+  }
+  const std::string line = Describe(n, PLANS[n], r);
+  const uint32_t sizes[2] = {static_cast<uint32_t>(line.size()), static_cast<uint32_t>(r.words.size() * 4)};
+  const bool handed = sizes[1] <= MAX_RECORDING_BYTES && WriteAll(fd, sizes, sizeof sizes) &&
+                      WriteAll(fd, line.data(), line.size()) && WriteAll(fd, r.words.data(), sizes[1]);
+  _exit(handed ? 0 : 1);
+}
+
+// In the parent: what the child of fd handed over. False when it handed
+// over less, or more than a recording can be.
+inline bool TakeRecording(int fd, std::string& line, std::vector<uint8_t>& bytes) {
+  uint32_t sizes[2];
+  if (!ReadAll(fd, sizes, sizeof sizes) || sizes[0] > 4096 || sizes[1] > MAX_RECORDING_BYTES) return false;
+  line.resize(sizes[0]);
+  bytes.resize(sizes[1]);
+  char extra;
+  return ReadAll(fd, line.data(), line.size()) && ReadAll(fd, bytes.data(), bytes.size()) && read(fd, &extra, 1) == 0;
+}
+
+}  // namespace detail
+
 // Brings the demonstrations of the data set in folder up to this build:
 // each file this build did not make is recorded anew, unless it is someone
-// else's (its bytes are not those assetgen wrote); missing ones are recorded.
-// The recordings run in child processes side by side. Prints a line per
-// demonstration into `report`. False with a message when a recording or a
-// write failed.
-inline bool MakeDemos(const std::string& folder, std::string& report, std::string& error) {
+// else's (its bytes are not those assetgen wrote); missing ones are
+// recorded. The recordings run in child processes side by side. Prints a
+// line per demonstration into `report` ("demonstrations: up to date" alone
+// when every one is this build's own); `notes` gets a line to tell when the
+// list could not be read. False with a message when a recording or a write
+// failed.
+inline bool MakeDemos(const std::string& folder, std::string& report, std::string& notes, std::string& error) {
   report.clear();
-  std::vector<uint8_t> self;
-  if (!ReadBytes("/proc/self/exe", self)) {
+  notes.clear();
+  uint64_t build = 0;
+  if (!detail::DigestOfProgram(build)) {
     error = "cannot read the program's own file";
     return false;
   }
-  const uint64_t build = Digest(self);
   std::error_code ignored;
   std::filesystem::create_directories(folder + "/dat", ignored);
-  const std::string listPath = folder + "/" + MADE_LIST;
-  MadeList list = ReadMadeList(listPath);
+  const std::string dat = folder + "/dat";
+  RemoveLeftoverTemporaries(dat.c_str(), IsDemoFileName);
+  MadeList list = ReadDemoList(folder, notes);
   DemoFate fate[DEMO_FILES];
   std::vector<int> toRecord;
   for (int n = 0; n < DEMO_FILES; n++) {
     const std::string name = FileName(n);
-    std::vector<uint8_t> bytes;
-    const bool present = ReadBytes(folder + "/dat/" + name, bytes);
-    const auto line = list.files.find(name);
-    const bool ours = line != list.files.end() && present && line->second == Digest(bytes);
-    if (present && !ours) {
+    uint64_t digest = 0;
+    const made_list::Found found = made_list::DigestOfFile(dat + "/" + name, digest);
+    const bool ours = found == made_list::Found::FILE && list.Lists(name, digest);
+    if (found != made_list::Found::NOTHING && !ours) {
       fate[n] = DemoFate::SOMEONE_ELSES;
-      if (line != list.files.end()) list.files.erase(line);
+      list.Forget(name);
     } else if (ours && list.build == build) {
       fate[n] = DemoFate::UP_TO_DATE;
     } else {
@@ -370,74 +468,73 @@ inline bool MakeDemos(const std::string& folder, std::string& report, std::strin
       toRecord.push_back(n);
     }
   }
-  if (toRecord.empty()) {
+  if (std::all_of(fate, fate + DEMO_FILES, [](DemoFate f) { return f == DemoFate::UP_TO_DATE; })) {
     report = "demonstrations: up to date\n";
     return true;
   }
 
-  // One child per recording; each writes its file and a line about it.
+  // One child per recording, each handing its recording back through a pipe.
   std::fflush(nullptr);
-  std::vector<std::pair<int, pid_t>> children;
+  struct Child {
+    int n;
+    pid_t pid;
+    int fd;
+  };
+  std::vector<Child> children;
+  const pid_t parent = getpid();
   for (int n : toRecord) {
-    const pid_t pid = fork();
-    if (pid < 0) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
       error = "cannot start a recording";
       break;
     }
+    const pid_t pid = fork();
     if (pid == 0) {
-      Recording r;
-      std::string why;
-      const std::string path = folder + "/dat/" + FileName(n);
-      int status = 0;
-      if (!Record(n, r, why)) {
-        std::fprintf(stderr, "assetgen: %s: %s\n", FileName(n).c_str(), why.c_str());
-        status = 1;
-      } else if (WriteWholeFile((path + ".part").c_str(), r.words.data(), static_cast<int>(r.words.size() * 4)) < 0 ||
-                 std::rename((path + ".part").c_str(), path.c_str()) != 0) {
-        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-        status = 1;
-      } else {
-        std::ofstream(path + ".line") << Describe(n, PLANS[n], r) << "\n";
-      }
-      std::fflush(nullptr);
-      _exit(status);
+      close(pipeEnds[0]);
+      detail::RecordInChild(n, parent, pipeEnds[1]);
     }
-    children.emplace_back(n, pid);
+    close(pipeEnds[1]);
+    if (pid < 0) {
+      close(pipeEnds[0]);
+      error = "cannot start a recording";
+      break;
+    }
+    children.push_back({n, pid, pipeEnds[0]});
   }
-  bool ok = error.empty();
-  for (auto [n, pid] : children) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      ok = false;
-      if (error.empty()) error = "the recording of " + FileName(n) + " failed";
-      continue;
-    }
-    const std::string path = folder + "/dat/" + FileName(n);
+  // Each recording lands as it comes, the others' too when one failed; after
+  // a write failed (a full disk) nothing more is written.
+  bool ok = error.empty(), writing = true;
+  for (const Child& child : children) {
+    std::string line, why;
     std::vector<uint8_t> bytes;
-    if (!ReadBytes(path, bytes)) {
-      ok = false;
-      error = "cannot read " + path + " back";
-      continue;
+    const bool taken = detail::TakeRecording(child.fd, line, bytes);
+    close(child.fd);
+    int status = 0;
+    const bool ended = waitpid(child.pid, &status, 0) == child.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!taken || !ended) {
+      why = "the recording of " + FileName(child.n) + " failed";
+    } else if (writing) {
+      switch (made_list::LandFile(dat, FileName(child.n), bytes, list, why)) {
+        case made_list::Landed::WRITTEN: report += line + "\n"; break;
+        case made_list::Landed::TAKEN: fate[child.n] = DemoFate::SOMEONE_ELSES; break;
+        case made_list::Landed::FAILED: writing = false; break;
+      }
     }
-    list.files[FileName(n)] = Digest(bytes);
-    std::ifstream line(path + ".line");
-    std::string text;
-    std::getline(line, text);
-    report += text + "\n";
-    std::filesystem::remove(path + ".line", ignored);
+    if (!why.empty()) {
+      ok = false;
+      if (error.empty()) error = why;
+    }
   }
   for (int n = 0; n < DEMO_FILES; n++) {
     if (fate[n] == DemoFate::UP_TO_DATE) report += FileName(n) + ": up to date\n";
     if (fate[n] == DemoFate::SOMEONE_ELSES) report += FileName(n) + ": not ours, left as it is\n";
   }
-  // The files rewritten are listed even when another failed; the build only
-  // when every one is this build's, so that the next run records the rest.
-  if (ok) list.build = build;
-  if (!WriteMadeList(listPath, list)) {
-    if (ok) error = "cannot write " + listPath;
-    ok = false;
-  }
-  return ok;
+  // The build only when every file of ours is this build's, so that the
+  // next run records the rest.
+  if (!ok) return false;
+  if (toRecord.empty()) return true;   // someone else's alone: nothing of ours changed
+  list.build = build;
+  return made_list::WriteMadeList(list, error);
 }
 
 }  // namespace demo_recorder
