@@ -32,7 +32,8 @@ namespace made_list {
 
 constexpr uint64_t DIGEST_START = 1469598103934665603ull;
 
-// A 64-bit digest of bytes (FNV-1a), carried on from `h`.
+// A 64-bit digest of bytes, carried on from `h`: FNV-1a's steps from a start
+// of its own (every list ever written holds digests made from this start).
 inline uint64_t Digest(const uint8_t* bytes, size_t size, uint64_t h = DIGEST_START) {
   for (size_t i = 0; i < size; i++) h = (h ^ bytes[i]) * 1099511628211ull;
   return h;
