@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,6 +30,7 @@
 
 #include "shell/graphics.h"
 #include "shell/sound.h"
+#include "support/game_folder.h"
 #include "support/test_files.h"
 #include "tools/assetgen/made_list.h"
 
@@ -50,15 +50,6 @@ constexpr const char* DATA_LIST = "dat/kvdata.made";
 constexpr const char* DEMO_LIST = "dat/kvdemo.made";
 
 std::string BuiltProgram() { return std::string(KV_BUILD_DIR) + "/assetgen"; }
-
-// The pictures, sounds and music, by their paths inside a data set.
-std::vector<std::string> DataFileNames() {
-  std::vector<std::string> names;
-  for (int i = 0; i < LOADED_IMAGE_FILES; i++) names.push_back(ImageFileNames[i]);
-  for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) names.push_back(SoundFileNames[n]);
-  for (int t = 0; t < MUSIC_TRACKS; t++) names.push_back(MusicFileNames[t]);
-  return names;
-}
 
 // kvdemo01.rpy .. kvdemo06.rpy, for n from 0.
 std::string DemoName(int n) {
@@ -81,52 +72,36 @@ std::string Hex(uint64_t value) {
   return hex;
 }
 
-// A list's lines other than comments, in order: a name (or "build") and
-// its digest. A name may stand on several lines.
-using ListLines = std::vector<std::pair<std::string, uint64_t>>;
-
-ListLines ReadList(const std::string& path) {
-  ListLines lines;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string name, hex;
-    if (!(words >> name >> hex) || hex.size() != 16) continue;
-    char* end = nullptr;
-    const uint64_t value = std::strtoull(hex.c_str(), &end, 16);
-    if (*end == '\0') lines.emplace_back(name, value);
-  }
-  return lines;
-}
-
-bool Listed(const ListLines& lines, const std::string& name, uint64_t digest) {
-  for (const auto& [n, d] : lines)
-    if (n == name && d == digest) return true;
-  return false;
+// A list as assetgen reads it: any of a name's lines makes its file ours.
+made_list::MadeList ReadList(const std::string& path) {
+  made_list::MadeList list;
+  list.path = path;
+  std::string note;
+  made_list::ReadMadeList(list, note);
+  EXPECT_EQ(note, "") << path;
+  return list;
 }
 
 // The file is there and its bytes' digest stands on a line of its name
 // (the data list names a file by its path in the set, the demonstrations'
 // list by its name in dat/).
 void ExpectListed(const std::string& path, const std::string& name, const std::string& listName,
-                  const ListLines& list) {
+                  const made_list::MadeList& list) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     ADD_FAILURE() << name << ": missing";
     return;
   }
   const uint64_t digest = DigestOf(path);
-  EXPECT_TRUE(Listed(list, name, digest)) << name << " (digest " << Hex(digest) << "): not listed in " << listName;
+  EXPECT_TRUE(list.Lists(name, digest)) << name << " (digest " << Hex(digest) << "): not listed in " << listName;
 }
 
 // Every data file and demonstration there and listed as assetgen's, and no
 // temporary of a write left in the folder, dat/ or se/.
 void ExpectWholeSetListed(const std::string& folder) {
-  const ListLines data = ReadList(folder + "/" + DATA_LIST);
-  for (const std::string& name : DataFileNames()) ExpectListed(folder + "/" + name, name, DATA_LIST, data);
-  const ListLines demos = ReadList(folder + "/" + DEMO_LIST);
+  const made_list::MadeList data = ReadList(folder + "/" + DATA_LIST);
+  for (const std::string& name : testgame::DataFileNames()) ExpectListed(folder + "/" + name, name, DATA_LIST, data);
+  const made_list::MadeList demos = ReadList(folder + "/" + DEMO_LIST);
   for (int n = 0; n < DEMONSTRATIONS; n++) ExpectListed(folder + "/dat/" + DemoName(n), DemoName(n), DEMO_LIST, demos);
   for (const char* sub : {"", "/dat", "/se"}) {
     std::error_code error;
@@ -245,7 +220,7 @@ enum class Stop {
 int DataFilesThere(const std::string& folder) {
   int there = 0;
   struct stat info;
-  for (const std::string& name : DataFileNames()) there += lstat((folder + "/" + name).c_str(), &info) == 0;
+  for (const std::string& name : testgame::DataFileNames()) there += lstat((folder + "/" + name).c_str(), &info) == 0;
   return there;
 }
 
@@ -366,13 +341,9 @@ class AssetgenRuns : public testfiles::InTempFolder {
         recordings += line.starts_with(start) && line.find("frames to area") != std::string::npos;
       EXPECT_EQ(recordings, 1) << DemoName(n) << " is not recorded once by the new build:\n" << run.output;
     }
-    const ListLines demos = ReadList(set_ + "/" + DEMO_LIST);
+    const made_list::MadeList demos = ReadList(set_ + "/" + DEMO_LIST);
     for (int n = 0; n < DEMONSTRATIONS; n++) ExpectListed(set_ + "/dat/" + DemoName(n), DemoName(n), DEMO_LIST, demos);
-    std::optional<uint64_t> listedBuild;
-    for (const auto& [name, digest] : demos)
-      if (name == "build") listedBuild = digest;
-    ASSERT_TRUE(listedBuild) << "no build in " << DEMO_LIST;
-    EXPECT_EQ(Hex(*listedBuild), Hex(build)) << "the new build is not the one listed";
+    EXPECT_EQ(Hex(demos.build), Hex(build)) << "the new build is not the one listed";
   }
 
   std::string set_;

@@ -20,6 +20,7 @@
 #include "shell/loading_screen.h"
 #include "shell/sound.h"
 #include "shell/sprite_rects.h"
+#include "support/game_folder.h"
 #include "support/test_files.h"
 #include "tools/assetgen/assetgen_core.h"
 #include "tools/assetgen/made_list.h"
@@ -31,14 +32,6 @@ using testfiles::ReadFileBytes;
 
 uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at) {
   return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
-}
-
-std::vector<std::string> AllFileNames() {
-  std::vector<std::string> names;
-  for (int i = 0; i < LOADED_IMAGE_FILES; i++) names.push_back(ImageFileNames[i]);
-  for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) names.push_back(SoundFileNames[n]);
-  for (int t = 0; t < MUSIC_TRACKS; t++) names.push_back(MusicFileNames[t]);
-  return names;
 }
 
 std::string Folder;
@@ -94,7 +87,7 @@ TEST_F(AssetSet, EveryFileWithItsFormat) {
 TEST_F(AssetSet, SecondRunWritesTheSameBytes) {
   std::string again, error;
   ASSERT_EQ(assetgen::GenerateAssetsInTempFolder("kv_assets_", again, error), 62) << error;
-  for (const std::string& name : AllFileNames()) EXPECT_EQ(ReadFileBytes<uint8_t>(Folder + "/" + name), ReadFileBytes<uint8_t>(again + "/" + name)) << name;
+  for (const std::string& name : testgame::DataFileNames()) EXPECT_EQ(ReadFileBytes<uint8_t>(Folder + "/" + name), ReadFileBytes<uint8_t>(again + "/" + name)) << name;
   testfiles::RemoveFolder(again);
 }
 
@@ -187,7 +180,7 @@ TEST_F(AssetSet, FilesAlreadyThereAreKeptAndTheMissingOnesMade) {
           break;
       }
     }
-    for (const std::string& name : AllFileNames()) {
+    for (const std::string& name : testgame::DataFileNames()) {
       if (isRow(name)) continue;
       EXPECT_EQ(ReadFileBytes<uint8_t>(set + "/" + name), standIn(name)) << name;
     }

@@ -32,6 +32,15 @@ constexpr uint32_t RAW_BOMB = 0x40;   // C
 constexpr uint32_t RAW_PAUSE = 0x1000;  // Escape
 constexpr uint32_t RAW_QUIT = headless_session::QUIT_COMBINATION_KEYS;
 
+// The pictures, sounds and music of a data set, by their paths inside it.
+inline std::vector<std::string> DataFileNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < LOADED_IMAGE_FILES; i++) names.push_back(ImageFileNames[i]);
+  for (int n = SOUND_EFFECT_FIRST; n <= SOUND_EFFECT_LAST; n++) names.push_back(SoundFileNames[n]);
+  for (int t = 0; t < MUSIC_TRACKS; t++) names.push_back(MusicFileNames[t]);
+  return names;
+}
+
 // The generated data set, made once per test program and removed when the
 // program ends; each test copies it into a folder of its own.
 inline const std::string& GeneratedSet() {
