@@ -311,12 +311,17 @@ TEST(FolderClaim, GoesWithTheProcessWhateverItsChildren) {
     const pid_t helper = fork();
     if (helper < 0) return 4;
     if (helper == 0) {
+      // Told from the helper itself: once it runs, the fork is over, its
+      // copy of the claim already gone. Until the system first runs the
+      // new process, that copy is still open.
+      const pid_t self = getpid();
+      if (write(told[1], &self, sizeof self) != sizeof self) _exit(5);
       char byte = 0;
       while (read(hold[0], &byte, 1) < 0) {   // runs on until the test lets it go
       }
       _exit(0);
     }
-    return write(told[1], &helper, sizeof helper) == sizeof helper ? 0 : 5;
+    return 0;
   });
   close(hold[0]);
   close(told[1]);
