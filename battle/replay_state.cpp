@@ -204,6 +204,7 @@ const NotReplayState NotReplayStateGlobals[] = {
     {"PathBuffer", "shell/replay.cpp", "the name of the last replay file"},
     {"ReplayLoadError", "shell/replay.cpp", "the message of the last refused replay file"},
     {"ConfigFileImage", "shell/config.cpp", "the masked copy of Config written to the file"},
+    {"NewFileSeam", "shell/file_io.cpp", "the tests' stand-in for a file system without hard links"},
     {"RecordSortKeys", "shell/hiscore.cpp", "the record sorter's scratch space"},
     {"RecordSortBuffer", "shell/hiscore.cpp", "the record sorter's scratch space"},
     {"(anonymous namespace)::ReadHiscoreFile()::bytes", "shell/hiscore.cpp", "scratch space of the file reader"},

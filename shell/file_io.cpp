@@ -127,6 +127,8 @@ int WriteWholeFile(const char* path, const void* data, int bytes) {
   return bytes;
 }
 
+NewFileTesting NewFileSeam;
+
 namespace {
 
 // WriteNewFile over names given by nameOf(n, out, size), n = 1 .. count.
@@ -164,7 +166,8 @@ int WriteUnderFreeName(NameOf nameOf, int count, const void* data, int bytes, ch
     nameOf(n, chosen, static_cast<size_t>(chosenSize));
     if (!NameFree(chosen)) continue;
     if (linking) {
-      if (link(temporary, chosen) == 0) {
+      const int linked = NewFileSeam.noHardLinks ? (errno = EPERM, -1) : link(temporary, chosen);
+      if (linked == 0) {
         unlink(temporary);
         SyncFolderOf(chosen);
         return bytes;
@@ -183,6 +186,7 @@ int WriteUnderFreeName(NameOf nameOf, int count, const void* data, int bytes, ch
       break;
     }
     close(claim);
+    if (NewFileSeam.claimed != nullptr) NewFileSeam.claimed(chosen);
     if (std::rename(temporary, chosen) == 0) {
       SyncFolderOf(chosen);
       return bytes;
@@ -222,11 +226,22 @@ int RemoveLeftoverTemporaries(const char* folder, bool (*saved)(const char* name
   // The folder itself is not entered through a link either.
   const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return 0;
+  const int removed = RemoveLeftoverTemporariesAt(fd, saved);
+  close(fd);
+  return removed;
+}
+
+int RemoveLeftoverTemporariesAt(int folderFd, bool (*saved)(const char* name)) {
+  if (folderFd < 0 || saved == nullptr) return 0;
+  // The listing reads through a copy of the descriptor, closed with it.
+  const int fd = fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return 0;
   DIR* dir = fdopendir(fd);
   if (dir == nullptr) {
     close(fd);
     return 0;
   }
+  rewinddir(dir);
   int removed = 0;
   const pid_t self = getpid();
   while (const dirent* entry = readdir(dir)) {

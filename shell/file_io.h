@@ -25,6 +25,14 @@ int WriteNewFile(ListedName nameOf, int count, const void* data, int bytes, char
 // comes there while the file is written. Returns bytes, or -1 with errno
 // telling why (EEXIST: the name is held) and nothing left behind.
 int WriteFileUnlessTaken(const char* path, const void* data, int bytes);
+// For tests of WriteNewFile and WriteFileUnlessTaken: a file system without
+// hard links, where a new file's name is first claimed by an empty file that
+// the whole file then replaces, and a call made once that claim is there.
+struct NewFileTesting {
+  bool noHardLinks = false;
+  void (*claimed)(const char* path) = nullptr;
+};
+extern NewFileTesting NewFileSeam;
 // The temporary a save of path by this process writes first,
 // "<path>.<process id>.tmp": each process has its own, so two games saving
 // into one folder at once never write into or rename each other's. False
@@ -37,6 +45,10 @@ bool SaveTemporaryName(const char* path, char* out, int size);
 // saves anything). Neither the folder nor an entry is followed when it is a
 // link: a link at such a name is removed itself. Returns how many went.
 int RemoveLeftoverTemporaries(const char* folder, bool (*saved)(const char* name));
+// The same in the folder open at folderFd (left open), for a caller that
+// reaches its folder through the links it follows; entries are still never
+// followed.
+int RemoveLeftoverTemporariesAt(int folderFd, bool (*saved)(const char* name));
 // The file's size in bytes (low 32 bits), or -1 when it cannot be examined.
 int GetFileSizeByName(const char* path);
 // Moves a damaged file out of the way without destroying anything: renames

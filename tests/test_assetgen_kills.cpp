@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -117,9 +118,11 @@ void ExpectWholeSetListed(const std::string& folder) {
 // --- runs of the program, each in a process group of its own -----------------------
 
 // Starts the program with these arguments as the leader of a new process
-// group (its id is the group's), its output and errors into one file. -1
-// (a failure) when it could not be started.
-pid_t StartInOwnGroup(const std::vector<std::string>& arguments, const std::string& outputPath) {
+// group (its id is the group's), its output and errors into one file, with
+// `temporaryFolder` as its TMPDIR. -1 (a failure) when it could not be
+// started.
+pid_t StartInOwnGroup(const std::vector<std::string>& arguments, const std::string& outputPath,
+                      const std::string& temporaryFolder) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -132,8 +135,14 @@ pid_t StartInOwnGroup(const std::vector<std::string>& arguments, const std::stri
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  const std::string tmpdir = "TMPDIR=" + temporaryFolder;
+  std::vector<char*> environment;
+  for (char** e = environ; *e != nullptr; e++)
+    if (std::strncmp(*e, "TMPDIR=", 7) != 0) environment.push_back(*e);
+  environment.push_back(const_cast<char*>(tmpdir.c_str()));
+  environment.push_back(nullptr);
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environment.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
@@ -193,9 +202,10 @@ struct ProgramRun {
   std::string output;
 };
 
-ProgramRun RunToEnd(const std::vector<std::string>& arguments, const std::string& outputPath) {
+ProgramRun RunToEnd(const std::vector<std::string>& arguments, const std::string& outputPath,
+                    const std::string& temporaryFolder) {
   ProgramRun run;
-  const pid_t pid = StartInOwnGroup(arguments, outputPath);
+  const pid_t pid = StartInOwnGroup(arguments, outputPath, temporaryFolder);
   if (pid < 0) return run;
   const std::optional<int> status = WaitForLeader(pid, seconds(30));
   GroupGoneWithin(pid, seconds(10));
@@ -309,6 +319,24 @@ class AssetgenRuns : public testfiles::InTempFolder {
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     set_ = work_.path + "/set";
     ASSERT_TRUE(fs::create_directory(set_));
+    tmp_ = work_.path + "/tmp";
+    ASSERT_TRUE(fs::create_directory(tmp_));
+  }
+
+  // A run to its end, with the test's own temporary folder.
+  ProgramRun Run(const std::vector<std::string>& arguments, const std::string& outputName) {
+    return RunToEnd(arguments, work_.path + "/" + outputName, tmp_);
+  }
+
+  // Once a run has ended, its temporary folder holds nothing but `kept`.
+  void ExpectTemporaryFolderHolds(std::vector<std::string> kept) {
+    std::vector<std::string> there;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(tmp_, error))
+      there.push_back(entry.path().filename().string());
+    std::sort(there.begin(), there.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(there, kept) << "left in the temporary folder";
   }
 
   // A copy of the program beside the data set, with `extra` bytes after its
@@ -329,7 +357,7 @@ class AssetgenRuns : public testfiles::InTempFolder {
   void ExpectNewBuildRecordsAllDemonstrations() {
     const std::string copy = CopyOfProgram("assetgen_next", "another build");
     const uint64_t build = DigestOf(copy);
-    const ProgramRun run = RunToEnd({copy, "--demos", set_}, work_.path + "/next.out");
+    const ProgramRun run = Run({copy, "--demos", set_}, "next.out");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("up to date"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("not ours"), std::string::npos) << run.output;
@@ -344,22 +372,41 @@ class AssetgenRuns : public testfiles::InTempFolder {
     const made_list::MadeList demos = ReadList(set_ + "/" + DEMO_LIST);
     for (int n = 0; n < DEMONSTRATIONS; n++) ExpectListed(set_ + "/dat/" + DemoName(n), DemoName(n), DEMO_LIST, demos);
     EXPECT_EQ(Hex(demos.build), Hex(build)) << "the new build is not the one listed";
+    ExpectTemporaryFolderHolds({});
   }
 
-  std::string set_;
+  std::string set_, tmp_;
 };
 
 // The checks themselves, on a run nobody stopped: the build's program writes
-// the whole set and lists it; an exact copy run from another folder is the
-// same build, for which every demonstration is up to date; a copy with bytes
-// added is another build.
+// the whole set and lists it, leaving nothing in its temporary folder but
+// what is not a stopped run's scratch of its own (a link, a running
+// process's); an exact copy run from another folder is the same build, for
+// which every demonstration is up to date; a copy with bytes added is
+// another build.
 TEST_F(AssetgenRuns, AWholeRunListsItsFilesAndACopyRunsAsTheBuilt) {
-  const ProgramRun first = RunToEnd({BuiltProgram(), set_}, work_.path + "/first.out");
+  const pid_t gone = testfiles::StartChild(5, [] { return 0; });
+  ASSERT_TRUE(testfiles::WaitForChild(gone).Exited(0));
+  const std::string stopped = "kv_demos." + std::to_string(gone) + ".AAAAAA";
+  const std::string linked = "kv_demos." + std::to_string(gone) + ".BBBBBB";
+  const std::string running = "kv_demos.1.CCCCCC";
+  ASSERT_TRUE(fs::create_directories(tmp_ + "/" + stopped + "/kv_demo_DDDDDD"));
+  ASSERT_TRUE(testfiles::WriteFileBytes(tmp_ + "/" + stopped + "/kv_demo_DDDDDD/kvconfig.cfg", "settings"));
+  ASSERT_TRUE(fs::create_directory(work_.path + "/elsewhere"));
+  ASSERT_TRUE(testfiles::WriteFileBytes(work_.path + "/elsewhere/kept", "kept"));
+  fs::create_directory_symlink(work_.path + "/elsewhere", tmp_ + "/" + linked);
+  ASSERT_TRUE(fs::create_directory(tmp_ + "/" + running));
+
+  const ProgramRun first = Run({BuiltProgram(), set_}, "first.out");
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_EQ(first.output.find("not ours"), std::string::npos) << first.output;
   ExpectWholeSetListed(set_);
+  ExpectTemporaryFolderHolds({linked, running});
+  EXPECT_EQ(ReadText(work_.path + "/elsewhere/kept"), "kept");
+  fs::remove(tmp_ + "/" + linked);
+  fs::remove(tmp_ + "/" + running);
 
-  const ProgramRun same = RunToEnd({CopyOfProgram("assetgen_same", ""), "--demos", set_}, work_.path + "/same.out");
+  const ProgramRun same = Run({CopyOfProgram("assetgen_same", ""), "--demos", set_}, "same.out");
   EXPECT_EQ(same.status, 0) << same.output;
   EXPECT_EQ(same.output, "demonstrations: up to date\n");
 
@@ -369,14 +416,19 @@ TEST_F(AssetgenRuns, AWholeRunListsItsFilesAndACopyRunsAsTheBuilt) {
 class AssetgenStopped : public AssetgenRuns, public ::testing::WithParamInterface<std::tuple<Moment, Stop>> {};
 
 // Stopped at its moment, no process of the run outlives it by more than
-// about 2 s; a rerun then completes the set as its own, and a new build
-// records every demonstration.
+// about 2 s; a rerun then completes the set as its own, with nothing of
+// either run left in the temporary folder, and a new build records every
+// demonstration.
 TEST_P(AssetgenStopped, ARerunKnowsEveryFileItWrote) {
   const auto [moment, stop] = GetParam();
-  const pid_t pid = StartInOwnGroup({BuiltProgram(), set_}, work_.path + "/stopped.out");
+  const pid_t pid = StartInOwnGroup({BuiltProgram(), set_}, work_.path + "/stopped.out", tmp_);
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(AwaitMoment(pid, set_, moment));
   const int data = DataFilesThere(set_);
+  // The recordings run in scratch folders made in the run's TMPDIR.
+  if (moment != Moment::WRITING_DATA) {
+    EXPECT_FALSE(fs::is_empty(tmp_)) << "no scratch in the temporary folder";
+  }
   ASSERT_EQ(stop == Stop::CTRL_C ? kill(-pid, SIGINT) : kill(pid, SIGKILL), 0);
   const std::optional<int> status = WaitForLeader(pid, seconds(10));
   ASSERT_TRUE(status) << "assetgen still runs 10 s after the kill";
@@ -389,10 +441,11 @@ TEST_P(AssetgenStopped, ARerunKnowsEveryFileItWrote) {
   SCOPED_TRACE(std::string("stopped with ") + std::to_string(data) + " data files there; it printed:\n" +
                ReadText(work_.path + "/stopped.out"));
 
-  const ProgramRun rerun = RunToEnd({BuiltProgram(), set_}, work_.path + "/rerun.out");
+  const ProgramRun rerun = Run({BuiltProgram(), set_}, "rerun.out");
   EXPECT_EQ(rerun.status, 0) << rerun.output;
   EXPECT_EQ(rerun.output.find("not ours"), std::string::npos) << rerun.output;
   ExpectWholeSetListed(set_);
+  ExpectTemporaryFolderHolds({});   // the stopped run's scratch gone too
 
   ExpectNewBuildRecordsAllDemonstrations();
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -201,14 +202,57 @@ TEST_F(AssetSet, FilesAlreadyThereAreKeptAndTheMissingOnesMade) {
   }
 }
 
+// A run stopped once it has claimed a missing file's name on a file system
+// without hard links, before the file fills it, leaves the claim (an empty
+// file): the next run finishes that file as its own and lists it. An empty
+// file that a player put at a name is still kept.
+TEST_F(AssetSet, AFileWhoseNameWasClaimedByAStoppedRunIsFinished) {
+  constexpr int STOPPED = 42;
+  const std::string work = testfiles::MakeTempFolder("kv_assets_claim_");
+  ASSERT_FALSE(work.empty());
+  const std::string set = work + "/set";
+  std::filesystem::copy(Folder, set, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(set + "/se/se2.wav");
+  ASSERT_TRUE(testfiles::WriteFileBytes(set + "/se/se3.wav", ""));   // the player's
+
+  const testfiles::ChildEnd stopped = testfiles::RunInChild(60, [&] {
+    NewFileSeam.noHardLinks = true;
+    NewFileSeam.claimed = [](const char*) { _exit(STOPPED); };
+    assetgen::Generated done;
+    std::string error;
+    assetgen::GenerateAssets(set, false, done, error);
+    return 1;
+  });
+  ASSERT_TRUE(stopped.Exited(STOPPED)) << stopped;
+  ASSERT_EQ(ReadFileBytes<uint8_t>(set + "/se/se2.wav").size(), 0u);   // the claim, there and empty
+
+  assetgen::Generated done;
+  std::string error, note;
+  ASSERT_TRUE(assetgen::GenerateAssets(set, false, done, error)) << error;
+  EXPECT_EQ(done.written, 1);
+  EXPECT_EQ(done.kept, 61);
+  const std::vector<uint8_t> standIn = ReadFileBytes<uint8_t>(Folder + "/se/se2.wav");
+  EXPECT_EQ(ReadFileBytes<uint8_t>(set + "/se/se2.wav"), standIn);
+  EXPECT_EQ(ReadFileBytes<uint8_t>(set + "/se/se3.wav").size(), 0u);
+  made_list::MadeList list;
+  list.path = set + "/" + assetgen::DATA_MADE_LIST;
+  made_list::ReadMadeList(list, note);
+  EXPECT_EQ(list.files["se/se2.wav"], std::vector<uint64_t>{made_list::Digest(standIn)});
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(set))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  testfiles::RemoveFolder(work);
+}
+
 #ifdef KV_BUILD_DIR
 // What assetgen finds in a player's folder where its own files go: links,
-// named pipes, a folder in place of a list, a disk that fills. It writes
+// named pipes, a folder in place of a list, a file in place of a folder, a
+// disk that fills, the folders themselves reached through links. It writes
 // nothing outside the folder and through nothing it did not make, never
 // waits on a pipe, and a write that fails ends it with exit 1 naming the
-// file, with the list whole as it was and the file not there. Each case runs
-// the program on a copy of a whole set (demonstrations included) missing
-// one file, with a file outside the folder that links point at.
+// file, with the list whole as it was and the file not there. A stopped
+// run's temporaries go, wherever it writes. Each case runs the program on a
+// copy of a whole set (demonstrations included) missing one file, with a
+// file outside the folder that links point at.
 TEST_F(AssetSet, WritesOnlyItsOwnFilesWhateverHoldsTheirNames) {
   const std::string work = testfiles::MakeTempFolder("kv_assets_hostile_");
   ASSERT_FALSE(work.empty());
@@ -221,7 +265,7 @@ TEST_F(AssetSet, WritesOnlyItsOwnFilesWhateverHoldsTheirNames) {
   const pid_t gone = testfiles::StartChild(5, [] { return 0; });
   ASSERT_TRUE(testfiles::WaitForChild(gone).Exited(0));
 
-  enum Plant { NOTHING, LINK, PIPE, FOLDER };
+  enum Plant { NOTHING, LINK, PIPE, FOLDER, PLAIN };
   const struct Case {
     const char* what;
     const char* missing;     // the file taken out of the set
@@ -233,6 +277,8 @@ TEST_F(AssetSet, WritesOnlyItsOwnFilesWhateverHoldsTheirNames) {
     const char* said;        // required on standard error ("" nothing)
     bool made;               // the missing file is made
     bool stays;              // what was planted is still there as it was (a list's name is written anew)
+    const char* linked = nullptr;      // "." (the set itself), "dat" or "se": a folder elsewhere, linked there
+    const char* leftovers = nullptr;   // a stopped run's temporaries planted (# its process), each to go
   } cases[] = {
       {"a link at the data list", "dat/kv02p.dat", "dat/kvdata.made", LINK, "", 0, 0, "not a plain file", true, false},
       {"a pipe at the data list", "dat/kv02p.dat", "dat/kvdata.made", PIPE, "", 0, 0, "not a plain file", true, false},
@@ -251,6 +297,14 @@ TEST_F(AssetSet, WritesOnlyItsOwnFilesWhateverHoldsTheirNames) {
        false, false},
       {"a demonstration cannot be written", "dat/kvdemo01.rpy", nullptr, NOTHING, "--demos", 40, 1,
        "cannot write #/dat/kvdemo01.rpy", false, false},
+      {"a plain file in place of dat", "dat/kvdemo01.rpy", "dat", PLAIN, "--demos", 0, 1, "#/dat is not a folder",
+       false, true},
+      {"the set reached through a link", "kvbgm3.ogg", nullptr, NOTHING, "", 0, 0, "", true, false, ".",
+       "kvbgm0.ogg.#.tmp dat/kv01p.dat.#.tmp se/se1.wav.#.tmp"},
+      {"dat reached through a link", "dat/kv02p.dat", nullptr, NOTHING, "", 0, 0, "", true, false, "dat",
+       "dat/kv01p.dat.#.tmp dat/kvdata.made.#.tmp dat/kvdemo01.rpy.#.tmp dat/kvdemo.made.#.tmp"},
+      {"se reached through a link", "se/se2.wav", nullptr, NOTHING, "", 0, 0, "", true, false, "se",
+       "se/se1.wav.#.tmp"},
   };
   const auto replace = [](std::string text, const std::string& with) {
     const size_t at = text.find('#');
@@ -258,9 +312,21 @@ TEST_F(AssetSet, WritesOnlyItsOwnFilesWhateverHoldsTheirNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string set = work + "/set";
+    const std::string set = work + "/set", elsewhere = work + "/elsewhere";
     testfiles::RemoveFolder(set);
+    testfiles::RemoveFolder(elsewhere);
     std::filesystem::copy(base, set, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    if (c.linked != nullptr) {
+      const std::string linked = std::string(c.linked) == "." ? set : set + "/" + c.linked;
+      std::filesystem::rename(linked, elsewhere);
+      std::filesystem::create_directory_symlink(elsewhere, linked);
+    }
+    std::vector<std::string> leftovers;
+    std::istringstream names(c.leftovers != nullptr ? c.leftovers : "");
+    for (std::string name; names >> name;) {
+      leftovers.push_back(set + "/" + replace(name, std::to_string(gone)));
+      ASSERT_TRUE(testfiles::WriteFileBytes(leftovers.back(), "cut short"));
+    }
     ASSERT_TRUE(testfiles::WriteFileBytes(outside, "outside"));
     const bool demo = std::string(c.missing).find("kvdemo") != std::string::npos;
     const std::string listPath = set + (demo ? "/dat/kvdemo.made" : "/dat/kvdata.made");
@@ -268,7 +334,10 @@ TEST_F(AssetSet, WritesOnlyItsOwnFilesWhateverHoldsTheirNames) {
     const std::vector<uint8_t> standIn = ReadFileBytes<uint8_t>(base + "/" + c.missing);
     std::filesystem::remove(set + "/" + c.missing);
     const std::string planted = c.planted ? set + "/" + replace(c.planted, std::to_string(gone)) : "";
-    if (c.plant != NOTHING) std::filesystem::remove(planted);
+    if (c.plant != NOTHING) std::filesystem::remove_all(planted);
+    if (c.plant == PLAIN) {
+      ASSERT_TRUE(testfiles::WriteFileBytes(planted, "a file"));
+    }
     if (c.plant == LINK) std::filesystem::create_symlink(outside, planted);
     if (c.plant == PIPE) {
       ASSERT_EQ(mkfifo(planted.c_str(), 0644), 0);
@@ -293,9 +362,10 @@ TEST_F(AssetSet, WritesOnlyItsOwnFilesWhateverHoldsTheirNames) {
     EXPECT_EQ(ReadFileBytes<char>(outside), (std::vector<char>{'o', 'u', 't', 's', 'i', 'd', 'e'}));
     if (c.plant != NOTHING) {
       const auto kind = std::filesystem::symlink_status(planted).type();
-      const auto plantedKind = c.plant == LINK ? std::filesystem::file_type::symlink
-                               : c.plant == PIPE ? std::filesystem::file_type::fifo
-                                                 : std::filesystem::file_type::directory;
+      const auto plantedKind = c.plant == LINK     ? std::filesystem::file_type::symlink
+                               : c.plant == PIPE   ? std::filesystem::file_type::fifo
+                               : c.plant == FOLDER ? std::filesystem::file_type::directory
+                                                   : std::filesystem::file_type::regular;
       EXPECT_EQ(kind == plantedKind, c.stays) << planted;
     }
     const std::string made = set + "/" + c.missing;
@@ -316,12 +386,22 @@ TEST_F(AssetSet, WritesOnlyItsOwnFilesWhateverHoldsTheirNames) {
     if (c.limitKiB > 0) {
       EXPECT_EQ(ReadFileBytes<uint8_t>(listPath), listBefore);
     }
-    if (made == planted) {
-      const std::vector<char> out = ReadFileBytes<char>(work + "/out");
-      EXPECT_NE(std::string(out.begin(), out.end()).find("kvdemo03.rpy: not ours"), std::string::npos);
+    // "not ours" only for something at a demonstration's name.
+    const std::vector<char> outBytes = ReadFileBytes<char>(work + "/out");
+    std::istringstream lines(std::string(outBytes.begin(), outBytes.end()));
+    bool notOursSaid = false;
+    for (std::string line; std::getline(lines, line);) {
+      const size_t at = line.find(": not ours");
+      if (at == std::string::npos) continue;
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(set + "/dat/" + line.substr(0, at)))) << line;
+      notOursSaid |= made == planted && line.starts_with("kvdemo03.rpy: not ours");
     }
+    EXPECT_EQ(notOursSaid, made == planted);
     // Nothing half-written is left, nor a stopped run's temporary.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(set))
+    for (const std::string& leftover : leftovers)
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(leftover))) << leftover;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             set, std::filesystem::directory_options::follow_directory_symlink))
       EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   }
   testfiles::RemoveFolder(work);

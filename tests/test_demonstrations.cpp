@@ -149,6 +149,26 @@ TEST(DemonstrationFiles, RecordedAnewByEachBuildButNeverOverSomeoneElses) {
   }
   const std::vector<int32_t> first = testfiles::ReadFileWords(file(0));
 
+  // A run stopped once it has claimed the name of a missing one on a file
+  // system without hard links, before the file fills it: the next run
+  // records that one as its own.
+  constexpr int STOPPED = 42;
+  const std::vector<int32_t> fourth = testfiles::ReadFileWords(file(3));
+  std::filesystem::remove(file(3));
+  const testfiles::ChildEnd stopped = testfiles::RunInChild(120, [&] {
+    NewFileSeam.noHardLinks = true;
+    NewFileSeam.claimed = [](const char*) { _exit(STOPPED); };
+    std::string ignored[3];
+    demo_recorder::MakeDemos(set, ignored[0], ignored[1], ignored[2]);
+    return 1;
+  });
+  ASSERT_TRUE(stopped.Exited(STOPPED)) << stopped;
+  ASSERT_TRUE(testfiles::ReadFileWords(file(3)).empty());   // the claim, there and empty
+  make(report);
+  EXPECT_NE(report.find(demo_recorder::FileName(3) + ": new game from area 1"), std::string::npos) << report;
+  EXPECT_EQ(report.find("not ours"), std::string::npos) << report;
+  EXPECT_EQ(testfiles::ReadFileWords(file(3)), fourth);
+
   // Someone's own file in place of the second, and the third gone.
   ASSERT_TRUE(testfiles::WriteFileBytes(file(1), "someone's"));
   std::filesystem::remove(file(2));

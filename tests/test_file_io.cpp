@@ -153,11 +153,14 @@ TEST_F(FileIoTest, TheTemporaryIsCreatedAfreshNeverThroughALink) {
 
 // A new file takes a name only where nothing holds it: a file, a link
 // (dangling too) or a pipe at the name is left as it is, the write fails
-// with EEXIST and no temporary is left.
+// with EEXIST and no temporary is left; on a file system without hard links
+// as well.
 TEST_F(FileIoTest, ANewFileNeverTakesAHeldName) {
   enum Held { NOTHING, FILE, LINK, DANGLING_LINK, PIPE };
+  for (const bool hardLinks : {true, false})
   for (const Held held : {NOTHING, FILE, LINK, DANGLING_LINK, PIPE}) {
-    SCOPED_TRACE(held);
+    SCOPED_TRACE(testing::Message() << held << (hardLinks ? "" : " without hard links"));
+    NewFileSeam.noHardLinks = !hardLinks;
     std::filesystem::remove("kv01p.dat");
     std::filesystem::remove("nothing-yet.txt");
     WriteFileBytes("victim.txt", "someone else's file");
@@ -192,6 +195,7 @@ TEST_F(FileIoTest, ANewFileNeverTakesAHeldName) {
     EXPECT_FALSE(Exists("nothing-yet.txt"));
     EXPECT_FALSE(Exists(testfiles::SaveTemporaryOf("kv01p.dat").c_str()));
   }
+  NewFileSeam = {};
 }
 
 // Opening for reading takes regular files only; a named pipe is refused at

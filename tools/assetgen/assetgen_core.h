@@ -24,12 +24,6 @@
 
 namespace assetgen {
 
-inline bool MakeFolder(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  return mkdir(path.c_str(), 0755) == 0;
-}
-
 // The portraits, title and menu backgrounds, bars, flashes and area pictures.
 inline void DrawFixedCell(Canvas& c, Fonts& f, const FixedCell& cell) {
   const int x = cell.x, y = cell.y, w = cell.w, h = cell.h;
@@ -127,13 +121,16 @@ struct Generated {
 // What becomes of one data file.
 enum class Fate { KEEP, MAKE, REMAKE };
 
-// A file not there is made. One there, of whatever kind (a link, a folder,
-// an empty file), is kept; with remake, a plain file whose bytes are those
-// assetgen wrote there (a line of the list) is made anew.
+// A file not there is made, and so is the empty claim of a run stopped
+// before its file landed (made_list::CLAIM_DIGEST). One there, of whatever
+// kind (a link, a folder, an empty file), is kept; with remake, a plain file
+// whose bytes are those assetgen wrote there (a line of the list) is made
+// anew.
 inline Fate FateOf(const std::string& folder, const std::string& name, bool remake, const made_list::MadeList& list) {
   const std::string path = folder + "/" + name;
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? Fate::MAKE : Fate::KEEP;
+  if (S_ISREG(info.st_mode) && info.st_size == 0 && list.Lists(name, made_list::CLAIM_DIGEST)) return Fate::MAKE;
   if (!remake || !S_ISREG(info.st_mode)) return Fate::KEEP;
   uint64_t digest = 0;
   return made_list::DigestOfFile(path, digest) == made_list::Found::FILE && list.Lists(name, digest) ? Fate::REMAKE
@@ -278,11 +275,8 @@ inline bool WriteSet(const std::string& folder, bool remake, made_list::MadeList
 // when something failed; `done` tells what was done up to there.
 inline bool GenerateAssets(const std::string& folder, bool remake, Generated& done, std::string& error) {
   done = Generated{};
-  if (!MakeFolder(folder + "/dat") || !MakeFolder(folder + "/se")) {
-    error = "cannot make the dat and se folders in " + folder;
-    return false;
-  }
-  for (const char* inside : {"", "/dat", "/se"}) RemoveLeftoverTemporaries((folder + inside).c_str(), IsDataFileName);
+  if (!made_list::MakeFolder(folder + "/dat", error) || !made_list::MakeFolder(folder + "/se", error)) return false;
+  for (const char* inside : {"", "/dat", "/se"}) made_list::RemoveLeftovers(folder + inside, IsDataFileName);
   made_list::MadeList list;
   list.path = folder + "/" + DATA_MADE_LIST;
   list.what = "pictures, sounds and music";

@@ -40,6 +40,13 @@ inline uint64_t Digest(const uint8_t* bytes, size_t size, uint64_t h = DIGEST_ST
 }
 inline uint64_t Digest(const std::vector<uint8_t>& bytes) { return Digest(bytes.data(), bytes.size()); }
 
+// The digest of no bytes. On a file system without hard links a new file's
+// name is first claimed by an empty file, which the whole file then replaces
+// (WriteFileUnlessTaken): a run stopped in between leaves that claim, which
+// the list names while the file lands. No file assetgen writes is empty, so
+// an empty file listed so is a claim cut short, and the next run finishes it.
+constexpr uint64_t CLAIM_DIGEST = DIGEST_START;
+
 // What is at a name that assetgen reads.
 enum class Found {
   FILE,        // a plain file, read
@@ -180,18 +187,39 @@ inline bool WriteMadeList(const MadeList& list, std::string& error) {
   return true;
 }
 
+// Makes the folder at path unless it is there (through a link too). False
+// with a message in error when it cannot, or when something else holds the
+// name.
+inline bool MakeFolder(const std::string& path, std::string& error) {
+  struct stat info;
+  if (mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+    return true;
+  error = errno == EEXIST ? path + " is not a folder" : "cannot make " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+// Removes the temporaries a stopped run of assetgen left in the folder at
+// path (RemoveLeftoverTemporaries), reaching it through links as assetgen
+// writes through them.
+inline void RemoveLeftovers(const std::string& path, bool (*ours)(const char* name)) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  RemoveLeftoverTemporariesAt(fd, ours);
+  close(fd);
+}
+
 // What became of a file assetgen meant to write.
 enum class Landed { WRITTEN, TAKEN, FAILED };
 
 // Puts `bytes` at folder/name as a file of assetgen's own: where nothing is
 // at the name, or where the file there is one it wrote (a line of the list)
 // and is replaced. The list names the new bytes before they land, beside the
-// old ones, and is written, so that a stop at any moment leaves the file
+// old ones (for a new file, beside its claim), and is written, so that a stop at any moment leaves the file
 // known as assetgen's; once the file has landed only the new bytes are its
 // own (written with the list's next write). TAKEN when the name holds
 // something else by then, which is left as it is; FAILED with a message in
 // error when the list or the file could not be written (nothing of the file
-// is then left).
+// is then left, and the list is written back as it was where it can be).
 inline Landed LandFile(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes,
                        MadeList& list, std::string& error) {
   const std::string path = folder + "/" + name;
@@ -199,18 +227,26 @@ inline Landed LandFile(const std::string& folder, const std::string& name, const
   const Found found = DigestOfFile(path, there);
   if (found != Found::NOTHING && !(found == Found::FILE && list.Lists(name, there))) return Landed::TAKEN;
   const uint64_t digest = Digest(bytes);
-  if (found == Found::NOTHING) list.Forget(name);   // a line of a file gone since
+  const std::vector<uint64_t> before = list.files.count(name) ? list.files[name] : std::vector<uint64_t>{};
+  if (found == Found::NOTHING) {
+    list.Forget(name);   // a line of a file gone since
+    list.Add(name, CLAIM_DIGEST);
+  }
   list.Add(name, digest);
   if (!WriteMadeList(list, error)) return Landed::FAILED;
   const int size = static_cast<int>(bytes.size());
   const int written = found == Found::NOTHING ? WriteFileUnlessTaken(path.c_str(), bytes.data(), size)
                                               : WriteWholeFile(path.c_str(), bytes.data(), size);
   if (written < 0) {
-    if (found == Found::NOTHING && errno == EEXIST) {
-      list.Forget(name);
-      return Landed::TAKEN;
-    }
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    const int why = errno;
+    // Nothing of the new file is there: the name's lines go back to what
+    // they were.
+    if (before.empty()) list.Forget(name);
+    else list.files[name] = before;
+    if (found == Found::NOTHING && why == EEXIST) return Landed::TAKEN;
+    error = "cannot write " + path + ": " + std::strerror(why);
+    std::string ignored;   // best effort: the lines added are harmless where this fails too
+    WriteMadeList(list, ignored);
     return Landed::FAILED;
   }
   list.Settle(name, digest);

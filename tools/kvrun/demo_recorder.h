@@ -17,6 +17,7 @@
 // any data set.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -27,6 +28,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -146,14 +148,21 @@ inline void Watch(Driving& d, const hs::FrameDigest& frame) {
   r.framesWithBreakGems += gem;
 }
 
-// A scratch folder for one recording: the game writes its settings and
-// records there, never into the data set. The data files of `dataFolder`
-// (when given) are linked in: what is drawn depends on them.
+// The folder for temporary files: $TMPDIR when it is set, else /tmp.
+inline std::string TemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+}
+
+// A scratch folder for one recording, "kv_demo_XXXXXX" in `under`: the game
+// writes its settings and records there, never into the data set. The data
+// files of `dataFolder` (when given) are linked in: what is drawn depends on
+// them.
 struct ScratchFolder {
   std::string path, previous;
-  bool Enter(const std::string& dataFolder) {
-    char pattern[] = "/tmp/kv_demo_XXXXXX";
-    if (!mkdtemp(pattern)) return false;
+  bool Enter(const std::string& dataFolder, const std::string& under) {
+    std::string pattern = under + "/kv_demo_XXXXXX";
+    if (!mkdtemp(pattern.data())) return false;
     path = pattern;
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) return false;
@@ -182,6 +191,7 @@ struct ScratchFolder {
 struct RecordOptions {
   bool keepDigests = false;   // every game frame's digests, the trace of each its own draws
   std::string dataFolder;     // drawn with these data files (none: without any)
+  std::string scratchIn;      // where its scratch folder is made (none: the temporary folder)
 };
 
 // Records demonstration n (0..5) as `plan` says, in a scratch folder, the
@@ -195,7 +205,7 @@ inline bool Record(int n, const DemoPlan& plan, Recording& out, std::string& err
   }
   const DemoStart& table = DEMO_STARTS[n];
   detail::ScratchFolder scratch;
-  if (!scratch.Enter(options.dataFolder)) {
+  if (!scratch.Enter(options.dataFolder, options.scratchIn.empty() ? detail::TemporaryFolder() : options.scratchIn)) {
     error = "cannot make a scratch folder";
     return false;
   }
@@ -392,6 +402,57 @@ inline bool DigestOfProgram(uint64_t& digest) {
   return n == 0;
 }
 
+// The scratch of a run of MakeDemos: a folder of its own in the temporary
+// folder, "kv_demos.<process id>.XXXXXX", which holds its recordings'
+// scratch folders and goes when the run ends. A run stopped partway (its
+// recordings end with it) leaves it behind: the next run removes it.
+constexpr char RUN_SCRATCH_PREFIX[] = "kv_demos.";
+
+struct RunScratch {
+  std::string path;
+  ~RunScratch() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  bool Make(std::string& error) {
+    std::string pattern = TemporaryFolder() + "/" + RUN_SCRATCH_PREFIX + std::to_string(getpid()) + ".XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      error = "cannot make a scratch folder in " + TemporaryFolder() + ": " + std::strerror(errno);
+      return false;
+    }
+    path = pattern;
+    return true;
+  }
+};
+
+// Removes the scratch that runs of MakeDemos stopped partway left in the
+// temporary folder: only a folder of this user named as a run's scratch is,
+// of a process that no longer runs.
+inline void RemoveStoppedRunsScratch() {
+  const std::string temporary = TemporaryFolder();
+  DIR* dir = opendir(temporary.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> stopped;
+  constexpr size_t PREFIX = sizeof RUN_SCRATCH_PREFIX - 1;
+  while (const dirent* entry = readdir(dir)) {
+    // kv_demos.<process id>.XXXXXX
+    const std::string name = entry->d_name;
+    if (name.compare(0, PREFIX, RUN_SCRATCH_PREFIX) != 0) continue;
+    const size_t dot = name.find('.', PREFIX);
+    if (dot == std::string::npos || dot == PREFIX || dot - PREFIX > 9 || name.size() != dot + 7 ||
+        name.find_first_not_of("0123456789", PREFIX) != dot)
+      continue;
+    const pid_t owner = static_cast<pid_t>(std::strtol(name.c_str() + PREFIX, nullptr, 10));
+    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat info;
+    const std::string path = temporary + "/" + name;
+    if (lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()) stopped.push_back(path);
+  }
+  closedir(dir);
+  std::error_code ignored;
+  for (const std::string& path : stopped) std::filesystem::remove_all(path, ignored);
+}
+
 // The largest recording a child hands over.
 constexpr uint32_t MAX_RECORDING_BYTES = 64u << 20;
 
@@ -400,12 +461,14 @@ constexpr uint32_t MAX_RECORDING_BYTES = 64u << 20;
 // child writes no file: only the parent puts a demonstration in the folder,
 // listed as it lands, so that nothing is left there unlisted whenever the
 // run is stopped. It ends with the parent (which may be killed alone).
-[[noreturn]] inline void RecordInChild(int n, pid_t parent, int fd) {
+[[noreturn]] inline void RecordInChild(int n, pid_t parent, int fd, const std::string& scratch) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(1);
   Recording r;
   std::string why;
-  if (!Record(n, r, why)) {
+  RecordOptions options;
+  options.scratchIn = scratch;
+  if (!Record(n, PLANS[n], r, why, options)) {
     std::fprintf(stderr, "assetgen: %s: %s\n", FileName(n).c_str(), why.c_str());
     std::fflush(nullptr);
     _exit(1);
@@ -433,7 +496,9 @@ inline bool TakeRecording(int fd, std::string& line, std::vector<uint8_t>& bytes
 // Brings the demonstrations of the data set in folder up to this build:
 // each file this build did not make is recorded anew, unless it is someone
 // else's (its bytes are not those assetgen wrote); missing ones are
-// recorded. The recordings run in child processes side by side. Prints a
+// recorded. The recordings run in child processes side by side, each in a
+// scratch folder in the temporary folder ($TMPDIR, else /tmp) that goes with
+// the run, or with the next run when this one is stopped. Prints a
 // line per demonstration into `report` ("demonstrations: up to date" alone
 // when every one is this build's own); `notes` gets a line to tell when the
 // list could not be read. False with a message when a recording or a write
@@ -446,10 +511,10 @@ inline bool MakeDemos(const std::string& folder, std::string& report, std::strin
     error = "cannot read the program's own file";
     return false;
   }
-  std::error_code ignored;
-  std::filesystem::create_directories(folder + "/dat", ignored);
+  detail::RemoveStoppedRunsScratch();
   const std::string dat = folder + "/dat";
-  RemoveLeftoverTemporaries(dat.c_str(), IsDemoFileName);
+  if (!made_list::MakeFolder(dat, error)) return false;
+  made_list::RemoveLeftovers(dat, IsDemoFileName);
   MadeList list = ReadDemoList(folder, notes);
   DemoFate fate[DEMO_FILES];
   std::vector<int> toRecord;
@@ -458,10 +523,11 @@ inline bool MakeDemos(const std::string& folder, std::string& report, std::strin
     uint64_t digest = 0;
     const made_list::Found found = made_list::DigestOfFile(dat + "/" + name, digest);
     const bool ours = found == made_list::Found::FILE && list.Lists(name, digest);
+    const bool claim = ours && digest == made_list::CLAIM_DIGEST;   // a run stopped before the file landed
     if (found != made_list::Found::NOTHING && !ours) {
       fate[n] = DemoFate::SOMEONE_ELSES;
       list.Forget(name);
-    } else if (ours && list.build == build) {
+    } else if (ours && !claim && list.build == build) {
       fate[n] = DemoFate::UP_TO_DATE;
     } else {
       fate[n] = DemoFate::RECORDED;
@@ -474,6 +540,8 @@ inline bool MakeDemos(const std::string& folder, std::string& report, std::strin
   }
 
   // One child per recording, each handing its recording back through a pipe.
+  detail::RunScratch scratch;
+  if (!scratch.Make(error)) return false;
   std::fflush(nullptr);
   struct Child {
     int n;
@@ -491,7 +559,7 @@ inline bool MakeDemos(const std::string& folder, std::string& report, std::strin
     const pid_t pid = fork();
     if (pid == 0) {
       close(pipeEnds[0]);
-      detail::RecordInChild(n, parent, pipeEnds[1]);
+      detail::RecordInChild(n, parent, pipeEnds[1], scratch.path);
     }
     close(pipeEnds[1]);
     if (pid < 0) {
