@@ -214,9 +214,10 @@ enum class Landed { WRITTEN, TAKEN, FAILED };
 // Puts `bytes` at folder/name as a file of assetgen's own: where nothing is
 // at the name, or where the file there is one it wrote (a line of the list)
 // and is replaced. The list names the new bytes before they land, beside the
-// old ones (for a new file, beside its claim), and is written, so that a stop at any moment leaves the file
-// known as assetgen's; once the file has landed only the new bytes are its
-// own (written with the list's next write). TAKEN when the name holds
+// old ones (for a new file, beside its claim), and is written, so that a
+// stop at any moment leaves the file known as assetgen's; once the file has
+// landed only the new bytes are its own (written with the list's next
+// write). TAKEN when the name holds
 // something else by then, which is left as it is; FAILED with a message in
 // error when the list or the file could not be written (nothing of the file
 // is then left, and the list is written back as it was where it can be).
